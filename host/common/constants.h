@@ -1,0 +1,22 @@
+#pragma once
+// Program-wide names, limits and time limits.
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+namespace orv {
+
+inline constexpr std::string_view kVersion = "7.0.16";
+inline constexpr std::string_view kProductTitle = "Orvanta V7.0.16";
+inline constexpr std::string_view kUserAgent = "Orvanta/7.0.16";
+inline constexpr std::string_view kPublisher = "Velmora";
+inline constexpr std::string_view kCacheFolderName = "Orvanta";
+// The log keeps the name the receiver tools have always looked for.
+inline constexpr std::string_view kLogFileName = "Orvanta-v7-0-12.log";
+
+inline constexpr std::uintmax_t kStartupFileLimit = 134217728;  // 128 MiB, inclusive
+
+inline constexpr std::chrono::seconds kHeaderReadLimit{10};
+inline constexpr std::chrono::seconds kShutdownLimit{3};
+
+}  // namespace orv

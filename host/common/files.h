@@ -1,0 +1,15 @@
+#pragma once
+// Reading user files whole, with messages that name the path and the system's reason.
+#include <string>
+
+#include "common/error.h"
+
+namespace orv {
+
+// The system's reason for errno, starting in lower case: "no such file or directory".
+std::string systemReason(int err);
+
+// "open <path>: <reason>" or "read <path>: <reason>" on failure.
+Result<std::string> readWholeFile(const std::string& path);
+
+}  // namespace orv

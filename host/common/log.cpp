@@ -1,0 +1,48 @@
+#include "common/log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "common/constants.h"
+#include "common/paths.h"
+
+namespace orv {
+
+std::string formatLogLine(std::string_view message) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &local);
+  std::string line = "ORV ";
+  line += stamp;
+  line += ' ';
+  line += message;
+  if (line.back() != '\n') line += '\n';
+  return line;
+}
+
+void Logger::write(std::string_view message) {
+  std::string line = formatLogLine(message);
+  std::lock_guard lock(mutex_);
+  std::fwrite(line.data(), 1, line.size(), out_);
+  std::fflush(out_);
+}
+
+Logger& makeLogger(const std::filesystem::path& cacheDir) {
+  makeFolders(cacheDir, 0755);  // a failure shows as the open failing below
+  std::FILE* out = nullptr;
+  int fd = ::open((cacheDir / kLogFileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) out = ::fdopen(fd, "a");
+  if (!out) {
+    if (fd >= 0) ::close(fd);
+    out = stderr;
+  }
+  static Logger logger(out);
+  return logger;
+}
+
+}  // namespace orv

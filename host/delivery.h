@@ -1,0 +1,23 @@
+#pragma once
+// The front end under "/", and the two small routes the page asks at start.
+#include <httplib.h>
+
+#include <span>
+#include <string>
+
+#include "webtree.h"
+
+namespace orv {
+
+// Any method: a file of the tree, a redirect, or the page itself for names the tree lacks.
+void serveFrontEnd(std::span<const EmbeddedFile> tree, const httplib::Request& req, httplib::Response& res);
+
+// The content type for a requested name by its extension; empty when none is known.
+std::string contentTypeForName(std::string_view name);
+
+void serveHealth(int port, httplib::Response& res);
+
+// GET only; the file is read anew on every request.
+void serveStartupFile(const std::string& path, const httplib::Request& req, httplib::Response& res);
+
+}  // namespace orv

@@ -1,0 +1,65 @@
+// Starts the real program and a headless browser for the page tests.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const orvantaBin = process.env.ORVANTA_BIN || path.join(root, "build", "orvanta");
+
+// Runs `orvanta -no-window` with a cache folder of its own; resolves once it prints its address.
+export async function startService({ args = [], env = {} } = {}) {
+  const cacheHome = mkdtempSync(path.join(tmpdir(), "orv-cache-"));
+  const proc = spawn(orvantaBin, ["-no-window", ...args], {
+    env: { ...process.env, XDG_CACHE_HOME: cacheHome, ...env },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const url = await new Promise((resolve, reject) => {
+    let seen = "";
+    const timer = setTimeout(() => reject(new Error("orvanta did not start: " + seen)), 15000);
+    proc.stdout.on("data", (chunk) => {
+      seen += chunk;
+      const m = /started at (http:\/\/\S+)/.exec(seen);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[1]);
+      }
+    });
+    proc.on("exit", (code) => reject(new Error(`orvanta exited with ${code}: ${seen}`)));
+  });
+  return {
+    url,
+    cacheHome,
+    proc,
+    async stop() {
+      proc.kill("SIGTERM");
+      await new Promise((r) => (proc.exitCode !== null || proc.signalCode ? r() : proc.once("exit", r)));
+      rmSync(cacheHome, { recursive: true, force: true });
+    },
+  };
+}
+
+// Debian's Chromium, headless, with a fresh profile of its own.
+export async function launchBrowser() {
+  const profile = mkdtempSync(path.join(tmpdir(), "orv-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM_BIN || "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return context;
+}

@@ -1,0 +1,9 @@
+const assert = require("node:assert/strict");
+const { test } = require("node:test");
+
+test("the adapter and emoji scripts load under Node as they do in the page", () => {
+  const adapters = require("../../web/adapters.js");
+  const emoji = require("../../web/emoji_data.js");
+  assert.equal(globalThis.ORV_ADAPTERS, adapters);
+  assert.equal(globalThis.ORV_EMOJI_DATA, emoji);
+});

@@ -1,0 +1,2 @@
+// The editor application; its modules live under app/.
+export {};
