@@ -7,4 +7,6 @@ Result<void> runDesktop(const std::string&, Logger&) {
   return fail("the desktop window is not available in this build; start with -no-window");
 }
 
+unsigned long mainWindowHandle() { return 0; }
+
 }  // namespace orv
