@@ -7,17 +7,20 @@ namespace orv {
 namespace {
 template <class J>
 std::string dumpSafely(const J& value) {
-  std::string raw = value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
-  std::string out;
-  out.reserve(raw.size() + 1);
+  std::string out = value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
   // Outside strings JSON has none of these characters, so every one is inside a string.
-  for (char c : raw) {
-    switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += c;
+  if (out.find_first_of("<>&") != std::string::npos) {
+    std::string escaped;
+    escaped.reserve(out.size() + 64);
+    for (char c : out) {
+      switch (c) {
+        case '<': escaped += "\\u003c"; break;
+        case '>': escaped += "\\u003e"; break;
+        case '&': escaped += "\\u0026"; break;
+        default: escaped += c;
+      }
     }
+    out = std::move(escaped);
   }
   out += '\n';
   return out;

@@ -1,1 +1,274 @@
+// The running service probed from outside, as a browser or a stray client would.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "common/process.h"
+#include "service_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+httplib::Client client(const ServiceProcess& sp) {
+  httplib::Client c("127.0.0.1", sp.port);
+  c.set_read_timeout(60, 0);
+  return c;
+}
+
+int connectRaw(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  timeval tv{30, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  return fd;
+}
+
+// Everything the server sends until it closes the connection.
+std::string readAll(int fd) {
+  std::string got;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
+  return got;
+}
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("orv-api-files-" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+}  // namespace
+
+TEST(Service, HealthAnswersEveryMethodAlike) {
+  auto sp = ServiceProcess::start();
+  auto c = client(sp);
+  std::string expected = "{\"desktop\":true,\"name\":\"Orvanta V7.0.16\",\"ok\":true,\"port\":" +
+                         std::to_string(sp.port) + ",\"publisher\":\"Velmora\",\"version\":\"7.0.16\"}\n";
+  httplib::Result answers[] = {c.Get("/api/health"), c.Post("/api/health", "", "text/plain"),
+                               c.Put("/api/health", "x", "text/plain"), c.Delete("/api/health"),
+                               c.Options("/api/health")};
+  for (const auto& res : answers) {
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, expected);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+  }
+  // A trailing slash is not the route: the page answers.
+  auto page = c.Get("/api/health/");
+  EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(c.Get("/api/nowhere")->status, 200);
+}
+
+TEST(Service, StartupFileAnswers) {
+  TempDir dir;
+  {
+    auto sp = ServiceProcess::start();
+    auto c = client(sp);
+    auto res = c.Get("/api/startup-file");
+    EXPECT_EQ(res->body, "{\"available\":false,\"ok\":true}\n");
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+    auto post = c.Post("/api/startup-file", "", "application/json");
+    EXPECT_EQ(post->status, 405);
+    EXPECT_EQ(post->body, "method not allowed\n");
+    EXPECT_EQ(post->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+  }
+  fs::path file = dir.path / "empty <list>.xml";
+  std::ofstream(file).close();
+  auto sp = ServiceProcess::start({file.string()});
+  auto c = client(sp);
+  EXPECT_EQ(c.Get("/api/startup-file")->body,
+            "{\"available\":true,\"content_base64\":\"\",\"name\":\"empty \\u003clist\\u003e.xml\",\"ok\":true}\n");
+  // Read anew on every request.
+  std::ofstream(file) << "abc";
+  EXPECT_NE(c.Get("/api/startup-file")->body.find("\"content_base64\":\"YWJj\""), std::string::npos);
+  fs::remove(file);
+  auto gone = c.Get("/api/startup-file");
+  EXPECT_EQ(gone->status, 400);
+  auto answer = nlohmann::json::parse(gone->body);
+  EXPECT_EQ(answer["error"], "open " + file.string() + ": no such file or directory");
+  EXPECT_EQ(answer["ok"], false);
+}
+
+TEST(Service, StartupFileSizeLimitIsInclusive) {
+  TempDir dir;
+  const std::pair<std::uintmax_t, bool> cases[] = {{134217728, true}, {134217729, false}};
+  for (auto [size, offered] : cases) {
+    fs::path file = dir.path / "big.bin";
+    std::ofstream(file).close();
+    fs::resize_file(file, size);
+    auto sp = ServiceProcess::start({file.string()});
+    auto res = client(sp).Get("/api/startup-file");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body.find("\"available\":true") != std::string::npos, offered) << size;
+    if (offered) {
+      EXPECT_NE(res->body.find("\"content_base64\":\"" + std::string(64, 'A')), std::string::npos);
+    }
+  }
+}
+
+TEST(Service, FrontEndRangesAndHead) {
+  auto sp = ServiceProcess::start();
+  auto c = client(sp);
+  auto whole = c.Get("/");
+  ASSERT_EQ(whole->status, 200);
+  auto part = c.Get("/", httplib::Headers{{"Range", "bytes=0-9"}});
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, whole->body.substr(0, 10));
+  auto head = c.Head("/app.js");
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->body, "");
+  EXPECT_EQ(head->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+  auto redirected = c.Get("/index.html?desktop_session=X");
+  EXPECT_EQ(redirected->status, 301);
+  EXPECT_EQ(redirected->get_header_value("Location"), "./?desktop_session=X");
+}
+
+TEST(Service, OnlyTheServiceOwnOriginAndHostAreServed) {
+  auto sp = ServiceProcess::start();
+  std::string port = std::to_string(sp.port);
+  struct Case {
+    std::string path;
+    httplib::Headers headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"/api/health", {{"Host", "localhost:" + port}}, 200},
+      {"/api/health", {{"Host", "evil.example:" + port}}, 403},
+      {"/", {{"Host", "127.0.0.1:1"}}, 403},
+      {"/api/health", {{"Origin", "http://127.0.0.1:" + port}}, 200},
+      {"/api/health", {{"Origin", "http://localhost:" + port}}, 200},
+      {"/api/health", {{"Origin", "https://evil.example"}}, 403},
+      {"/api/health", {{"Origin", "null"}}, 403},
+      // Pages and pictures may be embedded anywhere; only the API is guarded by origin.
+      {"/", {{"Origin", "https://evil.example"}}, 200},
+  };
+  for (const auto& tc : cases) {
+    auto c = client(sp);
+    auto res = c.Get(tc.path, tc.headers);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, tc.status) << tc.path << " " << tc.headers.begin()->second;
+    if (tc.status == 403) {
+      EXPECT_EQ(res->body, "{\"error\":\"forbidden\",\"ok\":false}\n");
+    }
+  }
+}
+
+TEST(Service, BadRequestsDoNotHurtTheService) {
+  auto sp = ServiceProcess::start();
+  const std::string garbage[] = {
+      "\r\n\r\n",
+      "GARBAGE\r\n\r\n",
+      "GET\r\n\r\n",
+      "GET / HTTP/9.9\r\nHost: x\r\n\r\n",
+      std::string("GET /\0 HTTP/1.1\r\n\r\n", 20),
+      "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " + std::string(1 << 20, 'a') + "\r\n\r\n",
+      "GET / HTTP/1.1\r\n" + std::string(20000, 'h') + ": v\r\n\r\n",
+  };
+  for (const auto& request : garbage) {
+    int fd = connectRaw(sp.port);
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_WR);
+    readAll(fd);
+    ::close(fd);
+  }
+  auto res = client(sp).Get("/api/health");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
+TEST(Service, SlowHeadersAreCutOffWhileOthersAreServed) {
+  auto sp = ServiceProcess::start();
+  int slow = connectRaw(sp.port);
+  std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(sp.port) + "\r\nX-Slow: ";
+  ::send(slow, head.data(), head.size(), MSG_NOSIGNAL);
+  auto start = std::chrono::steady_clock::now();
+
+  // Trickle a byte a second, each well within any per-read limit.
+  std::atomic<bool> closed = false;
+  std::thread trickle([&] {
+    while (!closed && std::chrono::steady_clock::now() - start < 25s) {
+      if (::send(slow, "a", 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(1s);
+    }
+  });
+  auto res = client(sp).Get("/api/health");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+
+  std::string got = readAll(slow);  // returns when the service closes the connection
+  closed = true;
+  auto waited = std::chrono::steady_clock::now() - start;
+  trickle.join();
+  ::close(slow);
+  EXPECT_EQ(got.find("200 OK"), std::string::npos);
+  EXPECT_LT(waited, 20s) << "the slow client was never dropped";
+  EXPECT_GE(waited, 9s);
+}
+
+TEST(Service, KeepAliveConnectionsServeManyRequests) {
+  auto sp = ServiceProcess::start();
+  auto c = client(sp);
+  c.set_keep_alive(true);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(c.Get("/api/health")->status, 200) << i;
+}
+
+TEST(Service, LogShowsTheStartedLine) {
+  auto sp = ServiceProcess::start();
+  std::string log = sp.log();
+  std::regex line(R"(^ORV \d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} Orvanta desktop service started at http://127\.0\.0\.1:\d+/\n$)");
+  EXPECT_TRUE(std::regex_match(log, line)) << log;
+  EXPECT_EQ(fs::status(fs::path(sp.cacheHome) / "Orvanta" / "Orvanta-v7-0-12.log").permissions() & fs::perms::all,
+            fs::perms(0644));
+}
+
+// Runs the program to its end with the given arguments, without a display.
+struct Finished {
+  int status;
+  std::string log;
+};
+Finished runToEnd(std::vector<std::string> args) {
+  char dirTemplate[] = "/tmp/orv-run-XXXXXX";
+  std::string cache = ::mkdtemp(dirTemplate);
+  ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  ::unsetenv("DISPLAY");
+  args.insert(args.begin(), ORVANTA_BIN);
+  auto outcome = orv::runProgram(args);
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  std::ifstream in(fs::path(cache) / "Orvanta" / "Orvanta-v7-0-12.log");
+  std::string log((std::istreambuf_iterator<char>(in)), {});
+  fs::remove_all(cache);
+  return {outcome ? outcome->exitStatus : -99, log};
+}
+
+TEST(Service, WithoutADisplayTheDesktopFailsCleanly) {
+  auto done = runToEnd({});
+  EXPECT_EQ(done.status, 0);
+  EXPECT_NE(done.log.find("Orvanta desktop service started at "), std::string::npos);
+  EXPECT_NE(done.log.find(" desktop window error: "), std::string::npos) << done.log;
+}
+
+TEST(Service, CommandLineHelpAndErrors) {
+  EXPECT_EQ(runToEnd({"-help"}).status, 0);
+  EXPECT_EQ(runToEnd({"-unknown"}).status, 2);
+  EXPECT_EQ(runToEnd({"-no-window=perhaps"}).status, 2);
+}

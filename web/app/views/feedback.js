@@ -1,0 +1,20 @@
+// The toast and the status line, used by every part of the page.
+let hideTimer = null;
+
+export function toast(message, ms = 2600) {
+  const box = document.getElementById("toast");
+  if (!box) return;
+  box.textContent = message;
+  box.classList.add("show");
+  // One toast at a time: a newer message replaces the older and restarts the clock.
+  if (hideTimer) clearTimeout(hideTimer);
+  hideTimer = setTimeout(() => {
+    hideTimer = null;
+    box.classList.remove("show");
+  }, ms);
+}
+
+export function status(message) {
+  const line = document.getElementById("statusText");
+  if (line) line.textContent = message;
+}
