@@ -1,6 +1,377 @@
 // Pure conversions between list files and the editor's form; no page access here.
 (function (root) {
-  const ORV_ADAPTERS = {};
+  "use strict";
+
+  // ---- Windows-1252 ----------------------------------------------------------
+
+  // The 27 characters that Windows-1252 stores in 0x80..0x9F; the five unassigned
+  // bytes there stand for the control character of the same number.
+  const WIN1252_HIGH = [
+    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+    0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
+    0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+    0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178,
+  ];
+  const WIN1252_BYTE_OF = new Map(
+    WIN1252_HIGH.map((code, i) => [code, 0x80 + i]).filter(([code]) => code > 0xff)
+  );
+  const WIN1252_CHAR_OF = Uint16Array.from({ length: 256 }, (_, b) =>
+    b >= 0x80 && b <= 0x9f ? WIN1252_HIGH[b - 0x80] : b
+  );
+
+  function decodeWindows1252(bytes) {
+    const parts = [];
+    const chunk = 0x8000;
+    for (let at = 0; at < bytes.length; at += chunk) {
+      const codes = new Uint16Array(Math.min(chunk, bytes.length - at));
+      for (let i = 0; i < codes.length; i++) codes[i] = WIN1252_CHAR_OF[bytes[at + i]];
+      parts.push(String.fromCharCode.apply(null, codes));
+    }
+    return parts.join("");
+  }
+
+  function encodeWindows1252(text) {
+    const out = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) {
+      const code = text.charCodeAt(i);
+      const byte = code <= 0xff ? code : WIN1252_BYTE_OF.get(code);
+      if (byte === undefined) {
+        throw new Error(
+          "The edited text contains a character that cannot be stored in the original Windows-1252 CHL/BIN encoding: " +
+            String.fromCodePoint(text.codePointAt(i))
+        );
+      }
+      out[i] = byte;
+    }
+    return out;
+  }
+
+  // ---- Byte decoding ---------------------------------------------------------
+
+  function toBytes(input) {
+    if (input instanceof Uint8Array) return input;
+    if (input instanceof ArrayBuffer) return new Uint8Array(input);
+    if (ArrayBuffer.isView(input)) return new Uint8Array(input.buffer, input.byteOffset, input.byteLength);
+    return Uint8Array.from(input || []);
+  }
+
+  function withoutLeadingMark(text) {
+    const source = String(text ?? "");
+    return source.charCodeAt(0) === 0xfeff ? source.slice(1) : source;
+  }
+
+  function markedEncoding(bytes) {
+    if (bytes[0] === 0xff && bytes[1] === 0xfe) return { encoding: "utf-16le", length: 2 };
+    if (bytes[0] === 0xfe && bytes[1] === 0xff) return { encoding: "utf-16be", length: 2 };
+    if (bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf) return { encoding: "utf-8", length: 3 };
+    return null;
+  }
+
+  // ASCII-heavy text in UTF-16 has a zero in every other byte.
+  function unmarkedUtf16(bytes) {
+    const length = Math.min(bytes.length, 8192);
+    let even = 0, odd = 0, evenZero = 0, oddZero = 0;
+    for (let i = 0; i < length; i++) {
+      if (i % 2) {
+        odd++;
+        if (bytes[i] === 0) oddZero++;
+      } else {
+        even++;
+        if (bytes[i] === 0) evenZero++;
+      }
+    }
+    if (odd && oddZero / odd > 0.28 && evenZero / even < 0.08) return "utf-16le";
+    if (even && evenZero / even > 0.28 && (odd ? oddZero / odd : 0) < 0.08) return "utf-16be";
+    return null;
+  }
+
+  function decodeLenient(encoding, bytes) {
+    return new TextDecoder(encoding, { ignoreBOM: true }).decode(bytes);
+  }
+
+  function inspectChannelListBytes(input) {
+    const bytes = toBytes(input);
+    if (!bytes.length) return { text: "", encoding: "utf-8", bom: false };
+    let decoded;
+    const mark = markedEncoding(bytes);
+    const utf16 = mark ? null : unmarkedUtf16(bytes);
+    if (mark) {
+      decoded = { text: decodeLenient(mark.encoding, bytes.subarray(mark.length)), encoding: mark.encoding, bom: true };
+    } else if (utf16) {
+      decoded = { text: decodeLenient(utf16, bytes), encoding: utf16, bom: false };
+    } else {
+      try {
+        decoded = { text: new TextDecoder("utf-8", { fatal: true, ignoreBOM: true }).decode(bytes), encoding: "utf-8", bom: false };
+      } catch {
+        decoded = { text: decodeWindows1252(bytes), encoding: "windows-1252", bom: false };
+      }
+    }
+    decoded.text = withoutLeadingMark(decoded.text);
+    return decoded;
+  }
+
+  const SQLITE_SIGNATURE = "SQLite format 3\0";
+
+  function hasSqliteSignature(input) {
+    const bytes = toBytes(input);
+    if (bytes.length < SQLITE_SIGNATURE.length) return false;
+    for (let i = 0; i < SQLITE_SIGNATURE.length; i++) {
+      if (bytes[i] !== SQLITE_SIGNATURE.charCodeAt(i)) return false;
+    }
+    return true;
+  }
+
+  // ---- Record stream reading -------------------------------------------------
+
+  // Index after the "}" that closes the object opened at start (braces inside
+  // strings do not count), or the text's length when it is never closed.
+  function objectEnd(text, start) {
+    let depth = 0;
+    let inString = false;
+    for (let i = start; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      if (inString) {
+        if (c === 0x5c) i++;
+        else if (c === 0x22) inString = false;
+      } else if (c === 0x22) inString = true;
+      else if (c === 0x7b) depth++;
+      else if (c === 0x7d && --depth === 0) return i + 1;
+    }
+    return text.length;
+  }
+
+  // A JSON object starts with "{", optional blanks, then a member name or "}".
+  // A brace byte in binary framing does not, and must not swallow the records after it.
+  function opensObject(text, start) {
+    let i = start + 1;
+    while (i < text.length) {
+      const c = text.charCodeAt(i);
+      if (c !== 0x20 && c !== 0x09 && c !== 0x0a && c !== 0x0d) break;
+      i++;
+    }
+    const next = text.charCodeAt(i);
+    return next === 0x22 || next === 0x7d;
+  }
+
+  // Every JSON object of a stream that starts before `until`, with its place,
+  // and the first failure met.
+  function scanObjects(source, until = source.length) {
+    const found = [];
+    let failure = "";
+    let at = 0;
+    for (;;) {
+      const start = source.indexOf("{", at);
+      if (start < 0 || start >= until) break;
+      const opens = opensObject(source, start);
+      if (!opens && failure) {
+        at = start + 1;
+        continue;
+      }
+      const end = objectEnd(source, start);
+      try {
+        found.push({ start, end, value: JSON.parse(source.slice(start, end)) });
+        at = end;
+      } catch (err) {
+        failure ||= `Invalid JSON object at byte ${start}: ${err.message}`;
+        at = opens ? end : start + 1;
+      }
+    }
+    return { found, failure };
+  }
+
+  // The text between the first "[" and the last "]", when that is a non-empty
+  // JSON array of its own and not a member inside a record.
+  function arrayForm(source) {
+    const open = source.indexOf("[");
+    const close = source.lastIndexOf("]");
+    if (open < 0 || close < open) return null;
+    let records;
+    try {
+      records = JSON.parse(source.slice(open, close + 1));
+    } catch {
+      return null;
+    }
+    if (!records.length) return null;
+    const before = scanObjects(source, open).found;
+    if (before.some((object) => object.end > open)) return null;
+    return { open, close, records };
+  }
+
+  function parseJsonStream(text) {
+    const source = withoutLeadingMark(text);
+    if (!source.trim()) throw new Error("The CHL/BIN file is empty.");
+    const array = arrayForm(source);
+    if (array) return array.records;
+    const { found, failure } = scanObjects(source);
+    if (!found.length) {
+      throw new Error(failure || "No supported JSON records were found in the CHL/BIN file.");
+    }
+    return found.map((object) => object.value);
+  }
+
+  const MAX_SEPARATOR_LENGTH = 128;
+
+  // The gap that occurs most often between records; the first met wins a tie.
+  function mostFrequentGap(source, found) {
+    const counts = new Map();
+    for (let i = 1; i < found.length; i++) {
+      const gap = source.slice(found[i - 1].end, found[i].start);
+      if (gap.length > MAX_SEPARATOR_LENGTH || /[{}]/.test(gap)) continue;
+      counts.set(gap, (counts.get(gap) || 0) + 1);
+    }
+    let best = "";
+    let bestCount = 0;
+    for (const [gap, count] of counts) {
+      if (count > bestCount) {
+        best = gap;
+        bestCount = count;
+      }
+    }
+    return best;
+  }
+
+  function inspectJsonStreamStyle(text) {
+    const source = withoutLeadingMark(text);
+    const array = arrayForm(source);
+    if (array) {
+      return {
+        container: "array",
+        separator: "",
+        prefix: source.slice(0, array.open),
+        suffix: source.slice(array.close + 1),
+      };
+    }
+    const { found } = scanObjects(source);
+    if (!found.length) return { container: "stream", separator: "", prefix: "", suffix: "" };
+    return {
+      container: "stream",
+      separator: mostFrequentGap(source, found),
+      prefix: source.slice(0, found[0].start),
+      suffix: source.slice(found[found.length - 1].end),
+    };
+  }
+
+  // ---- Record stream writing -------------------------------------------------
+
+  // Raw U+0080..U+009F would read back as other characters from a
+  // Windows-1252 file, so they travel as escapes.
+  function compactRecord(record) {
+    return (JSON.stringify(record) ?? "null").replace(
+      /[\u007f-\u009f]/g,
+      (c) => "\\u00" + c.charCodeAt(0).toString(16)
+    );
+  }
+
+  function serializeJsonStream(records, style) {
+    if (!Array.isArray(records)) throw new Error("CHL/BIN export requires an array of records.");
+    const { container, separator, prefix, suffix } = style || {};
+    const written = records.map(compactRecord);
+    const around = (inner) => String(prefix ?? "") + inner + String(suffix ?? "");
+    if (container === "array") return around(`[${written.join(",")}]`);
+    return around(written.join(String(separator ?? "")));
+  }
+
+  // ---- Text encoding ---------------------------------------------------------
+
+  function encodeUtf16(text, bigEndian) {
+    const out = new Uint8Array(text.length * 2);
+    const high = bigEndian ? 0 : 1;
+    for (let i = 0; i < text.length; i++) {
+      const unit = text.charCodeAt(i);
+      out[2 * i + high] = unit >> 8;
+      out[2 * i + 1 - high] = unit & 0xff;
+    }
+    return out;
+  }
+
+  const BYTE_ORDER_MARKS = { "utf-16le": [0xff, 0xfe], "utf-16be": [0xfe, 0xff] };
+  const UTF8_MARK = [0xef, 0xbb, 0xbf];
+
+  function encodeChannelListText(text, options) {
+    const source = String(text ?? "");
+    const encoding = String(options?.encoding || "utf-8").toLowerCase();
+    let body;
+    if (encoding === "utf-16le" || encoding === "utf-16be") body = encodeUtf16(source, encoding === "utf-16be");
+    else if (encoding === "windows-1252") body = encodeWindows1252(source);
+    else body = new TextEncoder().encode(source);
+    if (!options?.bom) return body;
+    const mark = BYTE_ORDER_MARKS[encoding] || UTF8_MARK;
+    const out = new Uint8Array(mark.length + body.length);
+    out.set(mark);
+    out.set(body, mark.length);
+    return out;
+  }
+
+  // ---- Format detection ------------------------------------------------------
+
+  const CHANNEL_LIST_KINDS = ["index", "sat", "tp", "ch"];
+
+  function recordKind(record) {
+    if (!record || typeof record !== "object") return "";
+    return String(record.Type ?? record.type ?? "").trim().toLowerCase();
+  }
+
+  function holdsChannelList(records) {
+    const kinds = new Set(records.map(recordKind));
+    return CHANNEL_LIST_KINDS.every((kind) => kinds.has(kind));
+  }
+
+  function detectFormat(text, fileName) {
+    const name = String(fileName ?? "").toLowerCase();
+    if (name.endsWith(".nsvc")) return { id: "nsvc-sqlite", label: "NSVC SQLite" };
+    const source = String(text ?? "");
+    // \s also covers U+FEFF, so a leading mark is skipped with the blanks.
+    const first = source[source.search(/\S/)];
+    if (first === "<") return { id: "velmora-xml", label: "Velmora XML" };
+    const binaryName = name.endsWith(".bin") || name.endsWith(".chl");
+    if (first === "{" || first === "[" || binaryName) {
+      let records = null;
+      try {
+        records = parseJsonStream(source);
+      } catch {
+        // not a record stream: the rows below decide
+      }
+      if (records && holdsChannelList(records)) {
+        return { id: "chl-json-stream", label: "CHL/BIN JSON Stream", records };
+      }
+    }
+    if (binaryName) return { id: "unknown-binary", label: "Unknown CHL/BIN" };
+    return { id: "unknown", label: "Unknown channel list" };
+  }
+
+  // ---- Orbital positions -----------------------------------------------------
+
+  // Tenths of a degree eastwards, 0..3599, from a text such as "19.2E" or "30 W".
+  function angleTextToNumber(text) {
+    const cleaned = String(text ?? "").trim().toUpperCase().replaceAll("\u00b0", "");
+    const match = /^(\d+)(?:\.(\d+))?\s*([EW]?)$/.exec(cleaned);
+    if (!match) throw new Error(`Invalid orbital position: ${text}`);
+    const [, whole, fraction = "", side] = match;
+    // Decimal rounding on the digits themselves, halves upwards.
+    const tenths = Number(whole) * 10 + Number(fraction[0] || 0) + (Number(fraction[1] || 0) >= 5 ? 1 : 0);
+    if (tenths > 3600) throw new Error(`Orbital position is out of range: ${text}`);
+    return side === "W" ? (3600 - tenths) % 3600 : tenths % 3600;
+  }
+
+  function angleNumberToText(number) {
+    if (typeof number !== "number" || !Number.isFinite(number)) return "";
+    const n = ((Math.round(number) % 3600) + 3600) % 3600;
+    if (n === 0) return "0.0E";
+    const tenths = n <= 1800 ? n : 3600 - n;
+    return `${Math.floor(tenths / 10)}.${tenths % 10}${n <= 1800 ? "E" : "W"}`;
+  }
+
+  const ORV_ADAPTERS = {
+    inspectChannelListBytes,
+    hasSqliteSignature,
+    parseJsonStream,
+    inspectJsonStreamStyle,
+    serializeJsonStream,
+    encodeChannelListText,
+    detectFormat,
+    angleTextToNumber,
+    angleNumberToText,
+  };
   root.ORV_ADAPTERS = ORV_ADAPTERS;
   if (typeof module === "object" && module.exports) module.exports = ORV_ADAPTERS;
 })(typeof globalThis !== "undefined" ? globalThis : this);
