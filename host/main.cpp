@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "delivery.h"
 #include "desktop/desktop.h"
+#include "nativefiles.h"
 #include "service.h"
 #include "startup_file.h"
 
@@ -22,6 +23,8 @@ void registerRoutes(Service& svc, const std::string& startupFile) {
   auto tree = embeddedWebFiles();
   svc.route("/api/health", [port](const auto&, auto& res) { serveHealth(port, res); });
   svc.route("/api/startup-file", [startupFile](const auto& req, auto& res) { serveStartupFile(startupFile, req, res); });
+  svc.route("/api/open-file", serveOpenFile);
+  svc.route("/api/save-file", serveSaveFile);
   svc.fallback([tree](const auto& req, auto& res) { serveFrontEnd(tree, req, res); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide names, limits and time limits.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +16,9 @@ inline constexpr std::string_view kCacheFolderName = "Orvanta";
 inline constexpr std::string_view kLogFileName = "Orvanta-v7-0-12.log";
 
 inline constexpr std::uintmax_t kStartupFileLimit = 134217728;  // 128 MiB, inclusive
+inline constexpr std::size_t kOpenRequestLimit = 4096;        // bytes of an open request
+inline constexpr std::uintmax_t kOpenFileLimit = 134217728;    // 128 MiB, inclusive
+inline constexpr std::size_t kSaveLimit = 100663296;           // 96 MiB: save request and content
 
 inline constexpr std::chrono::seconds kHeaderReadLimit{10};
 inline constexpr std::chrono::seconds kShutdownLimit{3};

@@ -1,0 +1,30 @@
+#pragma once
+// The native open and save dialogs, as the file services see them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+
+namespace orv {
+
+struct FileFilter {
+  std::string label;    // "Velmora XML (*.xml)"
+  std::string pattern;  // "*.xml;*.bin": patterns separated by ";"
+};
+
+struct FileDialogRequest {
+  std::string title;
+  std::vector<FileFilter> filters;  // the first one is selected
+  std::string initialFolder;        // empty: the dialog's own choice
+  std::string proposedName;         // save only
+  std::string defaultExtension;     // save only, without the dot: added to a chosen name without one
+  unsigned long owner = 0;          // the window the dialog belongs to; 0 for none
+};
+
+// The chosen path, or nullopt when the user cancelled. A dialog that could not be shown or
+// failed gives "Windows open dialog error: …" or "Windows save dialog error: …".
+Result<std::optional<std::string>> showOpenDialog(const FileDialogRequest& request);
+Result<std::optional<std::string>> showSaveDialog(const FileDialogRequest& request);
+
+}  // namespace orv

@@ -1,0 +1,213 @@
+#include "nativefiles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <ctime>
+
+#include "atomic_save.h"
+#include "common/base64.h"
+#include "common/constants.h"
+#include "common/files.h"
+#include "common/json_reply.h"
+#include "desktop/desktop.h"
+#include "remembered_folders.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view kSpace = " \t\r\n\v\f";
+
+std::string_view trimmed(std::string_view text) {
+  auto first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+std::string baseName(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The last element of a name that may be written with either separator ("C:\x\my list.chl").
+std::string lastElement(std::string_view name) {
+  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.remove_suffix(1);
+  auto sep = name.find_last_of("/\\");
+  return std::string(sep == std::string_view::npos ? name : name.substr(sep + 1));
+}
+
+std::string extensionOf(std::string_view name) {
+  auto dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string() : lowered(name.substr(dot));
+}
+
+void replyCancelled(httplib::Response& res) { replyJson(res, 200, json{{"ok", false}, {"cancelled", true}}); }
+
+struct SaveRequest {
+  std::string name;
+  std::string data;
+  bool backup = false;
+};
+
+struct Refusal {
+  int status;
+  std::string message;
+};
+
+std::expected<SaveRequest, Refusal> decodeSaveRequest(const std::string& body) {
+  const Refusal invalid{400, "invalid save request"};
+  if (body.empty() || body.size() > kSaveLimit) return std::unexpected(invalid);
+  auto fields = RequestFields::parse(body);
+  if (!fields) return std::unexpected(invalid);
+  auto name = fields->text("name");
+  auto content = fields->text("content");
+  auto encoded = fields->text("content_base64");
+  auto backup = fields->flag("backup");
+  if (!name || !content || !encoded || !backup) return std::unexpected(invalid);
+
+  SaveRequest request{name->value_or(""), content->value_or(""), backup->value_or(false)};
+  if (auto text = trimmed(encoded->value_or("")); !text.empty()) {
+    auto bytes = base64Decode(text);
+    if (!bytes) return std::unexpected(Refusal{400, "invalid binary save content"});
+    request.data = std::move(*bytes);
+  }
+  if (request.data.size() > kSaveLimit) return std::unexpected(Refusal{413, "save content is too large"});
+  return request;
+}
+
+}  // namespace
+
+FileDialogRequest openDialogFor(std::string_view kind) {
+  std::string k = lowered(trimmed(kind));
+  FileDialogRequest dialog;
+  if (k == "fav" || k == "favorite" || k == "favorites") {
+    dialog.title = "Open Velmora Favorites";
+    dialog.filters = {{"Velmora Favorites XML (*.xml)", "*.xml"}, {"All supported XML files (*.xml)", "*.xml"}};
+  } else {
+    dialog.title = "Open Velmora Channel List";
+    dialog.filters = {{"Supported channel lists (*.xml;*.bin;*.chl;*.nsvc)", "*.xml;*.bin;*.chl;*.nsvc"},
+                      {"Velmora XML (*.xml)", "*.xml"},
+                      {"CHL/BIN channel lists (*.bin;*.chl)", "*.bin;*.chl"},
+                      {"NSVC SQLite channel lists (*.nsvc)", "*.nsvc"},
+                      {"All files (*.*)", "*.*"}};
+  }
+  return dialog;
+}
+
+FileDialogRequest saveDialogFor(std::string_view name) {
+  std::string proposed = lastElement(trimmed(name));
+  if (proposed.empty() || proposed == ".") proposed = "velmora_channel_list.xml";
+  std::string ext = extensionOf(proposed);
+  if (ext != ".xml" && ext != ".bin" && ext != ".chl" && ext != ".json" && ext != ".csv" && ext != ".nsvc") {
+    proposed += ".xml";
+    ext = ".xml";
+  }
+  const FileFilter all{"All files (*.*)", "*.*"};
+  FileDialogRequest dialog;
+  dialog.proposedName = proposed;
+  dialog.defaultExtension = ext.substr(1);
+  if (ext == ".bin" || ext == ".chl") {
+    dialog.title = "Save Velmora CHL/BIN Channel List";
+    dialog.filters = {{"CHL/BIN channel lists (*.bin;*.chl)", "*.bin;*.chl"}, all};
+  } else if (ext == ".csv") {
+    dialog.title = "Save CSV File";
+    dialog.filters = {{"CSV files (*.csv)", "*.csv"}, all};
+  } else if (ext == ".json") {
+    dialog.title = "Save JSON File";
+    dialog.filters = {{"JSON files (*.json)", "*.json"}, all};
+  } else if (ext == ".nsvc") {
+    dialog.title = "Save NSVC Channel List";
+    dialog.filters = {{"NSVC SQLite channel lists (*.nsvc)", "*.nsvc"}, all};
+  } else {
+    dialog.title = "Save Velmora XML";
+    dialog.filters = {{"Velmora XML files (*.xml)", "*.xml"}, all};
+  }
+  return dialog;
+}
+
+Result<std::optional<SavedFile>> nativeSaveFile(std::string_view name, std::string_view data, bool backup) {
+  FileDialogRequest dialog = saveDialogFor(name);
+  dialog.initialFolder = defaultSaveDirectory();
+  dialog.owner = mainWindowHandle();
+  auto chosen = showSaveDialog(dialog);
+  if (!chosen) return std::unexpected(chosen.error());
+  if (!*chosen) return std::nullopt;
+  const std::string& path = **chosen;
+
+  SavedFile saved{path, {}};
+  if (backup) saved.backupPath = writeBackupCopy(path, std::time(nullptr));
+  if (auto written = atomicSaveUserFile(path, data); !written) {
+    return std::unexpected(wrapError("cannot save " + baseName(path) + " safely", written.error()));
+  }
+  rememberSaveDirectory(path);
+  return saved;
+}
+
+void serveOpenFile(const httplib::Request& req, httplib::Response& res) {
+  res.set_header("Cache-Control", "no-store");
+  if (req.method != "POST") return replyMethodNotAllowed(res);
+
+  std::string kind;
+  if (req.body.size() > kOpenRequestLimit) return replyError(res, 400, "invalid open request");
+  if (!req.body.empty()) {
+    auto fields = RequestFields::parse(req.body);
+    if (!fields) return replyError(res, 400, "invalid open request");
+    auto value = fields->text("kind");
+    if (!value) return replyError(res, 400, "invalid open request");
+    kind = value->value_or("");
+  }
+
+  FileDialogRequest dialog = openDialogFor(kind);
+  dialog.initialFolder = defaultOpenDirectory();
+  dialog.owner = mainWindowHandle();
+  auto chosen = showOpenDialog(dialog);
+  if (!chosen) return replyError(res, 400, chosen.error().message);
+  if (!*chosen) return replyCancelled(res);
+  const std::string& path = **chosen;
+
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    return replyError(res, 400, "cannot access selected file: stat " + path + ": " + systemReason(errno));
+  }
+  if (S_ISDIR(st.st_mode)) return replyError(res, 400, "select a channel-list file, not a folder");
+  const std::string tooLarge = "the selected file is larger than 128 MB";
+  if (static_cast<std::uintmax_t>(st.st_size) > kOpenFileLimit) return replyError(res, 400, tooLarge);
+  auto bytes = readWholeFile(path);
+  if (!bytes) return replyError(res, 400, "cannot read selected file: " + bytes.error().message);
+  // The file may have grown since it was measured.
+  if (bytes->size() > kOpenFileLimit) return replyError(res, 400, tooLarge);
+
+  rememberOpenDirectory(path);
+  replyJson(res, 200,
+            json{{"ok", true},
+                 {"name", baseName(path)},
+                 {"path", path},
+                 {"size", bytes->size()},
+                 {"content_base64", base64Encode(*bytes)}});
+}
+
+void serveSaveFile(const httplib::Request& req, httplib::Response& res) {
+  if (req.method != "POST") return replyMethodNotAllowed(res);
+  auto request = decodeSaveRequest(req.body);
+  if (!request) return replyError(res, request.error().status, request.error().message);
+
+  auto saved = nativeSaveFile(request->name, request->data, request->backup);
+  if (!saved) return replyError(res, 500, saved.error().message);
+  if (!*saved) return replyCancelled(res);
+  replyJson(res, 200,
+            json{{"ok", true},
+                 {"path", (*saved)->path},
+                 {"name", baseName((*saved)->path)},
+                 {"backup_path", (*saved)->backupPath}});
+}
+
+}  // namespace orv

@@ -1,0 +1,423 @@
+// The open and save routes of the running program, with a zenity of the test's own first on PATH.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "common/base64.h"
+#include "service_process.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Records its arguments (NUL-separated) and answers with the files "answer" and "status" beside it.
+constexpr const char* kFakeZenity = R"sh(#!/bin/sh
+PATH=/usr/bin:/bin
+here=$(dirname "$0")
+printf '%s\0' "$@" > "$here/args"
+[ -f "$here/answer" ] && cat "$here/answer"
+exit "$(cat "$here/status")"
+)sh";
+
+struct Answer {
+  int status = 0;
+  json body;
+  std::string raw;
+  std::string cacheControl;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> temporaryFiles(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with(".orv-save-")) found.push_back(e.path().string());
+  return found;
+}
+
+class NativeFilesApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/orv-nativefiles-XXXXXX";
+    root = ::mkdtemp(tmpl);
+    home = root / "home";
+    files = root / "files";
+    bin = root / "bin";
+    fs::create_directories(home);
+    fs::create_directories(files);
+    writeFile(bin / "zenity", kFakeZenity);
+    fs::permissions(bin / "zenity", fs::perms::owner_all);
+    answerDialog(1);
+  }
+
+  void TearDown() override {
+    service.reset();
+    fs::remove_all(root);
+  }
+
+  // PATH holds only the fake, so removing it leaves no zenity at all.
+  void start() { service.emplace(ServiceProcess::start({}, {{"PATH", bin.string()}, {"HOME", home.string()}})); }
+
+  void answerDialog(int status, const std::string& path = "") {
+    writeFile(bin / "status", std::to_string(status));
+    if (path.empty()) fs::remove(bin / "answer");
+    else writeFile(bin / "answer", path + "\n");
+    fs::remove(bin / "args");
+  }
+
+  bool dialogShown() const { return fs::exists(bin / "args"); }
+
+  std::vector<std::string> dialogArgs() const {
+    std::vector<std::string> args;
+    std::string raw = readFile(bin / "args");
+    for (std::size_t at = 0; at < raw.size();) {
+      auto end = raw.find('\0', at);
+      args.push_back(raw.substr(at, end - at));
+      at = end + 1;
+    }
+    return args;
+  }
+
+  // The value of the dialog's "--name=" argument, or nullopt.
+  std::optional<std::string> dialogArg(const std::string& name) const {
+    for (const auto& a : dialogArgs())
+      if (a.starts_with(name + "=")) return a.substr(name.size() + 1);
+    return std::nullopt;
+  }
+
+  Answer call(const std::string& route, const std::string& body, const std::string& method = "POST") const {
+    httplib::Client c("127.0.0.1", service->port);
+    c.set_read_timeout(120, 0);
+    c.set_write_timeout(120, 0);
+    auto r = method == "POST" ? c.Post(route, body, "application/json") : c.Get(route);
+    EXPECT_TRUE(r) << route;
+    if (!r) return {};
+    Answer a{r->status, json::parse(r->body, nullptr, false), r->body, r->get_header_value("Cache-Control")};
+    return a;
+  }
+
+  Answer postOpen(const std::string& body = "") const { return call("/api/open-file", body); }
+  Answer postSave(const json& body) const { return call("/api/save-file", body.dump()); }
+
+  // The folder the last dialog started in, from its proposed file name.
+  std::string startFolder() const {
+    auto filename = dialogArg("--filename");
+    if (!filename) return "";
+    return filename->substr(0, filename->rfind('/'));
+  }
+
+  fs::path root, home, files, bin;
+  std::optional<ServiceProcess> service;
+};
+
+TEST_F(NativeFilesApi, OpenSendsTheChosenFile) {
+  start();
+  struct Case {
+    std::string body, bytes, title;
+  } cases[] = {
+      {R"({"kind":" Favorites "})", "<LIST>\xEF\xBB\xBF</LIST>", "Open Velmora Favorites"},
+      {"", "", "Open Velmora Channel List"},
+      {"{}", std::string("\0\x01\xFF", 3), "Open Velmora Channel List"},
+      {R"({"KIND":"channel","other":1})", "x", "Open Velmora Channel List"},
+  };
+  for (const auto& c : cases) {
+    fs::path chosen = files / "lists" / "my list.xml";
+    writeFile(chosen, c.bytes);
+    answerDialog(0, chosen.string());
+    auto a = postOpen(c.body);
+    EXPECT_EQ(a.status, 200) << c.body << a.raw;
+    EXPECT_EQ(a.cacheControl, "no-store");
+    EXPECT_EQ(a.body["ok"], true);
+    EXPECT_EQ(a.body["name"], "my list.xml");
+    EXPECT_EQ(a.body["path"], chosen.string());
+    EXPECT_EQ(a.body["size"], c.bytes.size());
+    EXPECT_EQ(a.body["content_base64"], orv::base64Encode(c.bytes));
+    EXPECT_EQ(dialogArg("--title"), c.title) << c.body;
+    EXPECT_FALSE(dialogArg("--attach")) << "no window to attach to";
+  }
+}
+
+TEST_F(NativeFilesApi, OpenRefusesWhatIsNotAReadableFileWithinTheLimit) {
+  start();
+  fs::create_directories(files / "folder.xml");
+  writeFile(files / "big.xml", "");
+  fs::resize_file(files / "big.xml", 134217729);  // sparse: nothing is written
+  struct Case {
+    int dialogStatus;
+    std::string chosen, error;
+  } cases[] = {
+      {0, (files / "folder.xml").string(), "select a channel-list file, not a folder"},
+      {0, (files / "big.xml").string(), "the selected file is larger than 128 MB"},
+      {0, (files / "missing.xml").string(),
+       "cannot access selected file: stat " + (files / "missing.xml").string() + ": no such file or directory"},
+      {5, "", "Windows open dialog error: 0x5"},
+  };
+  for (const auto& c : cases) {
+    answerDialog(c.dialogStatus, c.chosen);
+    auto a = postOpen();
+    EXPECT_EQ(a.status, 400) << c.chosen;
+    EXPECT_EQ(a.body, json({{"ok", false}, {"error", c.error}})) << a.raw;
+  }
+  // None of them is remembered: the next dialog starts at home as the first did.
+  answerDialog(1);
+  postOpen();
+  EXPECT_EQ(startFolder(), home.string());
+}
+
+TEST_F(NativeFilesApi, CancelIsQuietOnBothRoutes) {
+  start();
+  for (const auto& route : {"/api/open-file", "/api/save-file"}) {
+    // Status 1 is the cancel button; an empty choice counts the same.
+    for (const auto& [status, path] : {std::pair{1, std::string()}, {0, std::string()}, {0, std::string(" ")}}) {
+      answerDialog(status, path);
+      auto a = call(route, R"({"content":"x"})");
+      EXPECT_EQ(a.status, 200) << route;
+      EXPECT_EQ(a.raw, "{\"cancelled\":true,\"ok\":false}\n") << route;
+      EXPECT_TRUE(dialogShown());
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(files));
+}
+
+TEST_F(NativeFilesApi, DialogFailuresAndAMissingZenity) {
+  start();
+  answerDialog(3);
+  EXPECT_EQ(postOpen().body["error"], "Windows open dialog error: 0x3");
+  auto saved = postSave({{"name", "a.xml"}, {"content", "x"}});
+  EXPECT_EQ(saved.status, 500);
+  EXPECT_EQ(saved.body["error"], "Windows save dialog error: 0x3");
+
+  fs::remove(bin / "zenity");
+  auto opened = postOpen();
+  EXPECT_EQ(opened.status, 400);
+  EXPECT_TRUE(opened.body["error"].get<std::string>().starts_with("Windows open dialog error: cannot run the file dialog: zenity"))
+      << opened.raw;
+  saved = postSave({{"name", "a.xml"}, {"content", "x"}});
+  EXPECT_EQ(saved.status, 500);
+  EXPECT_TRUE(saved.body["error"].get<std::string>().starts_with("Windows save dialog error: cannot run the file dialog: zenity"))
+      << saved.raw;
+}
+
+TEST_F(NativeFilesApi, MalformedRequestsNeverShowADialog) {
+  start();
+  std::string longKind = R"({"kind":")" + std::string(4990, 'a') + R"("})";
+  struct Case {
+    std::string route, method, body;
+    int status;
+    std::string answer;
+  } cases[] = {
+      {"/api/open-file", "POST", longKind, 400, R"({"error":"invalid open request","ok":false})"},
+      {"/api/open-file", "POST", R"({"kind":5})", 400, R"({"error":"invalid open request","ok":false})"},
+      {"/api/open-file", "POST", "[]", 400, R"({"error":"invalid open request","ok":false})"},
+      {"/api/open-file", "POST", "kind=fav", 400, R"({"error":"invalid open request","ok":false})"},
+      {"/api/open-file", "GET", "", 405, "method not allowed"},
+      {"/api/save-file", "POST", "", 400, R"({"error":"invalid save request","ok":false})"},
+      {"/api/save-file", "POST", "{", 400, R"({"error":"invalid save request","ok":false})"},
+      {"/api/save-file", "POST", R"({"name":1})", 400, R"({"error":"invalid save request","ok":false})"},
+      {"/api/save-file", "POST", R"({"backup":"yes"})", 400, R"({"error":"invalid save request","ok":false})"},
+      {"/api/save-file", "POST", R"({"content_base64":"QUJD$"})", 400,
+       R"({"error":"invalid binary save content","ok":false})"},
+      {"/api/save-file", "GET", "", 405, "method not allowed"},
+  };
+  for (const auto& c : cases) {
+    auto a = call(c.route, c.body, c.method);
+    EXPECT_EQ(a.status, c.status) << c.route << " " << c.body.substr(0, 40);
+    EXPECT_EQ(a.raw, c.answer + "\n") << c.route << " " << c.body.substr(0, 40);
+    EXPECT_FALSE(dialogShown()) << c.route << " " << c.body.substr(0, 40);
+  }
+  EXPECT_EQ(call("/api/open-file", "", "GET").cacheControl, "no-store");
+}
+
+TEST_F(NativeFilesApi, SaveBodyOverTheLimitIsRefused) {
+  start();
+  // The smallest request object one byte over 96 MiB.
+  std::string prefix = R"({"content":")", suffix = R"("})";
+  std::string body = prefix + std::string(100663297 - prefix.size() - suffix.size(), 'a') + suffix;
+  ASSERT_EQ(body.size(), 100663297u);
+  auto a = call("/api/save-file", body);
+  EXPECT_EQ(a.status, 400);
+  EXPECT_EQ(a.body["error"], "invalid save request");
+  EXPECT_FALSE(dialogShown());
+}
+
+TEST_F(NativeFilesApi, SaveWritesTheChosenFile) {
+  start();
+  fs::path out = files / "out";
+  struct Case {
+    json request;
+    std::string chosen, savedName, bytes, title, proposed;
+  } cases[] = {
+      {{{"name", "channel_list.xml"}, {"content", "<LIST/>\n"}}, "channel_list.xml", "channel_list.xml", "<LIST/>\n",
+       "Save Velmora XML", "channel_list.xml"},
+      // base64 wins over content; its line breaks are skipped
+      {{{"name", "C:\\x\\my list.chl"}, {"content", "text"}, {"content_base64", " AAEC\r\n/w== "}}, "export",
+       "export.chl", std::string("\0\x01\x02\xFF", 4), "Save Velmora CHL/BIN Channel List", "my list.chl"},
+      // blank base64 leaves the text
+      {{{"name", "favorites"}, {"content", "fav"}, {"content_base64", "  "}}, "favorites", "favorites.xml", "fav",
+       "Save Velmora XML", "favorites.xml"},
+      {{{"name", ""}}, "empty.xml", "empty.xml", "", "Save Velmora XML", "velmora_channel_list.xml"},
+  };
+  for (const auto& c : cases) {
+    fs::create_directories(out);
+    answerDialog(0, (out / c.chosen).string());
+    auto a = postSave(c.request);
+    fs::path saved = out / c.savedName;
+    EXPECT_EQ(a.status, 200) << a.raw;
+    EXPECT_EQ(a.body, json({{"ok", true}, {"path", saved.string()}, {"name", c.savedName}, {"backup_path", ""}}));
+    EXPECT_EQ(readFile(saved), c.bytes) << c.savedName;
+    EXPECT_EQ(dialogArg("--title"), c.title);
+    EXPECT_TRUE(dialogArg("--filename").value_or("").ends_with("/" + c.proposed)) << c.proposed;
+    auto args = dialogArgs();
+    EXPECT_NE(std::ranges::find(args, "--confirm-overwrite"), args.end());
+    EXPECT_TRUE(temporaryFiles(out).empty());
+  }
+}
+
+TEST_F(NativeFilesApi, SaveKeepsABackupNamedWithTheExtensionsOwnCase) {
+  start();
+  fs::path target = files / "out" / "list.XML";
+  writeFile(target, "old bytes");
+  answerDialog(0, target.string());
+  auto a = postSave({{"name", "list.XML"}, {"content", "new"}, {"backup", true}});
+  ASSERT_EQ(a.status, 200) << a.raw;
+  std::string backup = a.body["backup_path"];
+  EXPECT_TRUE(std::regex_match(backup, std::regex(".*/out/list_backup_[0-9]{8}-[0-9]{6}\\.XML"))) << backup;
+  EXPECT_EQ(readFile(backup), "old bytes");
+  EXPECT_EQ(fs::status(backup).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(readFile(target), "new");
+
+  // Nothing to back up: the save goes on without one.
+  fs::path fresh = files / "out" / "fresh.xml";
+  answerDialog(0, fresh.string());
+  a = postSave({{"name", "fresh.xml"}, {"content", "first"}, {"backup", true}});
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.body["backup_path"], "");
+  EXPECT_EQ(readFile(fresh), "first");
+}
+
+TEST_F(NativeFilesApi, DialogsStartInTheRememberedFolders) {
+  start();
+  fs::path lists = files / "lists", out = files / "out", other = files / "other", downloads = home / "Downloads";
+  writeFile(lists / "a.xml", "a");
+  writeFile(other / "b.xml", "b");
+  fs::create_directories(out);
+  auto openAndCancel = [&] {
+    answerDialog(1);
+    postOpen();
+    return startFolder();
+  };
+  auto saveTo = [&](const fs::path& chosen) {
+    answerDialog(chosen.empty() ? 1 : 0, chosen.string());
+    postSave({{"name", "c.xml"}, {"content", "c"}});
+    return startFolder();
+  };
+
+  EXPECT_EQ(openAndCancel(), home.string());
+  fs::create_directories(downloads);
+  EXPECT_EQ(openAndCancel(), downloads.string());
+  EXPECT_EQ(saveTo({}), downloads.string()) << "the first save starts where an open would";
+
+  answerDialog(0, (lists / "a.xml").string());
+  ASSERT_EQ(postOpen().status, 200);
+  EXPECT_EQ(openAndCancel(), lists.string());
+  EXPECT_EQ(saveTo(out / "c.xml"), lists.string());
+
+  answerDialog(0, (other / "b.xml").string());
+  ASSERT_EQ(postOpen().status, 200);
+  EXPECT_EQ(saveTo({}), out.string()) << "a later open does not move the save folder";
+
+  fs::remove_all(out);
+  EXPECT_EQ(saveTo({}), other.string());
+  fs::remove_all(other);
+  EXPECT_EQ(openAndCancel(), downloads.string());
+  EXPECT_EQ(saveTo({}), downloads.string());
+}
+
+TEST_F(NativeFilesApi, RefusedRenameLeavesTheTargetAndNoTemporaryFile) {
+  start();
+  fs::path out = files / "out", target = out / "target.xml";
+  writeFile(target / "inside", "kept");
+  answerDialog(0, target.string());
+  auto a = postSave({{"name", "target.xml"}, {"content", "new"}, {"backup", true}});
+  EXPECT_EQ(a.status, 500);
+  EXPECT_EQ(a.body, json({{"ok", false}, {"error", "cannot save target.xml safely: atomic replacement failed: is a directory"}}));
+  EXPECT_EQ(readFile(target / "inside"), "kept");
+  EXPECT_TRUE(temporaryFiles(out).empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1) << "no backup of a folder";
+
+  answerDialog(1);
+  postSave({{"name", "x.xml"}});
+  EXPECT_EQ(startFolder(), home.string()) << "a failed save is not remembered";
+}
+
+TEST_F(NativeFilesApi, ReadOnlyFolderLeavesTheOldFile) {
+  fs::path ro = files / "ro", target = ro / "list.xml";
+  writeFile(target, "old");
+  // A private mount namespace keeps the read-only view to this test and the program it starts.
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount(ro.c_str(), ro.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "cannot make a read-only bind mount here";
+  bool readOnly = ::mount(nullptr, ro.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  if (!readOnly) {
+    ::umount2(ro.c_str(), MNT_DETACH);
+    GTEST_SKIP() << "cannot make a read-only bind mount here";
+  }
+  start();
+  answerDialog(0, target.string());
+  auto a = postSave({{"name", "list.xml"}, {"content", "new"}, {"backup", true}});
+  service.reset();
+  ::umount2(ro.c_str(), MNT_DETACH);
+
+  EXPECT_EQ(a.status, 500);
+  EXPECT_EQ(a.body["error"],
+            "cannot save list.xml safely: create temporary file in " + ro.string() + ": read-only file system");
+  EXPECT_EQ(a.body["ok"], false);
+  EXPECT_EQ(readFile(target), "old");
+  EXPECT_TRUE(temporaryFiles(ro).empty());
+}
+
+TEST_F(NativeFilesApi, FailedWriteRemovesTheTemporaryFile) {
+  fs::path out = files / "out", target = out / "big.xml";
+  writeFile(target, "old");
+  // A file size limit makes writing fail part-way with EFBIG; an ignored SIGXFSZ is inherited.
+  std::signal(SIGXFSZ, SIG_IGN);
+  start();
+  std::signal(SIGXFSZ, SIG_DFL);
+  rlimit limit{65536, 65536};
+  ASSERT_EQ(::prlimit(service->pid, RLIMIT_FSIZE, &limit, nullptr), 0);
+
+  answerDialog(0, target.string());
+  auto a = postSave({{"name", "big.xml"}, {"content", std::string(1 << 20, 'x')}});
+  EXPECT_EQ(a.status, 500);
+  std::string error = a.body["error"];
+  EXPECT_TRUE(std::regex_match(error, std::regex("cannot save big\\.xml safely: write .*/\\.orv-save-[0-9]+\\.tmp: file too large")))
+      << error;
+  EXPECT_EQ(readFile(target), "old");
+  EXPECT_TRUE(temporaryFiles(out).empty());
+}
+
+}  // namespace
