@@ -2,5 +2,8 @@
 # Starts the program: in its window when there is a display, else as a service only.
 set -euo pipefail
 bin=$1; shift || true
-# The desktop window is not built yet, so the service runs on its own and prints its address.
+if [[ -n ${DISPLAY:-} ]]; then
+  exec "$bin" "$@"
+fi
+echo "No DISPLAY: starting the service without a window." >&2
 exec "$bin" -no-window "$@"

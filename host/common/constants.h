@@ -22,5 +22,8 @@ inline constexpr std::size_t kSaveLimit = 100663296;           // 96 MiB: save r
 
 inline constexpr std::chrono::seconds kHeaderReadLimit{10};
 inline constexpr std::chrono::seconds kShutdownLimit{3};
+inline constexpr std::chrono::seconds kBrowserWindowSearchLimit{30};
+inline constexpr std::chrono::milliseconds kBrowserWindowSearchInterval{120};
+inline constexpr std::chrono::milliseconds kBrowserEndGrace{2000};  // TERM, then KILL
 
 }  // namespace orv

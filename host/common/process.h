@@ -1,5 +1,8 @@
 #pragma once
 // Starting outside programs.
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,5 +17,18 @@ struct ProcessOutcome {
 
 // Runs a program found along PATH, waits for it and collects its standard output.
 Result<ProcessOutcome> runProgram(const std::vector<std::string>& argv);
+
+// Starts a program found along PATH (or named by its path) without waiting for it. It gets
+// /dev/null for its standard streams, none of this process's other descriptors and default
+// signal handling; with `ownProcessGroup` it leads a new process group of its own.
+// The caller reaps it: endProcessGroup, or reapInBackground.
+Result<pid_t> spawnProgram(const std::vector<std::string>& argv, bool ownProcessGroup);
+
+// Ends the process group that `leader` leads: TERM to the group, up to `grace` for it to go, then
+// KILL to whatever is left; reaps the leader.
+void endProcessGroup(pid_t leader, std::chrono::milliseconds grace);
+
+// Reaps a spawned program on a background thread whenever it ends.
+void reapInBackground(pid_t pid);
 
 }  // namespace orv

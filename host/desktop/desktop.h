@@ -1,5 +1,5 @@
 #pragma once
-// The desktop shell as the rest of the host sees it.
+// The desktop shell as the rest of the host sees it; each platform's backend provides these.
 #include <string>
 
 #include "common/error.h"
@@ -7,7 +7,8 @@
 
 namespace orv {
 
-// Shows the page in the application window; returns when the window has closed.
+// Shows the page in the application window; returns when the window has closed, with an error
+// when the window could not be made or the browser could not be launched or embedded.
 Result<void> runDesktop(const std::string& baseURL, Logger& log);
 
 // The application window, owner of the native dialogs; 0 when there is none (-no-window).
@@ -15,5 +16,9 @@ unsigned long mainWindowHandle();
 
 // A modal error box; returns when the user has dismissed it.
 void showFatalError(const std::string& title, const std::string& text);
+
+// Opens a web page in the user's default browser without waiting; fails only when the handler
+// cannot be started.
+Result<void> openExternalURL(const std::string& url);
 
 }  // namespace orv

@@ -1,0 +1,148 @@
+// The desktop shell on X11: the main window, its event loop and the launch task beside it.
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "desktop/desktop.h"
+#include "desktop/session.h"
+#include "desktop/x11/browser_process.h"
+#include "desktop/x11/browser_window.h"
+#include "desktop/x11/launch.h"
+#include "desktop/x11/main_window.h"
+#include "desktop/x11/shell_atoms.h"
+#include "desktop/x11/shell_windows.h"
+#include "desktop/x11/window_icon.h"
+
+namespace orv {
+
+namespace {
+
+using namespace x11;
+
+// Requests on windows that vanish under us (the browser's, a closed main window) fail harmlessly;
+// Xlib's default handler would end the process instead.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+Result<Display*> openDisplay() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return fail("no X display is set (DISPLAY is empty)");
+  Display* display = XOpenDisplay(name);
+  if (!display) return fail(std::string("cannot open the X display \"") + name + "\"");
+  return display;
+}
+
+// FocusIn details that mean the main window itself got the focus, not a window inside it.
+bool focusReachedMainWindow(int detail) {
+  return detail == NotifyAncestor || detail == NotifyNonlinear || detail == NotifyInferior;
+}
+
+// A key that reached the main window itself goes on to the browser as it came.
+void forwardKey(Display* display, XEvent event, Window browser) {
+  event.xkey.window = browser;
+  event.xkey.subwindow = None;
+  XSendEvent(display, browser, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  XFlush(display);
+}
+
+void closeMainWindow(Display* display, Window main) {
+  XUnmapWindow(display, main);
+  XFlush(display);
+  // The browser is ended while its window still exists, so it shuts down in order.
+  cleanupBrowser();
+  XDestroyWindow(display, main);
+  XFlush(display);
+}
+
+void handleClientMessage(Display* display, Window main, const ShellAtoms& atoms, const XClientMessageEvent& msg) {
+  if (msg.message_type == atoms.focusRequest) {
+    focusBrowserInputSurface(display);
+  } else if (msg.message_type == atoms.wmProtocols) {
+    auto protocol = static_cast<Atom>(msg.data.l[0]);
+    if (protocol == atoms.wmDeleteWindow) closeMainWindow(display, main);
+    else if (protocol == atoms.wmTakeFocus) focusBrowserInputSurface(display);
+  }
+}
+
+// Runs until the main window is destroyed.
+void runEventLoop(Display* display, Window main, const ShellAtoms& atoms) {
+  int width = 0, height = 0;
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.xany.window != main) continue;
+    switch (event.type) {
+      case KeyPress:
+      case KeyRelease:
+        if (Window browser = shellWindows().browser) forwardKey(display, event, browser);
+        break;
+      case ConfigureNotify:
+        if (event.xconfigure.width != width || event.xconfigure.height != height) {
+          width = event.xconfigure.width;
+          height = event.xconfigure.height;
+          resizeBrowser(display);
+        }
+        break;
+      case FocusIn:
+        if (focusReachedMainWindow(event.xfocus.detail)) focusBrowserInputSurface(display);
+        break;
+      case ButtonPress:
+        focusBrowserInputSurface(display);
+        break;
+      case ClientMessage:
+        handleClientMessage(display, main, atoms, event.xclient);
+        break;
+      case DestroyNotify:
+        cleanupBrowser();
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+std::int64_t nanosecondsSinceEpoch() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+Result<void> runDesktop(const std::string& baseURL, Logger& log) {
+  XInitThreads();
+  XSetErrorHandler(ignoreXError);
+  std::string sessionTitle = makeSessionTitle(::getpid(), nanosecondsSinceEpoch());
+  std::string pageURL = makePageURL(baseURL, sessionTitle);
+
+  // The event loop and the launch task each have a connection of their own.
+  auto display = openDisplay();
+  if (!display) return std::unexpected(wrapError("cannot create Velmora desktop window", display.error()));
+  Display* launchDisplay = XOpenDisplay(DisplayString(*display));
+  if (!launchDisplay) {
+    XCloseDisplay(*display);
+    return fail("cannot create Velmora desktop window: cannot open a second X connection");
+  }
+  ShellAtoms atoms = internShellAtoms(*display);
+  auto main = createMainWindow(*display, atoms);
+  if (!main) {
+    XCloseDisplay(launchDisplay);
+    XCloseDisplay(*display);
+    return std::unexpected(wrapError("cannot create Velmora desktop window", main.error()));
+  }
+  shellWindows().main = *main;
+  setWindowIcon(*display, *main, atoms);
+  XMapWindow(*display, *main);
+  XFlush(*display);
+
+  auto launched = startLaunchTask(launchDisplay, pageURL, sessionTitle, log);
+  runEventLoop(*display, *main, atoms);
+  XCloseDisplay(*display);
+
+  if (launched.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !launched.get())
+    return launched.get();
+  cleanupBrowser();
+  return {};
+}
+
+}  // namespace orv

@@ -1,0 +1,119 @@
+// The application window on a real X display (run under xvfb-run): embedding, resizing, focus,
+// closing, and the desktop failures that end the program cleanly.
+import assert from "node:assert/strict";
+import { chmodSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import {
+  browserProcesses,
+  mainWindowOf,
+  probe,
+  screenshotColours,
+  startDesktop,
+  waitFor,
+  windowGeometry,
+  windowProperty,
+  windowTree,
+} from "./desktop_harness.mjs";
+
+const embeddedLine = "Velmora application surface embedded into native EXE window";
+
+if (!process.env.DISPLAY) throw new Error("the desktop test needs an X display: run it under xvfb-run -a");
+
+// Killed browser processes may take a moment to go; none may live on.
+async function noBrowserLeft(app) {
+  await waitFor(() => browserProcesses(app.profileDir).length === 0, 3000, "the browser processes to end");
+}
+
+// The browser window fills the main window's client area exactly.
+function assertBrowserFills(main, browserId) {
+  const tree = windowTree(main);
+  assert.equal(tree.children.length, 1, "one child: the browser window");
+  const [child] = tree.children;
+  assert.equal(child.id, browserId);
+  const size = windowGeometry(main);
+  assert.deepEqual([child.x, child.y, child.width, child.height], [0, 0, size.width, size.height]);
+}
+
+test("the page is embedded, follows resizing and focus, and closing ends everything", async (t) => {
+  const app = startDesktop();
+  t.after(() => app.dispose());
+  await waitFor(() => app.log().includes(embeddedLine), 45000, "the embedded log line:\n" + app.log());
+  assert.match(app.log(), /embedded native application engine started: \/\S+/);
+
+  const main = mainWindowOf(app.proc.pid).id;
+  assert.match(windowProperty(main, "WM_CLASS"), /"OrvantaNativeV714"/);
+  assert.match(windowProperty(main, "_NET_WM_ICON"), /Icon \(48 x 48\)/);
+  const tree = windowTree(main);
+  const browser = tree.children[0];
+  assert.ok(browser.name.startsWith(`ORV-DESKTOP-${app.proc.pid}-`), browser.name);
+  assert.equal(windowTree(browser.id).parent, main);
+  assertBrowserFills(main, browser.id);
+
+  // The keyboard focus goes to the page without a click; once the requests that follow the embedding
+  // (the last at 1.4 s) are over, it still comes back whenever the main window itself takes it.
+  await waitFor(() => probe("focus") === browser.id, 5000, "the focus on the browser window");
+  await new Promise((r) => setTimeout(r, 2000));
+  probe("focus", main);
+  await waitFor(() => probe("focus") === browser.id, 5000, "the focus back on the browser window");
+
+  const shot = path.join(app.cacheDir, "screen.png");
+  assert.ok(screenshotColours(shot, windowGeometry(main)) > 1000, "the window shows the page, not a blank area");
+
+  probe("resize", main, "900", "600");
+  await waitFor(() => windowGeometry(main).width === 900 && windowTree(main).children[0]?.height === 600, 5000,
+    "the browser window to follow the resize");
+  assertBrowserFills(main, browser.id);
+
+  probe("close", main);
+  assert.deepEqual(await app.exit(10000), { code: 0, signal: null });
+  await noBrowserLeft(app);
+  assert.equal(statSync(app.profileDir).mode & 0o777, 0o700);
+  assert.doesNotMatch(app.log(), /desktop window error/);
+});
+
+test("closing the window before the browser is embedded ends without an error", async (t) => {
+  const app = startDesktop();
+  t.after(() => app.dispose());
+  const main = await waitFor(() => mainWindowOf(app.proc.pid), 10000, "the main window");
+  probe("close", main.id);
+  assert.deepEqual(await app.exit(10000), { code: 0, signal: null });
+  assert.doesNotMatch(app.log(), /desktop window error|embedded into native/);
+  await noBrowserLeft(app);
+});
+
+test("desktop failures are logged, shown and end the program with status 0", async (t) => {
+  // A stand-in for the message box that writes down what it was asked to show.
+  const bin = mkdtempSync(path.join(tmpdir(), "orv-desktop-bin-"));
+  t.after(() => rmSync(bin, { recursive: true, force: true }));
+  const shown = path.join(bin, "shown.txt");
+  writeFileSync(path.join(bin, "zenity"), `#!/bin/sh\nprintf '%s\\n' "$@" > '${shown}'\n`);
+  chmodSync(path.join(bin, "zenity"), 0o755);
+
+  const cases = [
+    {
+      name: "no browser on PATH",
+      env: { PATH: bin },
+      error: "Microsoft Edge was not found. Orvanta requires the Windows Edge engine",
+      box: () => readFileSync(shown, "utf8"),
+    },
+    {
+      name: "no display",
+      env: { DISPLAY: "" },
+      error: "cannot create Velmora desktop window: no X display is set (DISPLAY is empty)",
+      box: (app) => app.stderr(),
+    },
+  ];
+  for (const c of cases) {
+    const app = startDesktop({ env: c.env });
+    try {
+      assert.deepEqual(await app.exit(15000), { code: 0, signal: null }, c.name);
+      assert.ok(app.log().includes("desktop window error: " + c.error + "\n"), c.name + ":\n" + app.log());
+      assert.ok(c.box(app).includes("Orvanta could not start"), c.name);
+      assert.ok(c.box(app).includes(c.error), c.name);
+    } finally {
+      await app.dispose();
+    }
+  }
+});

@@ -1,0 +1,141 @@
+// Runs the real program with its window on the test's X display, and looks at X windows.
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const orvantaBin = process.env.ORVANTA_BIN || path.join(root, "build", "orvanta");
+const probeBin = path.join(path.dirname(orvantaBin), "orvanta_x11_probe");
+
+export const productTitle = "Orvanta V7.0.16";
+
+export async function waitFor(check, ms, what) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// Starts `orvanta` (no switch: with its window) with a cache folder of its own.
+export function startDesktop({ env = {} } = {}) {
+  const cacheHome = mkdtempSync(path.join(tmpdir(), "orv-desktop-"));
+  const proc = spawn(orvantaBin, [], {
+    env: { ...process.env, XDG_CACHE_HOME: cacheHome, ...env },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let stderr = "";
+  proc.stderr.on("data", (chunk) => (stderr += chunk));
+  const exited = new Promise((resolve) => proc.on("exit", (code, signal) => resolve({ code, signal })));
+  const cacheDir = path.join(cacheHome, "Orvanta");
+  return {
+    proc,
+    cacheDir,
+    profileDir: path.join(cacheDir, "BrowserProfile"),
+    exited,
+    stderr: () => stderr,
+    log() {
+      try {
+        return readFileSync(path.join(cacheDir, "Orvanta-v7-0-12.log"), "utf8");
+      } catch {
+        return "";
+      }
+    },
+    // Waits up to `ms` for the process to end; then it is killed, and the result says so.
+    async exit(ms) {
+      let timer;
+      const late = new Promise((r) => (timer = setTimeout(() => r(null), ms)));
+      const ended = await Promise.race([exited, late]);
+      clearTimeout(timer);
+      if (!ended) proc.kill("SIGKILL");
+      return ended ?? { code: null, signal: "still running after " + ms + " ms" };
+    },
+    async dispose() {
+      if (proc.exitCode === null && proc.signalCode === null) {
+        proc.kill("SIGKILL");
+        await exited;
+      }
+      for (const pid of browserProcesses(path.join(cacheDir, "BrowserProfile"))) process.kill(pid, "SIGKILL");
+      rmSync(cacheHome, { recursive: true, force: true });
+    },
+  };
+}
+
+// Running processes whose command line names this browser profile.
+export function browserProcesses(profileDir) {
+  const marker = "--user-data-dir=" + profileDir;
+  const found = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let cmdline = "";
+    try {
+      cmdline = readFileSync(`/proc/${entry}/cmdline`, "utf8");
+    } catch {
+      continue;
+    }
+    if (cmdline.split("\0").includes(marker)) found.push(Number(entry));
+  }
+  return found;
+}
+
+const run = (cmd, args) => execFileSync(cmd, args, { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+
+export const probe = (...args) => run(probeBin, args).trim();
+
+const windowLine = /^\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)): \((.*)\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)/;
+
+// One window of `xwininfo -tree`: {id, name, class, width, height, x, y, absX, absY}.
+function parseWindowLine(line) {
+  const m = windowLine.exec(line);
+  if (!m) return null;
+  const [, id, name = "", cls, width, height, x, y, absX, absY] = m;
+  return { id, name, class: cls, width: +width, height: +height, x: +x, y: +y, absX: +absX, absY: +absY };
+}
+
+// The window's parent and its direct children ("root" for the root window).
+export function windowTree(id) {
+  let text;
+  try {
+    text = run("xwininfo", ["-tree", ...(id === "root" ? ["-root"] : ["-id", id])]);
+  } catch {
+    return null;
+  }
+  const parent = /Parent window id: (0x[0-9a-f]+)/.exec(text)?.[1];
+  // The tree is printed whole; direct children are the least indented lines.
+  const lines = text.split("\n").filter((line) => windowLine.test(line));
+  const indent = (line) => line.length - line.trimStart().length;
+  const least = Math.min(...lines.map(indent));
+  const children = lines.filter((line) => indent(line) === least).map(parseWindowLine);
+  return { parent, children };
+}
+
+// The size and on-screen place of a window.
+export function windowGeometry(id) {
+  const text = run("xwininfo", ["-id", id]);
+  const field = (name) => Number(new RegExp(name + ":\\s+(-?\\d+)").exec(text)[1]);
+  return { x: field("Absolute upper-left X"), y: field("Absolute upper-left Y"), width: field("Width"), height: field("Height") };
+}
+
+export function windowProperty(id, name) {
+  try {
+    return run("xprop", ["-id", id, name]);
+  } catch {
+    return "";
+  }
+}
+
+// The top-level window titled with the product title that this process made, or undefined.
+export function mainWindowOf(pid) {
+  const tops = windowTree("root")?.children ?? [];
+  return tops.find((w) => w.name === productTitle && windowProperty(w.id, "_NET_WM_PID").endsWith(`= ${pid}\n`));
+}
+
+// How many colours a screenshot of this part of the screen holds.
+export function screenshotColours(file, { x, y, width, height }) {
+  run("import", ["-window", "root", "-crop", `${width}x${height}+${x}+${y}`, file]);
+  return Number(run("identify", ["-format", "%k", file]));
+}
