@@ -11,6 +11,7 @@
 #include "delivery.h"
 #include "desktop/desktop.h"
 #include "nativefiles.h"
+#include "nsvc/handlers.h"
 #include "service.h"
 #include "startup_file.h"
 
@@ -21,6 +22,7 @@ namespace {
 void registerRoutes(Service& svc, const std::string& startupFile) {
   int port = svc.port();
   auto tree = embeddedWebFiles();
+  registerNSVCHandlers(svc);
   svc.route("/api/health", [port](const auto&, auto& res) { serveHealth(port, res); });
   svc.route("/api/startup-file", [startupFile](const auto& req, auto& res) { serveStartupFile(startupFile, req, res); });
   svc.route("/api/open-file", serveOpenFile);

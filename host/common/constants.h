@@ -19,6 +19,12 @@ inline constexpr std::uintmax_t kStartupFileLimit = 134217728;  // 128 MiB, incl
 inline constexpr std::size_t kOpenRequestLimit = 4096;        // bytes of an open request
 inline constexpr std::uintmax_t kOpenFileLimit = 134217728;    // 128 MiB, inclusive
 inline constexpr std::size_t kSaveLimit = 100663296;           // 96 MiB: save request and content
+inline constexpr std::size_t kNSVCOpenBodyLimit = 134217728;   // 128 MiB
+inline constexpr std::size_t kNSVCSaveBodyLimit = 33554432;    // 32 MiB
+inline constexpr std::size_t kNSVCFileMinimum = 100;           // bytes of an NSVC file, inclusive
+inline constexpr std::size_t kNSVCFileLimit = 100663296;       // 96 MiB, inclusive
+inline constexpr std::size_t kNSVCMaxFavoriteGroups = 32;
+inline constexpr std::chrono::hours kNSVCSessionLifetime{12};
 
 inline constexpr std::chrono::seconds kHeaderReadLimit{10};
 inline constexpr std::chrono::seconds kShutdownLimit{3};

@@ -1,0 +1,124 @@
+#include "nsvc/dvb_text.h"
+
+#include <cstdint>
+
+namespace orv {
+
+namespace {
+
+void appendUTF8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string decodeUTF16BE(std::string_view bytes) {
+  std::string out;
+  std::size_t units = bytes.size() / 2;
+  auto unitAt = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * i]) << 8 |
+                                      static_cast<unsigned char>(bytes[2 * i + 1]));
+  };
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint32_t u = unitAt(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
+      std::uint32_t low = unitAt(i + 1);
+      if (low >= 0xDC00 && low < 0xE000) {
+        appendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    appendUTF8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+  }
+  return out;
+}
+
+std::string decodeLatin1(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) appendUTF8(out, c);
+  return out;
+}
+
+bool isASCII(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+bool isValidUTF8(std::string_view bytes) {
+  std::size_t i = 0, n = bytes.size();
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  auto continuation = [&](std::size_t k) { return k < n && (at(k) & 0xC0) == 0x80; };
+  while (i < n) {
+    unsigned char c = at(i);
+    if (c < 0x80) {
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (!continuation(i + 1)) return false;
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      if (!continuation(i + 1) || !continuation(i + 2)) return false;
+      unsigned char c1 = at(i + 1);
+      if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return false;  // overlong, surrogate
+      i += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) return false;
+      unsigned char c1 = at(i + 1);
+      if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return false;  // overlong, too large
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t nsvcSelectorLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  unsigned char b = static_cast<unsigned char>(bytes[0]);
+  if (b >= 0x01 && b <= 0x0B) return 1;
+  if (b == 0x10) return bytes.size() >= 3 ? 3 : 0;
+  if (b >= 0x11 && b <= 0x15) return 1;
+  return 0;
+}
+
+std::string decodeNSVCText(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  bool wide = static_cast<unsigned char>(bytes[0]) == 0x11;
+  std::string_view rest = bytes.substr(nsvcSelectorLength(bytes));
+  if (wide) {
+    while (rest.size() >= 2 && rest[rest.size() - 1] == 0 && rest[rest.size() - 2] == 0) rest.remove_suffix(2);
+    return decodeUTF16BE(rest);
+  }
+  while (!rest.empty() && rest.back() == 0) rest.remove_suffix(1);
+  if (isValidUTF8(rest)) return std::string(rest);
+  return decodeLatin1(rest);
+}
+
+std::string editedNSVCBytes(std::string_view originalDisplay, std::string_view originalBytes, std::string_view newText) {
+  if (newText == originalDisplay) return std::string(originalBytes);
+  if (!isASCII(newText)) return '\x15' + std::string(newText);
+  if (nsvcSelectorLength(originalBytes) == 0) return std::string(newText);
+  unsigned char first = static_cast<unsigned char>(originalBytes[0]);
+  // Single-byte tables hold ASCII as it is, so the original table stays.
+  if (first >= 0x01 && first <= 0x0B) return static_cast<char>(first) + std::string(newText);
+  return '\x15' + std::string(newText);
+}
+
+}  // namespace orv

@@ -1,0 +1,174 @@
+#include "nsvc/handlers.h"
+
+#include <strings.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "common/base64.h"
+#include "common/files.h"
+#include "common/json_reply.h"
+#include "common/paths.h"
+#include "common/trim.h"
+#include "nsvc/json_text.h"
+#include "nsvc/nsvc_file.h"
+#include "nsvc/private_file.h"
+#include "nsvc/save_request.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::string_view kSQLiteHeader{"SQLite format 3\0", 16};
+
+// The last element of a path in either separator style.
+std::string_view lastElement(std::string_view path) {
+  auto sep = path.find_last_of("/\\");
+  return sep == std::string_view::npos ? path : path.substr(sep + 1);
+}
+
+std::string cleanOpenName(std::string_view name) {
+  std::string_view last = lastElement(trimSpace(name));
+  if (last.empty() || last == ".") return "channel_list.nsvc";
+  return std::string(last);
+}
+
+bool endsWithNSVC(std::string_view name) {
+  constexpr std::string_view ext = ".nsvc";
+  return name.size() >= ext.size() && strncasecmp(name.data() + name.size() - ext.size(), ext.data(), ext.size()) == 0;
+}
+
+// The requested name when it is an NSVC name, else the opened file's name with "_V7.nsvc".
+std::string suggestedSaveName(std::string_view requested, std::string_view sessionName) {
+  std::string_view last = lastElement(trimSpace(requested));
+  if (!last.empty() && endsWithNSVC(last)) return std::string(last);
+  // The session's name is a single path element already.
+  return std::string(sessionName.substr(0, sessionName.rfind('.'))) + "_V7.nsvc";
+}
+
+void startAnswer(httplib::Response& res) { res.set_header("Cache-Control", "no-store"); }
+
+struct OpenRequest {
+  std::string name;
+  std::string contentBase64;
+};
+
+std::optional<OpenRequest> decodeOpenRequest(const std::string& body) {
+  if (body.size() > kNSVCOpenBodyLimit) return std::nullopt;
+  auto fields = RequestFields::parse(body);
+  if (!fields) return std::nullopt;
+  auto name = fields->text("name");
+  auto content = fields->text("content_base64");
+  if (!name || !content) return std::nullopt;
+  return OpenRequest{name->value_or(""), content->value_or("")};
+}
+
+// Written as text: a snapshot of a large list is too big to build as JSON values first.
+std::string openAnswer(const NSVCSession& session) {
+  const auto& snap = session.snapshot;
+  std::string out = "{\"counts\":{\"favorites\":";
+  appendJsonInteger(out, static_cast<std::int64_t>(snap.favorites.size()));
+  out += ",\"satellites\":";
+  appendJsonInteger(out, static_cast<std::int64_t>(snap.satellites.size()));
+  out += ",\"services\":";
+  appendJsonInteger(out, static_cast<std::int64_t>(snap.services.size()));
+  out += ",\"transponders\":";
+  appendJsonInteger(out, static_cast<std::int64_t>(snap.transponders.size()));
+  out += "},\"name\":";
+  appendJsonString(out, session.fileName);
+  out += ",\"ok\":true,\"snapshot\":";
+  appendNSVCSnapshotJson(out, snap);
+  out += ",\"token\":";
+  appendJsonString(out, session.token);
+  out += "}\n";
+  return out;
+}
+
+}  // namespace
+
+void writeNSVCError(httplib::Response& res, int status, std::string_view message) {
+  replyError(res, status, message);
+}
+
+void handleNSVCOpen(NSVCSessionStore& store, const httplib::Request& req, httplib::Response& res) {
+  startAnswer(res);
+  if (req.method != "POST") return replyMethodNotAllowed(res);
+  store.cleanup();
+
+  auto request = decodeOpenRequest(req.body);
+  if (!request) return writeNSVCError(res, 400, "invalid NSVC open request");
+  std::string name = cleanOpenName(request->name);
+  auto bytes = base64Decode(request->contentBase64);
+  if (!bytes || bytes->size() < kNSVCFileMinimum || bytes->size() > kNSVCFileLimit)
+    return writeNSVCError(res, 400, "the NSVC file is invalid or too large");
+  if (!bytes->starts_with(kSQLiteHeader)) return writeNSVCError(res, 400, "this .nsvc file is not a SQLite channel list");
+
+  auto token = newNSVCToken();
+  if (!token) return writeNSVCError(res, 500, "could not create an NSVC editing session");
+  auto folder = store.cacheDirectory(*token);
+  if (!makeFolders(folder, 0700)) return writeNSVCError(res, 500, "could not prepare the NSVC workspace");
+  std::string path = (folder / "original.nsvc").string();
+  if (!writePrivateFile(path, *bytes)) return writeNSVCError(res, 500, "could not prepare the NSVC file");
+  bytes.reset();
+
+  auto snapshot = readNSVCSnapshot(path);
+  if (!snapshot) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return writeNSVCError(res, 400, snapshot.error().message);
+  }
+  auto session = std::make_shared<NSVCSession>(
+      NSVCSession{*token, path, std::move(name), store.now(), std::move(*snapshot)});
+  store.insert(session);
+  res.status = 200;
+  res.set_header("Content-Type", "application/json");
+  res.body = openAnswer(*session);
+}
+
+void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, const httplib::Request& req,
+                    httplib::Response& res) {
+  startAnswer(res);
+  if (req.method != "POST") return replyMethodNotAllowed(res);
+  if (req.body.size() > kNSVCSaveBodyLimit) return writeNSVCError(res, 400, "invalid NSVC save request");
+  auto request = decodeNSVCSaveRequest(req.body);
+  if (!request) return writeNSVCError(res, 400, "invalid NSVC save request");
+
+  auto session = store.find(std::string(trimSpace(request->token)));
+  if (!session) return writeNSVCError(res, 400, "the NSVC editing session expired; reopen the original file");
+  std::string suggested = suggestedSaveName(request->name, session->fileName);
+
+  auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::system_clock::now().time_since_epoch()).count();
+  auto output = std::filesystem::path(session->path).parent_path() / ("export-" + std::to_string(nanos) + ".nsvc");
+  std::error_code ignored;
+  if (auto built = buildNSVCFile(session.get(), output.string(), *request); !built) {
+    std::filesystem::remove(output, ignored);
+    return writeNSVCError(res, 400, built.error().message);
+  }
+  auto bytes = readWholeFile(output.string());
+  std::filesystem::remove(output, ignored);
+  if (!bytes) return writeNSVCError(res, 500, "could not read the generated NSVC file");
+
+  auto saved = saveDialog(suggested, *bytes);
+  if (!saved) return writeNSVCError(res, 500, saved.error().message);
+  if (!*saved) return replyJson(res, 200, json{{"ok", false}, {"cancelled", true}});
+  const SavedFile& file = **saved;
+  replyJson(res, 200,
+            json{{"ok", true},
+                 {"path", file.path},
+                 {"name", std::filesystem::path(file.path).filename().string()},
+                 {"backup_path", file.backupPath}});
+}
+
+void registerNSVCHandlers(Service& service) {
+  auto store = std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc");
+  NSVCSaveDialog dialog = [](std::string_view name, std::string_view data) {
+    return nativeSaveFile(name, data, true);
+  };
+  service.route("/api/nsvc/open", [store](const auto& req, auto& res) { handleNSVCOpen(*store, req, res); });
+  service.route("/api/nsvc/save",
+                [store, dialog](const auto& req, auto& res) { handleNSVCSave(*store, dialog, req, res); });
+}
+
+}  // namespace orv
