@@ -1,2 +1,5 @@
 // The editor application; its modules live under app/.
-export {};
+import { init } from "./app/views/shell.js";
+
+// Resolves when start-up is done.
+export const ready = init();

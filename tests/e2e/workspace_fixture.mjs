@@ -1,0 +1,105 @@
+// Small Velmora XML lists and a page with the workspace modules at hand (as window.W).
+
+export function channelXml(attrs) {
+  const base = {
+    name: "Channel",
+    HD: "0",
+    locked: "0",
+    tuner_id: "0",
+    service_id: "1",
+    stream_id: "1079",
+    network_id: "1",
+    fav: "0",
+    signal_type: "satellite",
+    angel: "19.2E",
+    freq: "11362",
+    symbolrate: "22000",
+    polar: "H",
+  };
+  const all = { ...base, ...attrs };
+  return `<channel ${Object.entries(all).map(([k, v]) => `${k}="${v}"`).join(" ")}/>`;
+}
+
+// Two satellites (the second in use), one duplicate transponder, `tv` TV records and two radio records.
+export function mainListXml({ tv = 3 } = {}) {
+  const channels = Array.from({ length: tv }, (_, i) =>
+    channelXml({ name: `TV ${i + 1}`, service_id: String(100 + i), HD: i % 2 ? "0" : "1" }),
+  );
+  return `<?xml version="1.0" encoding="UTF-8"?>
+<LIST>
+  <satellite>
+    <sat name="Astra" angle="19.2E" LNB="9750" LNB2="10600" selected="0">
+      <TP freq="11362" symbolrate="22000" polar="H"/>
+      <TP freq="11362" symbolrate="22000" polar="H"/>
+      <TP freq="11494" symbolrate="22000" polar="H"/>
+    </sat>
+    <sat name="Hotbird" angle="13.0E" LNB="9750" LNB2="10600" selected="1">
+      <TP freq="11362" symbolrate="22000" polar="H"/>
+    </sat>
+  </satellite>
+  <fav_group><fav favName="News" numble="1"/><fav favName="Sport" numble="2"/></fav_group>
+  <dvbs_video_list>${channels.join("")}</dvbs_video_list>
+  <dvbs_radio_list>${channelXml({ name: "Radio 1", service_id: "900" })}${channelXml({ name: "Radio 2", service_id: "901", angel: "13.0E" })}</dvbs_radio_list>
+</LIST>`;
+}
+
+// Groups 1 and 2; TV 1 in both groups and in group 9 that does not exist, TV 2 in group 2.
+export function favListXml() {
+  return `<?xml version="1.0" encoding="UTF-8"?>
+<LIST>
+  <fav_group><fav favName="News" numble="1"/><fav favName="Sport" numble="2"/></fav_group>
+  <dvbs_video_list>${[
+    channelXml({ name: "TV 1", service_id: "100", fav: "9" }),
+    channelXml({ name: "TV 1", service_id: "100", fav: "2" }),
+    channelXml({ name: "TV 2", service_id: "101", fav: "2" }),
+    channelXml({ name: "TV 1", service_id: "100", fav: "1" }),
+  ].join("")}</dvbs_video_list>
+  <dvbs_radio_list/>
+</LIST>`;
+}
+
+// A fresh page after start-up, with every workspace function under window.W.
+export async function openWorkspacePage(browser, url, { fakeClock = false } = {}) {
+  const page = await browser.newPage();
+  if (fakeClock) await page.clock.install();
+  await page.goto(url);
+  await page.evaluate(async () => {
+    await (await import("/app.js")).ready;
+    const modules = await Promise.all(
+      [
+        "/app/workspace/state.js",
+        "/app/workspace/xml.js",
+        "/app/workspace/models.js",
+        "/app/workspace/history.js",
+        "/app/views/workspace_view.js",
+        "/app/views/feedback.js",
+        "/app/views/shell.js",
+      ].map((path) => import(path)),
+    );
+    window.W = Object.assign({}, ...modules);
+  });
+  return page;
+}
+
+// Loads lists the way the opening flow will: documents in, format set, models rebuilt, flags cleared.
+export async function loadLists(page, { channel = mainListXml(), fav = null } = {}) {
+  await page.evaluate(
+    ({ channel, fav }) => {
+      const { state, parseXml, setProjectFormat, rebuildModels, clearDirty } = W;
+      state.channelDoc = parseXml(channel, "channel_list.xml");
+      state.channelFileName = "channel_list.xml";
+      if (fav) {
+        state.favDoc = parseXml(fav, "fav_list.xml");
+        state.favFileName = "fav_list.xml";
+      }
+      setProjectFormat("velmora-xml", "Velmora XML", null);
+      rebuildModels({ keepSelection: false });
+      clearDirty();
+    },
+    { channel, fav },
+  );
+}
+
+export function pageTexts(page, ids) {
+  return page.evaluate((ids) => Object.fromEntries(ids.map((id) => [id, document.getElementById(id).textContent])), ids);
+}

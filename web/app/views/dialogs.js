@@ -1,0 +1,137 @@
+// The two general dialogs: a yes/no confirmation and the start-position prompt.
+import { state } from "../workspace/state.js";
+import { L } from "../workspace/helpers.js";
+
+const byId = (id) => document.getElementById(id);
+
+export function openModal(id) {
+  const modal = byId(id);
+  modal.classList.add("open");
+  modal.setAttribute("aria-hidden", "false");
+}
+
+export function closeModal(id) {
+  const modal = byId(id);
+  modal.classList.remove("open");
+  modal.setAttribute("aria-hidden", "true");
+}
+
+export function isModalOpen(id) {
+  return byId(id)?.classList.contains("open") ?? false;
+}
+
+// A newer request takes the dialog over; only the newest caller gets an answer.
+export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"), cancelLabel = L("Cancel", "إلغاء"), primary = false } = {}) {
+  return new Promise((resolve) => {
+    state.confirmResolve = resolve;
+    byId("confirmTitle").textContent = title;
+    byId("confirmText").textContent = text;
+    const ok = byId("confirmOk");
+    ok.textContent = okLabel;
+    ok.classList.toggle("primary", primary);
+    ok.classList.toggle("danger", !primary);
+    byId("confirmCancel").textContent = cancelLabel;
+    openModal("confirmModal");
+    // The safe answer has the focus, so a stray Enter does not destroy anything.
+    byId("confirmCancel").focus();
+  });
+}
+
+export function closeConfirm(result) {
+  closeModal("confirmModal");
+  const resolve = state.confirmResolve;
+  state.confirmResolve = null;
+  resolve?.(result);
+}
+
+// The whole part of a number or numeric text; NaN for anything else.
+function wholeNumber(value) {
+  const n = typeof value === "number" ? value : Number.parseFloat(String(value ?? ""));
+  return Number.isFinite(n) ? Math.trunc(n) : NaN;
+}
+
+function clamp(n, low, high) {
+  return Math.max(low, Math.min(n, high));
+}
+
+// The field's bounds; the lower bound wins when a caller passes bounds that cross.
+function fieldBounds(input) {
+  const low = Math.max(1, wholeNumber(input.min) || 1);
+  const high = wholeNumber(input.max);
+  return { low, high: Number.isFinite(high) ? high : low };
+}
+
+function typedStart(input) {
+  const { low, high } = fieldBounds(input);
+  const typed = wholeNumber(input.value);
+  return clamp(Number.isNaN(typed) ? low : typed, low, high);
+}
+
+let positionRequest = { count: 1, total: 1 };
+
+function positionHintText(start, { count, total }, { low, high }) {
+  if (count > 1) {
+    const end = Math.min(start + count - 1, total);
+    return L(
+      `The ${count} selected channels will occupy positions ${start}–${end} in their current order.`,
+      `ستشغل القنوات المحددة وعددها ${count} المواقع ${start}–${end} بترتيبها الحالي.`,
+    );
+  }
+  return L(`Allowed position: ${low}–${high}.`, `الموقع المسموح: ${low}–${high}.`);
+}
+
+function refreshPositionHint() {
+  const input = byId("positionInput");
+  byId("positionHint").textContent = positionHintText(typedStart(input), positionRequest, fieldBounds(input));
+}
+
+export function requestFavoritePosition({
+  title = L("Move selected channels", "نقل القنوات المحددة"),
+  text = L("Enter the first position for the selected channel(s).", "أدخل الموقع الأول للقناة أو القنوات المحددة."),
+  value = 1,
+  count = 1,
+  min = 1,
+  max = 1,
+  total = max,
+} = {}) {
+  return new Promise((resolve) => {
+    state.positionResolve = resolve;
+    positionRequest = { count, total };
+    byId("positionTitle").textContent = title;
+    byId("positionText").textContent = text;
+    const input = byId("positionInput");
+    input.min = String(Math.max(1, min));
+    input.max = String(Math.max(min, max));
+    const { low, high } = fieldBounds(input);
+    const start = wholeNumber(value);
+    input.value = String(clamp(Number.isNaN(start) ? low : start, low, high));
+    refreshPositionHint();
+    openModal("positionModal");
+    setTimeout(() => {
+      input.focus();
+      input.select();
+    }, 60);
+  });
+}
+
+export function closePosition(apply) {
+  closeModal("positionModal");
+  const resolve = state.positionResolve;
+  if (!resolve) return;
+  state.positionResolve = null;
+  resolve(apply ? typedStart(byId("positionInput")) : null);
+}
+
+export function bindDialogs() {
+  byId("confirmCancel").addEventListener("click", () => closeConfirm(false));
+  byId("confirmOk").addEventListener("click", () => closeConfirm(true));
+  byId("positionCancel").addEventListener("click", () => closePosition(false));
+  byId("positionApply").addEventListener("click", () => closePosition(true));
+  const input = byId("positionInput");
+  input.addEventListener("input", refreshPositionHint);
+  input.addEventListener("keydown", (event) => {
+    if (event.key !== "Enter" && event.key !== "Escape") return;
+    event.preventDefault();
+    closePosition(event.key === "Enter");
+  });
+}

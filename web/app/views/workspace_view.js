@@ -1,0 +1,195 @@
+// The workspace on the page: summary, file labels, readiness, format captions, change chip, undo buttons.
+import { state } from "../workspace/state.js";
+import { L } from "../workspace/helpers.js";
+import { onWorkspace } from "../workspace/events.js";
+import { channelReady, duplicateTpCount, pairReady } from "../workspace/models.js";
+import { redoStep, undoStep } from "../workspace/history.js";
+import { status, toast } from "./feedback.js";
+import { populateAllSelects, renderCurrentView, setView } from "./shell.js";
+
+const byId = (id) => document.getElementById(id);
+
+function setText(id, text) {
+  const element = byId(id);
+  if (element) element.textContent = text;
+}
+
+function setDisabled(id, disabled) {
+  const element = byId(id);
+  if (element) element.disabled = disabled;
+}
+
+const grouped = (n) => n.toLocaleString();
+
+export function renderSummary() {
+  const tpTotal = state.satellites.reduce((n, sat) => n + sat.tps.length, 0);
+  setText("satCount", grouped(state.satellites.length));
+  setText("selectedSatCount", state.satellites.filter((sat) => sat.selected).length + L(" selected", " محدد"));
+  setText("tpCount", grouped(tpTotal));
+  setText("duplicateTpCount", duplicateTpCount() + L(" duplicates", " مكرر"));
+  setText("tvCount", grouped(state.tv.length));
+  setText("hdCount", grouped(state.tv.filter((model) => model.hd).length) + " HD");
+  setText("radioCount", grouped(state.radio.length));
+  setText("favChannelCount", grouped(state.favChannels.length));
+  setText("favGroupCount", state.favGroups.length + L(" groups", " مجموعات"));
+}
+
+function embeddedIn() {
+  const kind = state.format === "nsvc-sqlite" ? "NSVC" : "CHL/BIN";
+  return L(`Embedded in ${kind} file`, `مضمنة في ملف ${kind}`);
+}
+
+function showFormatChip() {
+  setText("formatChip", `${L("Format", "الصيغة")}: ${state.formatLabel || "—"}`);
+}
+
+export function updateFileLabels() {
+  const hasChannel = Boolean(state.channelDoc);
+  const hasFav = Boolean(state.favDoc);
+  const embedded = L("Embedded favorites", "مفضلة مضمنة");
+
+  setText("channelFileChip", state.channelFileName || L("No channel list loaded", "لم يتم تحميل قائمة قنوات"));
+  byId("channelFileChip")?.classList.toggle("missing", !hasChannel);
+  setText(
+    "favFileChip",
+    state.embeddedFavorites ? embedded : state.favFileName || L("No favourites file loaded", "لم يتم تحميل ملف المفضلة"),
+  );
+  byId("favFileChip")?.classList.toggle("missing", !hasFav);
+
+  const noFile = L("No file selected", "لم يتم اختيار ملف");
+  const working = L("Working file selected", "تم اختيار ملف العمل");
+  setText("overviewChannelFile", state.channelFileName || noFile);
+  setText("overviewFavFile", state.embeddedFavorites ? embedded : state.favFileName || noFile);
+  setText("overviewChannelState", hasChannel ? working : L("Open your own channel list", "افتح قائمة القنوات الخاصة بك"));
+  setText(
+    "overviewFavState",
+    state.embeddedFavorites
+      ? embeddedIn()
+      : hasFav
+        ? working
+        : L("Optional · open or create a new favorites list", "اختياري · افتح قائمة مفضلة أو أنشئ قائمة جديدة"),
+  );
+  showFormatChip();
+  updateWorkspaceState();
+}
+
+function showChangeChip() {
+  const chip = byId("dirtyChip");
+  if (!chip) return;
+  if (!channelReady()) chip.textContent = L("Waiting for channel list", "بانتظار قائمة القنوات");
+  else chip.textContent = state.dirty ? L("Unsaved", "غير محفوظ") : L("Saved", "محفوظ");
+  chip.classList.add("dirty-chip");
+  chip.classList.toggle("dirty", state.dirty);
+  chip.classList.toggle("clean", !state.dirty);
+}
+
+function newFavoritesBlocked() {
+  return state.embeddedFavorites || !state.channelDoc || Boolean(state.favDoc);
+}
+
+export function updateWorkspaceState() {
+  const channel = channelReady();
+  const pair = pairReady();
+  for (const control of document.querySelectorAll('[data-requires-channel="true"]')) control.disabled = !channel;
+  for (const control of document.querySelectorAll('[data-requires-fav="true"]')) control.disabled = !pair;
+  for (const id of ["saveBtn", "overviewAnalyzeBtn", "runDiagnosticsBtn", "repairDiagnosticsBtn"]) setDisabled(id, !channel);
+  for (const id of ["exportBtn", "overviewExportBtn", "diagnosticsExportBtn"]) setDisabled(id, !pair);
+  for (const id of ["createFavBtn", "overviewCreateFavBtn"]) setDisabled(id, newFavoritesBlocked());
+
+  showChangeChip();
+  if (!channel) {
+    setText("validationState", L("No channel XML loaded", "لم يتم تحميل ملف XML للقنوات"));
+    if (state.activeView !== "overview") setView("overview", true);
+  } else if (!pair) {
+    setText("validationState", L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
+    if (state.activeView === "favorites") setView("overview", true);
+  }
+}
+
+export function requireWorkspace(action = "continue", { pair = false } = {}) {
+  if (pair ? pairReady() : channelReady()) return true;
+  const lead = pair
+    ? L("Open or create a favorites list to ", "افتح قائمة مفضلة أو أنشئها من أجل: ")
+    : L("Open a channel list to ", "افتح قائمة قنوات من أجل: ");
+  toast(`${lead}${action}.`, 4200);
+  setView("overview", true);
+  return false;
+}
+
+const EXPORT_CAPTIONS = {
+  "nsvc-sqlite": { all: ["Export NSVC", "تصدير NSVC"] },
+  "chl-json-stream": { all: ["Export CHL/BIN", "تصدير CHL/BIN"] },
+  xml: {
+    exportBtn: ["Export Pair", "تصدير الزوج"],
+    overviewExportBtn: ["Export Device Pair", "تصدير زوج الجهاز"],
+    diagnosticsExportBtn: ["Export validated pair", "تصدير الزوج المتحقق منه"],
+  },
+};
+
+const FORMAT_STATUS = {
+  "nsvc-sqlite": ["NSVC Round-trip", "NSVC ذهابًا وإيابًا"],
+  "chl-json-stream": ["CHL/BIN Round-trip", "CHL/BIN ذهابًا وإيابًا"],
+  xml: ["XML Receiver Safe", "XML آمن للجهاز"],
+};
+
+function showProjectFormat() {
+  const kind = Object.hasOwn(FORMAT_STATUS, state.format) ? state.format : "xml";
+  showFormatChip();
+  setText("formatStatus", L(...FORMAT_STATUS[kind]));
+  const captions = EXPORT_CAPTIONS[kind];
+  for (const id of ["exportBtn", "overviewExportBtn", "diagnosticsExportBtn"]) setText(id, L(...(captions.all ?? captions[id])));
+  for (const id of ["openFavBtn", "overviewOpenFavBtn"]) setDisabled(id, state.embeddedFavorites);
+  for (const id of ["createFavBtn", "overviewCreateFavBtn"]) setDisabled(id, newFavoritesBlocked());
+}
+
+export function updateUndoButtons() {
+  setDisabled("undoBtn", state.history.length === 0);
+  setDisabled("redoBtn", state.future.length === 0);
+}
+
+// A snapshot that cannot be read back leaves the workspace and both stacks untouched.
+function stepWith(move) {
+  try {
+    return move();
+  } catch (error) {
+    toast(error.message, 6000);
+    return undefined;
+  }
+}
+
+export function undo() {
+  const snapshot = stepWith(undoStep);
+  if (snapshot === undefined) return;
+  if (!snapshot) return void toast(L("Nothing to undo", "لا يوجد ما يمكن التراجع عنه"));
+  updateUndoButtons();
+  toast(L("Undo: ", "تراجع: ") + snapshot.label);
+}
+
+export function redo() {
+  const snapshot = stepWith(redoStep);
+  if (snapshot === undefined) return;
+  if (!snapshot) return void toast(L("Nothing to redo", "لا يوجد ما يمكن إعادته"));
+  updateUndoButtons();
+  toast(L("Redo applied", "تمت الإعادة"));
+}
+
+onWorkspace("models-rebuilt", () => {
+  updateFileLabels();
+  renderSummary();
+  populateAllSelects();
+  renderCurrentView();
+});
+onWorkspace("format-changed", showProjectFormat);
+onWorkspace("flags-changed", (message) => {
+  showChangeChip();
+  if (message !== null) status(message);
+});
+onWorkspace("history-changed", updateUndoButtons);
+onWorkspace("workspace-reset", ({ silent }) => {
+  renderSummary();
+  updateFileLabels();
+  updateUndoButtons();
+  setView("overview", true);
+  status(L("Ready · open Velmora XML, CHL/BIN or NSVC", "جاهز · افتح Velmora XML أو CHL/BIN أو NSVC"));
+  if (!silent) toast(L("New empty session started", "بدأت جلسة جديدة فارغة"));
+});

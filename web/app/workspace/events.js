@@ -1,0 +1,17 @@
+// The workspace announces its changes and the views redraw on them, so the model never touches the page.
+//   "models-rebuilt"   after rebuildModels
+//   "format-changed"   after setProjectFormat
+//   "flags-changed"    after markDirty (detail: the status message) or clearDirty (detail: null)
+//   "history-changed"  after the undo or redo stacks changed
+//   "workspace-reset"  after resetWorkspace emptied the state (detail: {silent}); stores kept
+//                      outside `state` empty themselves here
+const listeners = new Map();
+
+export function onWorkspace(event, handler) {
+  if (!listeners.has(event)) listeners.set(event, []);
+  listeners.get(event).push(handler);
+}
+
+export function emitWorkspace(event, detail) {
+  for (const handler of listeners.get(event) ?? []) handler(detail);
+}

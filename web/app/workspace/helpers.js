@@ -1,0 +1,45 @@
+// Small functions used all over the front end.
+import { state } from "./state.js";
+
+// An attribute's text, or the fallback when the element or the attribute is missing.
+export function attr(node, name, fallback = "") {
+  const value = node && node.getAttribute ? node.getAttribute(name) : null;
+  return value === null ? fallback : value;
+}
+
+// The leading decimal integer of a text; 0 when there is none.
+export function int(value) {
+  const n = parseInt(String(value ?? ""), 10);
+  return Number.isFinite(n) ? n : 0;
+}
+
+// A finite number from a number or a numeric text; the fallback for anything else, blank texts included.
+export function numberValue(value, fallback = 0) {
+  if (typeof value === "string" && value.trim() === "") return fallback;
+  if (typeof value !== "string" && typeof value !== "number") return fallback;
+  const n = Number(value);
+  return Number.isFinite(n) ? n : fallback;
+}
+
+const MARKUP_ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", "'": "&#39;", '"': "&quot;" };
+
+// Text made safe for markup, attribute values included.
+export function esc(text) {
+  return String(text ?? "").replace(/[&<>'"]/g, (c) => MARKUP_ESCAPES[c]);
+}
+
+function randomId() {
+  if (globalThis.crypto && typeof globalThis.crypto.randomUUID === "function") return globalThis.crypto.randomUUID();
+  return Math.random().toString(36).slice(2) + Date.now().toString(36);
+}
+
+// An identifier kept on the element object (never an attribute), so it is neither saved nor copied.
+export function uid(node, prefix) {
+  if (!node.__orvUid) node.__orvUid = `${prefix}-${randomId()}`;
+  return node.__orvUid;
+}
+
+// The text of the page's current language.
+export function L(english, arabic) {
+  return state.language === "ar" ? arabic : english;
+}

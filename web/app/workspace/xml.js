@@ -1,0 +1,154 @@
+// Velmora XML: the browser's reader, the receiver's exact writer, sections, angles and polarisation.
+
+const DECLARATION = "<?xml version='1.0' encoding='UTF-8' standalone='no' ?>";
+const ELEMENT_NODE = 1;
+const TEXT_NODE = 3;
+
+// Where this browser puts its parse-error element; learnt once from a text that cannot parse.
+let parserErrorNamespace;
+function parseErrorNamespace(parser) {
+  if (parserErrorNamespace === undefined) {
+    const broken = parser.parseFromString("<", "application/xml");
+    parserErrorNamespace = broken.getElementsByTagName("parsererror")[0]?.namespaceURI ?? null;
+  }
+  return parserErrorNamespace;
+}
+
+// A whole, well-formed document or an error; no recovery, no partial tree.
+export function parseXml(text, label) {
+  const parser = new DOMParser();
+  const doc = parser.parseFromString(String(text), "application/xml");
+  const errors = doc.getElementsByTagNameNS(parseErrorNamespace(parser), "parsererror");
+  if (errors.length > 0 || !doc.documentElement) throw new Error(`${label} is not valid XML.`);
+  return doc;
+}
+
+// Attribute values: tab, line feed and carriage return are written as references,
+// because a reader turns the literal characters into blanks.
+const ATTRIBUTE_ESCAPES = {
+  "&": "&amp;",
+  "<": "&lt;",
+  ">": "&gt;",
+  '"': "&quot;",
+  "'": "&apos;",
+  "\t": "&#9;",
+  "\n": "&#10;",
+  "\r": "&#13;",
+};
+const TEXT_ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;" };
+
+const ATTRIBUTE_SPECIALS = /[&<>"'\t\n\r]/;
+const TEXT_SPECIALS = /[&<>]/;
+
+function escapeAttribute(value) {
+  return ATTRIBUTE_SPECIALS.test(value) ? value.replace(/[&<>"'\t\n\r]/g, (c) => ATTRIBUTE_ESCAPES[c]) : value;
+}
+
+function escapeText(value) {
+  return TEXT_SPECIALS.test(value) ? value.replace(/[&<>]/g, (c) => TEXT_ESCAPES[c]) : value;
+}
+
+const BLANK = /^[ \t\r\n]*$/;
+
+// One line per element, each made from a list of pieces joined once: far less garbage than
+// growing strings, and `getAttributeNames` avoids making an attribute node per value.
+function writeElement(node, indent, lines) {
+  const line = [indent, "<", node.nodeName];
+  for (const name of node.getAttributeNames()) line.push(" ", name, '="', escapeAttribute(node.getAttribute(name)), '"');
+  let text = "";
+  let hasChildren = false;
+  for (let child = node.firstChild; child; child = child.nextSibling) {
+    if (child.nodeType === ELEMENT_NODE) {
+      hasChildren = true;
+      break;
+    }
+    if (child.nodeType === TEXT_NODE && !BLANK.test(child.nodeValue)) text += child.nodeValue;
+  }
+  if (!hasChildren) {
+    line.push(text ? ">" + escapeText(text) + "</" + node.nodeName + ">" : " />");
+    lines.push(line.join(""));
+    return;
+  }
+  line.push(">");
+  lines.push(line.join(""));
+  const inner = indent + "  ";
+  for (let child = node.firstChild; child; child = child.nextSibling) {
+    if (child.nodeType === ELEMENT_NODE) writeElement(child, inner, lines);
+  }
+  lines.push(indent + "</" + node.nodeName + ">");
+}
+
+// The receiver's form: fixed declaration, two-blank indentation, one element per line.
+// Joined once, so the text is one flat string and not a rope of millions of pieces held by undo.
+export function serialize(doc) {
+  const root = doc && doc.documentElement;
+  if (!root) throw new Error("XML document has no root element.");
+  const lines = [DECLARATION];
+  writeElement(root, "", lines);
+  lines.push("");
+  return lines.join("\n");
+}
+
+function firstElement(doc, tag) {
+  return tag ? doc.getElementsByTagName(tag)[0] ?? null : null;
+}
+
+// The first element named tag; created empty after the section named `afterSelector`, else at the end.
+export function ensureSection(doc, tag, afterSelector) {
+  const existing = firstElement(doc, tag);
+  if (existing) return existing;
+  const root = doc.documentElement;
+  const section = doc.createElement(tag);
+  const after = firstElement(doc, afterSelector);
+  if (after && after.parentNode === root && after.nextSibling) root.insertBefore(section, after.nextSibling);
+  else root.appendChild(section);
+  return section;
+}
+
+export function xmlDocTemplate() {
+  return parseXml(
+    `${DECLARATION}\n<LIST><satellite /><fav_group /><dvbs_video_list /><dvbs_radio_list /></LIST>\n`,
+    "Internal channel database",
+  );
+}
+
+export function favDocTemplate() {
+  return parseXml(
+    `${DECLARATION}\n<LIST><fav_group /><dvbs_video_list /><dvbs_radio_list /></LIST>\n`,
+    "Internal favorites database",
+  );
+}
+
+const ANGLE_TEXT = /^(\d+)(?:\.(\d+))?\s*([EW])?$/;
+
+// "19.2E" → 192, "30.0W" → 3300: tenths of a degree counted eastwards, 0 … 3599.
+export function angleTextToNumber(text) {
+  const cleaned = String(text ?? "").trim().toUpperCase().replace(/°/g, "");
+  const m = ANGLE_TEXT.exec(cleaned);
+  if (!m) throw new Error(`Invalid orbital position: ${text}`);
+  // Rounded on the decimal digits themselves, so 12.45 gives 125 as written, not 124 as a float would.
+  const decimals = m[2] ?? "";
+  const tenths = Number(m[1]) * 10 + Number(decimals[0] ?? 0) + (Number(decimals[1] ?? 0) >= 5 ? 1 : 0);
+  if (tenths > 3600) throw new Error(`Orbital position is out of range: ${text}`);
+  return m[3] === "W" ? (3600 - tenths) % 3600 : tenths % 3600;
+}
+
+export function angleNumberToText(number) {
+  if (typeof number !== "number" || !Number.isFinite(number)) return "";
+  const n = ((Math.round(number) % 3600) + 3600) % 3600;
+  if (n === 0) return "0.0E";
+  if (n <= 1800) return (n / 10).toFixed(1) + "E";
+  return ((3600 - n) / 10).toFixed(1) + "W";
+}
+
+const POLAR_FORMS = {
+  V: "V", VERTICAL: "V", 1: "V",
+  H: "H", HORIZONTAL: "H", 0: "H",
+  L: "L", LEFT: "L", 2: "L",
+  R: "R", RIGHT: "R", 3: "R",
+};
+
+export function normalizePolar(value) {
+  const key = String(value ?? "").trim().toUpperCase();
+  return Object.hasOwn(POLAR_FORMS, key) ? POLAR_FORMS[key] : "H";
+}
