@@ -4,6 +4,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -62,4 +63,19 @@ export async function launchBrowser() {
     rmSync(profile, { recursive: true, force: true });
   };
   return context;
+}
+
+// For a test file: starts the program and a browser once before its tests and ends both after.
+// The returned object gets `service` and `browser` when the tests run.
+export function useServiceAndBrowser(options) {
+  const env = {};
+  before(async () => {
+    env.service = await startService(options);
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.service?.stop();
+  });
+  return env;
 }

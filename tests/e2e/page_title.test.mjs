@@ -1,35 +1,27 @@
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 
-let service, browser;
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const env = useServiceAndBrowser();
 
 test("the page takes its title from the desktop_session query", async () => {
-  const page = await browser.newPage();
-  await page.goto(service.url + "?desktop_session=ORV-DESKTOP-42-123456789");
+  const page = await env.browser.newPage();
+  await page.goto(env.service.url + "?desktop_session=ORV-DESKTOP-42-123456789");
   assert.equal(await page.title(), "ORV-DESKTOP-42-123456789");
 });
 
 test("without a session the page keeps the product title", async () => {
-  const page = await browser.newPage();
-  await page.goto(service.url);
+  const page = await env.browser.newPage();
+  await page.goto(env.service.url);
   assert.equal(await page.title(), "Orvanta V7.0.16");
 });
 
 test("the three scripts load with their script types and publish their globals", async () => {
-  const page = await browser.newPage();
+  const page = await env.browser.newPage();
   const failures = [];
   page.on("pageerror", (e) => failures.push(e.message));
   page.on("console", (m) => m.type() === "error" && failures.push(m.text()));
-  await page.goto(service.url);
+  await page.goto(env.service.url);
   await page.waitForLoadState("load");
   assert.deepEqual(await page.evaluate(() => [typeof ORV_EMOJI_DATA, typeof ORV_ADAPTERS]), ["object", "object"]);
   assert.deepEqual(failures, []);

@@ -4,20 +4,13 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, afterEach, before, beforeEach, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { startService, useServiceAndBrowser } from "./harness.mjs";
 import { loadLists, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
 
-let service, browser, page;
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const env = useServiceAndBrowser();
+let page;
 beforeEach(async () => {
-  page = await openWorkspacePage(browser, service.url);
+  page = await openWorkspacePage(env.browser, env.service.url);
 });
 afterEach(() => page.close());
 
@@ -149,7 +142,7 @@ describe("start-up file", () => {
   });
 
   test("an offered file reaches the loader under its name; a vanished one leaves only a console note", async () => {
-    const startPage = await browser.newPage();
+    const startPage = await env.browser.newPage();
     const notes = [];
     // The browser itself reports the failed request as an error; the page's own note is the warning.
     startPage.on("console", (message) => message.type() === "warning" && notes.push(message.text()));

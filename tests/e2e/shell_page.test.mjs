@@ -1,20 +1,13 @@
 // The page frame: what it starts with, switching views, the new-session button and leaving.
 import assert from "node:assert/strict";
-import { after, afterEach, before, beforeEach, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { afterEach, beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { favListXml, loadLists, openWorkspacePage, pageTexts } from "./workspace_fixture.mjs";
 
-let service, browser, page;
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const env = useServiceAndBrowser();
+let page;
 beforeEach(async () => {
-  page = await openWorkspacePage(browser, service.url, { fakeClock: true });
+  page = await openWorkspacePage(env.browser, env.service.url, { fakeClock: true });
 });
 afterEach(() => page.close());
 

@@ -1,20 +1,13 @@
 // The workspace on the real page: summary, labels, readiness, refusals, toasts, undo and redo.
 import assert from "node:assert/strict";
-import { after, afterEach, before, beforeEach, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { afterEach, beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { favListXml, loadLists, mainListXml, openWorkspacePage, pageTexts } from "./workspace_fixture.mjs";
 
-let service, browser, page;
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const env = useServiceAndBrowser();
+let page;
 beforeEach(async () => {
-  page = await openWorkspacePage(browser, service.url, { fakeClock: true });
+  page = await openWorkspacePage(env.browser, env.service.url, { fakeClock: true });
 });
 afterEach(() => page.close());
 
