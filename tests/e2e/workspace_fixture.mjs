@@ -78,6 +78,9 @@ export async function openWorkspacePage(browser, url, { fakeClock = false } = {}
     );
     window.W = Object.assign({}, ...modules);
   });
+  // Time stands still from here on and moves only when a test runs the clock, so a slow machine
+  // cannot expire a toast between two steps.
+  if (fakeClock) await page.clock.pauseAt(await page.evaluate(() => Date.now() + 200));
   return page;
 }
 
