@@ -148,7 +148,11 @@ describe("start-up file", () => {
     startPage.on("console", (message) => message.type() === "warning" && notes.push(message.text()));
     await startPage.goto(fileService.url);
     await startPage.evaluate(async () => (await import("/app.js")).ready);
-    assert.equal(await startPage.textContent("#statusText"), "Open failed: receiver list.xml cannot be opened by this version yet.");
+    assert.equal(
+      await startPage.textContent("#statusText"),
+      "receiver list.xml loaded · edit channels now, or open/create Favorites later",
+    );
+    assert.equal(await startPage.textContent("#channelFileChip"), "receiver list.xml");
     assert.deepEqual(notes, []);
 
     rmSync(path.join(folder, "receiver list.xml"));
@@ -163,7 +167,7 @@ describe("start-up file", () => {
 
   test("the file is decoded byte for byte", async () => {
     const bytes = await page.evaluate(async () => {
-      const { base64ToFile } = await import("/app/views/startup.js");
+      const { base64ToFile } = await import("/app/formats/files.js");
       const file = base64ToFile("AP/+gHs=", "x.bin");
       return [file.name, Array.from(new Uint8Array(await file.arrayBuffer()))];
     });

@@ -18,3 +18,8 @@ export function status(message) {
   const line = document.getElementById("statusText");
   if (line) line.textContent = message;
 }
+
+export function validationLine(message) {
+  const line = document.getElementById("validationState");
+  if (line) line.textContent = message;
+}

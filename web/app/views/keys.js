@@ -2,6 +2,7 @@
 import { state } from "../workspace/state.js";
 import { closeConfirm, closePosition, isModalOpen } from "./dialogs.js";
 import { isWritableField } from "./fields.js";
+import { saveAll } from "../formats/save.js";
 
 function closeOnEscape() {
   if (isModalOpen("positionModal")) closePosition(false);
@@ -10,6 +11,10 @@ function closeOnEscape() {
 
 function onKey(event) {
   if (event.key === "Escape") closeOnEscape();
+  if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "s") {
+    event.preventDefault();
+    saveAll();
+  }
 }
 
 // The embedded browser does not always move the focus on a press; do it after the page's own handlers.

@@ -7,6 +7,10 @@ import { bindDialogs, confirmAction } from "./dialogs.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { loadStartupFile } from "./startup.js";
+import { renderDiagnostics, repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
+import { pickXml } from "../formats/files.js";
+import { createNewFavoritesList } from "../formats/new_favorites.js";
+import { exportDevicePair, saveAll } from "../formats/save.js";
 
 export { confirmAction, closeConfirm, requestFavoritePosition, closePosition } from "./dialogs.js";
 export { showInspector } from "./panes.js";
@@ -20,7 +24,7 @@ const byId = (id) => document.getElementById(id);
 const OPEN_VIEWS = new Set(["overview", "about"]);
 
 // The drawing function of each list view, added as the views are built.
-const viewRenderers = {};
+const viewRenderers = { diagnostics: renderDiagnostics };
 
 export function renderCurrentView() {
   if (!state.channelDoc) return;
@@ -52,16 +56,30 @@ async function startNewSession() {
   resetWorkspace();
 }
 
+// Opening the view already analyses when there was no result; the second run would only repeat it.
+function analyseFromOverview() {
+  const before = state.diagnostics;
+  setView("diagnostics");
+  if (state.diagnostics === before) runDiagnostics();
+}
+
 function onClick(id, handler) {
   byId(id).addEventListener("click", handler);
 }
 
 export function bind() {
   for (const tab of document.querySelectorAll(".tab[data-view]")) tab.addEventListener("click", () => setView(tab.dataset.view));
+  for (const id of ["openChannelBtn", "overviewOpenChannelBtn"]) onClick(id, () => pickXml("channel"));
+  for (const id of ["openFavBtn", "overviewOpenFavBtn"]) onClick(id, () => pickXml("fav"));
+  for (const id of ["createFavBtn", "overviewCreateFavBtn"]) onClick(id, () => createNewFavoritesList());
+  onClick("saveBtn", () => saveAll());
+  for (const id of ["exportBtn", "overviewExportBtn", "diagnosticsExportBtn"]) onClick(id, () => exportDevicePair());
   onClick("newSessionBtn", startNewSession);
   onClick("undoBtn", () => undo());
   onClick("redoBtn", () => redo());
-  onClick("overviewAnalyzeBtn", () => setView("diagnostics"));
+  onClick("overviewAnalyzeBtn", analyseFromOverview);
+  onClick("runDiagnosticsBtn", () => runDiagnostics());
+  onClick("repairDiagnosticsBtn", () => repairWorkspaceFromDiagnostics());
   bindPaneButtons();
   bindDialogs();
   bindPageKeys();

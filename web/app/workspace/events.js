@@ -3,6 +3,7 @@
 //   "format-changed"   after setProjectFormat
 //   "flags-changed"    after markDirty (detail: the status message) or clearDirty (detail: null)
 //   "history-changed"  after the undo or redo stacks changed
+//   "repaired"         after autoRepairWorkspace corrected something (detail: {report, silent})
 //   "workspace-reset"  after resetWorkspace emptied the state (detail: {silent}); stores kept
 //                      outside `state` empty themselves here
 const listeners = new Map();

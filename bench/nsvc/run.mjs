@@ -1,0 +1,113 @@
+// NSVC open and save in headless Chromium against the real program, for a generated database of
+// 20,000 services, 3,000 transponders and 32 groups, beside the floor of reading the same tables
+// with the sqlite3 program. Run: node bench/nsvc/run.mjs  (ORVANTA_BIN picks the program, NSVC_BENCH_RUNS the runs)
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { launchBrowser, startService } from "../../tests/e2e/harness.mjs";
+import { buildDatabase, fakeDialog } from "../../tests/e2e/nsvc_fixture.mjs";
+
+const SERVICES = 20000;
+const TRANSPONDERS = 3000;
+const SATELLITES = 30;
+const GROUPS = 32;
+const RUNS = Number(process.env.NSVC_BENCH_RUNS) || 5;
+
+// Rows made by SQLite itself; names mix plain, 0x05 and 0x15 texts as a receiver writes them.
+function generate(file) {
+  const numbers = (count) => `WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${count - 1})`;
+  buildDatabase(file, [
+    `INSERT INTO _lnbInfo VALUES(0,1,0,5150,9750,10600,0,0,0,0,1,0,0,0,1,0,0,0);`,
+    `${numbers(SATELLITES)} INSERT INTO _satInfo SELECT i, i, CAST(X'15' || 'Satellite ' || i AS TEXT), (i * 97) % 3600, 0, 0, 0, i, 0, 1, 0, 0 FROM n;`,
+    `${numbers(TRANSPONDERS)} INSERT INTO _tpInfo SELECT i, i % ${SATELLITES}, i, 1, 1, 0, 10700 + (i * 7) % 2000, 22000 + (i % 4) * 5500, i % 2, 1, 0, 0, CAST('' AS TEXT), 0, 0, 0, 0 FROM n;`,
+    `${numbers(GROUPS)} INSERT INTO _favName SELECT i, CAST('Group ' || (i + 1) AS TEXT) FROM n;`,
+    `${numbers(SERVICES)} INSERT INTO _svcInfo SELECT i + 1, i, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END, i % ${TRANSPONDERS}, 1000 + i, 0,
+       CAST(CASE i % 3 WHEN 0 THEN X'05' || 'Service ' || i WHEN 1 THEN X'15' || 'Kanal ' || i ELSE 'Channel ' || i END AS TEXT),
+       i + 1, 100, 101, 102, 103, 104, 1, 0, 0, 0, 0, 0, i % 7 = 0, 0, 0, 0, i % 5 = 0, 0, 1, 3, 3, 8,
+       CASE WHEN i % 4 = 0 THEN (1 << (i % ${GROUPS})) | (1 << ((i * 7) % ${GROUPS})) ELSE 0 END, 0,
+       CAST('' AS TEXT), CAST('Provider ' || (i % 50) AS TEXT), CAST('' AS TEXT), 0, 0, CAST('' AS TEXT) FROM n;`,
+  ]);
+}
+
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function sqliteFloor(file) {
+  const tables = ["_satInfo", "_tpInfo", "_svcInfo", "_favName", "_lnbInfo"].map((t) => `SELECT * FROM ${t};`).join("");
+  return median(
+    Array.from({ length: RUNS }, () => {
+      const start = performance.now();
+      execFileSync("sqlite3", ["-json", file, tables], { maxBuffer: 1 << 30 });
+      return performance.now() - start;
+    }),
+  );
+}
+
+// In the page: the host's snapshot, the conversion, the whole open, the request, the whole save.
+async function measureInPage({ content, runs }) {
+  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/formats/bytes.js", "/app/formats/nsvc.js"];
+  const W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
+  const file = W.base64ToFile(content, "bench.nsvc");
+  const time = async (fn) => {
+    const start = performance.now();
+    await fn();
+    return performance.now() - start;
+  };
+  const figures = { snapshot: [], conversion: [], open: [], request: [], save: [] };
+  for (let run = 0; run < runs; run++) {
+    let answer;
+    figures.snapshot.push(
+      await time(async () => {
+        const response = await fetch("/api/nsvc/open", {
+          method: "POST",
+          headers: { "Content-Type": "application/json" },
+          body: JSON.stringify({ name: "bench.nsvc", content_base64: content }),
+        });
+        answer = await response.json();
+      }),
+    );
+    figures.conversion.push(
+      await time(() => {
+        W.internalDocsFromNsvcSnapshot(answer.snapshot, "bench.nsvc", answer.token);
+      }),
+    );
+    figures.open.push(
+      await time(async () => {
+        await W.loadNsvcFile(file);
+        W.rebuildModels({ keepSelection: false });
+      }),
+    );
+    figures.request.push(await time(() => W.buildNsvcExportPayload()));
+    figures.save.push(await time(() => W.saveNsvcFile("bench_saved.nsvc")));
+  }
+  const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  return Object.fromEntries(Object.entries(figures).map(([k, v]) => [k, median(v)]));
+}
+
+const dir = mkdtempSync(path.join(tmpdir(), "orv-bench-nsvc-"));
+const database = path.join(dir, "bench.nsvc");
+let service, browser;
+try {
+  generate(database);
+  const dialog = fakeDialog(path.join(dir, "bin"));
+  dialog.choose(path.join(dir, "bench_saved.nsvc"));
+  service = await startService({ env: dialog.env });
+  browser = await launchBrowser();
+  const page = await browser.newPage();
+  await page.goto(service.url);
+  await page.waitForFunction(() => document.getElementById("statusText")?.textContent.startsWith("Ready"));
+  const inPage = await page.evaluate(measureInPage, { content: readFileSync(database).toString("base64"), runs: RUNS });
+  const floor = sqliteFloor(database);
+  const ms = (v) => `${v.toFixed(0).padStart(6)} ms`;
+  console.log(`NSVC database: ${SERVICES} services, ${TRANSPONDERS} transponders, ${GROUPS} groups, ${(statSync(database).size / 1048576).toFixed(1)} MiB; medians of ${RUNS}`);
+  console.log(`  floor: sqlite3 -json reading the five tables     ${ms(floor)}`);
+  console.log(`  open:  host snapshot (request + JSON)            ${ms(inPage.snapshot)}`);
+  console.log(`         front-end conversion                      ${ms(inPage.conversion)}`);
+  console.log(`         whole open (read, host, convert, models)  ${ms(inPage.open)}   goal 1000 ms`);
+  console.log(`  save:  save request built in the page            ${ms(inPage.request)}`);
+  console.log(`         whole save (request, host rebuild, write) ${ms(inPage.save)}   goal 2000 ms`);
+} finally {
+  await browser?.close();
+  await service?.stop();
+  rmSync(dir, { recursive: true, force: true });
+}

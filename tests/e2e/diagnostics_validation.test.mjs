@@ -1,0 +1,142 @@
+// Validation: the errors that block writing and the warnings that do not, with their texts and order.
+import assert from "node:assert/strict";
+import { afterEach, beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage, setContainerCheck } from "./diagnostics_fixture.mjs";
+
+const env = useServiceAndBrowser();
+let page;
+beforeEach(async () => {
+  page = await openDiagnosticsPage(env.browser, env.service.url);
+  await setContainerCheck(page, "chl-json-stream");
+  await setContainerCheck(page, "nsvc-sqlite");
+});
+afterEach(() => page.close());
+
+const validate = (options) => page.evaluate((options) => W.validateDocuments(options), options);
+
+describe("errors and warnings", () => {
+  test("a faulty pair gives every message once, in order", async () => {
+    await loadProject(page, {
+      channel: listXml({
+        satellites:
+          `<sat name="Bad" angle="99X"/>` +
+          `<sat angle="bogus"/>` +
+          `<sat name="Astra" angle="19.2E"><TP freq="0" symbolrate="22000" polar="H"/><TP freq="11362" symbolrate="22000" polar="H"/></sat>` +
+          `<sat angle="13.0E"><TP symbolrate="27500"/></sat>`,
+        tv: [
+          channelXml({ name: "Lost", freq: "12000" }),
+          channelXml({ name: "Lost", freq: "12000" }),
+          channelXml({ name: " ", service_id: "5" }),
+          channelXml({ name: "", service_id: "5" }),
+          `<channel service_id="12" angel="19.2E" freq="1" symbolrate="22000" polar="H"/>`,
+        ],
+        radio: null,
+      }),
+      fav: favXml({ groups: null, tv: null }),
+    });
+    assert.deepEqual(await validate({ requirePair: true }), {
+      ok: false,
+      errors: [
+        "Radio service section is missing.",
+        "Favorites group section is missing.",
+        "Favorites TV section is missing.",
+        "Satellite “Bad” has an invalid orbital position.",
+        "Satellite “Unnamed” has an invalid orbital position.",
+        "Invalid transponder under Astra: 0 / 22000.",
+        "Invalid transponder under satellite: 0 / 27500.",
+        "Channel “Lost” is not connected to a transponder.",
+        "Channel “Service 12” is not connected to a transponder.",
+      ],
+      warnings: ["Service 5 has an empty name.", "Service 12 has an empty name."],
+    });
+  });
+
+  test("missing lists and sections", async () => {
+    const cases = [
+      ["no main list", { channel: null }, {}, ["The channel-list workspace is missing."], []],
+      [
+        "an empty main list",
+        { channel: `<LIST/>` },
+        {},
+        ["Satellite section is missing.", "TV service section is missing.", "Radio service section is missing.", "No satellites are available for export."],
+        ["No channels were found."],
+      ],
+      ["a pair demanded without favourites", { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }) }, { requirePair: true }, ["Favorites XML is required for pair export."], []],
+      ["embedded favourites need no file", { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format: "chl-json-stream" }, { requirePair: true }, [], []],
+      ["an NSVC project without its session", { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format: "nsvc-sqlite", meta: {} }, {}, ["The NSVC editing session expired; reopen the original NSVC file."], []],
+    ];
+    for (const [name, project, options, errors, warnings] of cases) {
+      await loadProject(page, project);
+      assert.deepEqual(await validate(options), { ok: errors.length === 0, errors, warnings }, name);
+    }
+  });
+
+  test("a value the writer cannot read back is reported by the generated-XML check", async () => {
+    await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), fav: favXml({ groups: groupsXml(["News"]) }) });
+    const results = await page.evaluate(() => {
+      const first = W.validateDocuments();
+      W.state.favDoc.querySelector("fav").setAttribute("favName", "News\u0002");
+      const second = W.validateDocuments();
+      W.state.channelDoc.querySelector("channel").setAttribute("name", "\uFFFF");
+      return [first, second, W.validateDocuments()];
+    });
+    assert.deepEqual(
+      results.map((r) => r.errors),
+      [[], ["Generated favorites XML is not valid XML."], ["Generated channel XML is not valid XML."]],
+    );
+  });
+
+  test("a converted format's export check fails last, with its own message", async () => {
+    await loadProject(page, { channel: listXml({ satellites: `<sat name="Bad" angle="x"/>`, tv: [] }), format: "chl-json-stream" });
+    await setContainerCheck(page, "chl-json-stream", "CHL/BIN export produced no records.");
+    assert.deepEqual(await validate(), {
+      ok: false,
+      errors: ["Satellite “Bad” has an invalid orbital position.", "CHL/BIN export produced no records."],
+      warnings: ["No channels were found."],
+    });
+  });
+
+  test("an NSVC placeholder transponder of the receiver is not an error", async () => {
+    await loadProject(page, {
+      channel: listXml({
+        satellites: `<sat name="Astra" angle="19.2E"><TP freq="0" symbolrate="0" polar="H"/><TP freq="0" symbolrate="27500" polar="H"/><TP freq="00000" symbolrate="27500" polar="H"/><TP freq="11362" symbolrate="22000" polar="H"/></sat>`,
+        tv: [channelXml({})],
+      }),
+      format: "nsvc-sqlite",
+      meta: { token: "t" },
+    });
+    const errors = await page.evaluate(() => {
+      const [placeholder, edited] = W.state.channelDoc.querySelectorAll("TP");
+      W.setRaw(placeholder, { id: 1, frequency: 0, symbol_rate: 0 });
+      W.setRaw(edited, { id: 2, frequency: 11000, symbol_rate: 27500 });
+      return W.validateDocuments().errors;
+    });
+    assert.deepEqual(errors, ["Invalid transponder under Astra: 0 / 27500.", "Invalid transponder under Astra: 00000 / 27500."]);
+  });
+});
+
+describe("group counts", () => {
+  const many = (n) => groupsXml(Array.from({ length: n }, (_, i) => `G${i + 1}`));
+  const older = (n, shown) => `${n} favorite groups will be exported. Some older receivers may display only the first ${shown}, but Orvanta will not block the export.`;
+  // [project format, groups, errors, warnings]
+  const cases = [
+    ["velmora-xml", 30, [], []],
+    ["velmora-xml", 31, [], [older(31, 30)]],
+    ["velmora-xml", 53, [], [older(53, 30)]],
+    ["velmora-xml", 54, ["This export container cannot safely represent more than 53 favorite groups."], []],
+    ["nsvc-sqlite", 32, [], []],
+    ["nsvc-sqlite", 33, ["NSVC cannot safely represent more than 32 favorite groups."], []],
+  ];
+  for (const [format, count, errors, warnings] of cases) {
+    test(`${count} groups in ${format}`, async () => {
+      await loadProject(page, {
+        channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }),
+        fav: favXml({ groups: many(count) }),
+        format,
+        meta: { token: "t" },
+      });
+      assert.deepEqual(await validate(), { ok: errors.length === 0, errors, warnings });
+    });
+  }
+});

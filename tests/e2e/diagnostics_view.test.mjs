@@ -1,0 +1,131 @@
+// The Diagnostics view in the page: its cards and list, the two buttons, the overview's button and the toasts.
+import assert from "node:assert/strict";
+import { afterEach, beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { ASTRA, channelXml, faultyPair, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
+
+const env = useServiceAndBrowser();
+let page;
+beforeEach(async () => {
+  page = await openDiagnosticsPage(env.browser, env.service.url, { fakeClock: true });
+});
+afterEach(() => page.close());
+
+const drawn = () =>
+  page.evaluate(() => ({
+    cards: Array.from(document.querySelectorAll("#diagnosticSummary .diagnostic-card"), (card) => [
+      card.querySelector(".diagnostic-card-caption").textContent,
+      card.querySelector(".diagnostic-card-value").textContent,
+      card.classList[1],
+    ]),
+    lines: Array.from(document.querySelectorAll("#diagnosticList .diagnostic-item"), (line) =>
+      [".diagnostic-severity", ".diagnostic-title", ".diagnostic-detail", ".diagnostic-code"].map((s) => line.querySelector(s).textContent),
+    ),
+    validation: document.getElementById("validationState").textContent,
+    status: document.getElementById("statusText").textContent,
+  }));
+
+describe("drawing", () => {
+  test("opening the view analyses the list once and draws four cards and one line per finding", async () => {
+    await loadProject(page, faultyPair());
+    await page.click('.tab[data-view="diagnostics"]');
+    const shown = await drawn();
+    assert.deepEqual(shown.cards, [
+      ["File & favorites", "CHECK", "bad"],
+      ["Confirmed repeats", "1", "warning"],
+      ["Multi-group channels", "1", "neutral"],
+      ["Total findings", "11", "warning"],
+    ]);
+    assert.equal(shown.lines.length, 12);
+    assert.deepEqual(shown.lines[0], ["Error", "Structure validation error", "Channel “Nowhere” is not connected to a transponder.", "Structure"]);
+    assert.deepEqual(shown.lines[8].slice(0, 2), ["Good", "Receiver bitmask multi-group memberships"]);
+    assert.equal(shown.validation, "Structure errors detected");
+    assert.equal(shown.status, "Diagnostics: 11 finding(s)");
+    assert.equal(await toastText(page), "Diagnostics completed");
+    const toolbar = await page.evaluate(() =>
+      ["runDiagnosticsBtn", "repairDiagnosticsBtn", "diagnosticsExportBtn"].map((id) => {
+        const button = document.getElementById(id);
+        return [button.textContent, button.classList.contains("primary"), button.disabled];
+      }),
+    );
+    assert.deepEqual(toolbar, [
+      ["Run analysis", false, false],
+      ["Repair Automatically", true, false],
+      ["Export validated pair", false, false],
+    ]);
+  });
+
+  test("the validation line and cards follow the worst finding", async () => {
+    const clean = listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] });
+    const cases = [
+      ["warnings only", { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "" })] }), fav: favXml() }, "File valid · review warnings", ["VALID", "good"], ["2", "warning"]],
+      ["nothing found", { channel: clean, fav: favXml() }, "File validated", ["VALID", "good"], ["0", "neutral"]],
+      ["good findings only", { channel: clean }, "File validated", ["VALID", "good"], ["0", "neutral"]],
+    ];
+    for (const [name, project, validation, fileCard, totalCard] of cases) {
+      await loadProject(page, project);
+      await page.evaluate(() => document.getElementById("overviewAnalyzeBtn").click());
+      const shown = await drawn();
+      assert.equal(shown.validation, validation, name);
+      assert.deepEqual(shown.cards[0].slice(1), fileCard, name);
+      assert.deepEqual(shown.cards[3].slice(1), totalCard, name);
+      assert.equal(await page.evaluate(() => W.state.activeView), "diagnostics");
+    }
+  });
+
+  test("edits leave the last result on screen until Run analysis", async () => {
+    await loadProject(page, faultyPair());
+    await page.click("#overviewAnalyzeBtn");
+    await page.evaluate(() => {
+      W.state.tv[3].node.remove();
+      W.rebuildModels();
+    });
+    assert.equal((await drawn()).cards[3][1], "11");
+    await page.click("#runDiagnosticsBtn");
+    assert.equal((await drawn()).cards[3][1], "9");
+  });
+
+  test("finding texts are drawn as text, not markup", async () => {
+    await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "&lt;b&gt;Bold&lt;/b&gt;", freq: "1" })] }) });
+    await page.click("#overviewAnalyzeBtn");
+    const shown = await drawn();
+    assert.ok(shown.lines.some((line) => line[2] === "<b>Bold</b>"));
+    assert.equal(await page.evaluate(() => document.querySelectorAll("#diagnosticList b").length), 0);
+  });
+});
+
+describe("Repair Automatically", () => {
+  test("corrections, then what is left for review, then nothing to do", async () => {
+    const broken = listXml({
+      satellites: `<sat name="" angle="19.2E"><TP freq="11362" symbolrate="22000" polar="h"/></sat>`,
+      tv: [channelXml({ name: "Zero", freq: "0" }), channelXml({ name: "One" })],
+    });
+    await loadProject(page, { channel: broken, fav: favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" })] }) });
+    await page.click('.tab[data-view="diagnostics"]');
+
+    await page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(page), "2 recoverable issues repaired automatically");
+    assert.equal(await page.evaluate(() => [W.state.dirty, document.getElementById("statusText").textContent].join(" | ")), "true | Diagnostics: 2 finding(s)");
+    await page.clock.runFor(5100);
+    assert.equal(await toastText(page), "2 recoverable issues repaired automatically");
+    await page.clock.runFor(200);
+    assert.equal(await toastText(page), null);
+
+    await page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(page), "1 item(s) need review; safe export will preserve or skip unsupported references.");
+    await page.clock.runFor(5900);
+    assert.notEqual(await toastText(page), null);
+
+    await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] }) });
+    await page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(page), "No automatic corrections were needed.");
+  });
+
+  test("a single correction is named in the singular", async () => {
+    await loadProject(page, { channel: listXml({ satellites: `<sat name="" angle="19.2E"/>`, tv: [] }) });
+    await page.click('.tab[data-view="diagnostics"]');
+    await page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(page), "1 recoverable issue repaired automatically");
+    assert.equal(await page.evaluate(() => W.state.satellites[0].name), "Satellite 1");
+  });
+});

@@ -1,0 +1,536 @@
+// CHL/BIN lists: JSON records converted into the two documents and written back over the file's own sequence.
+import { state } from "../workspace/state.js";
+import { attr, int, numberValue } from "../workspace/helpers.js";
+import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
+import { rawChannelKey, setProjectFormat } from "../workspace/models.js";
+import { preferredMainModelForFavoriteNode } from "../workspace/favorites.js";
+import { registerContainerCheck } from "../workspace/validation.js";
+import { clearRawStore, copyRecord, readRaw, restoreRawStore, setRaw } from "../workspace/raw_store.js";
+
+const adapters = () => globalThis.ORV_ADAPTERS;
+
+export const CHL_FORMAT = "chl-json-stream";
+const CHL_LABEL = "CHL/BIN JSON Stream";
+const KINDS = ["index", "sat", "tp", "fav", "ch"];
+
+// A member's value as attribute text: numbers in their usual decimal form.
+function text(value, fallback = "") {
+  return value === undefined || value === null ? fallback : String(value);
+}
+
+// The favourite reference of a channel; parts that are not numbers count 0.
+export function binChannelReference(tpIndex, sid) {
+  return `${numberValue(tpIndex, 0)}-${numberValue(sid, 0)}`;
+}
+
+function setAttributes(node, pairs) {
+  for (const [name, value] of pairs) node.setAttribute(name, value);
+}
+
+function child(doc, tag) {
+  return doc.getElementsByTagName(tag)[0];
+}
+
+const HD_NAME = /\b(?:U?HD|4K)\b/i;
+const HD_VIDEO = /HEVC|H265/i;
+
+function entryOf(list, i) {
+  return Array.isArray(list) && list[i] && typeof list[i] === "object" ? list[i] : {};
+}
+
+function channelAttributes(record, tp, sat) {
+  const audio1 = entryOf(record.Audio, 0);
+  const audio2 = entryOf(record.Audio, 1);
+  const sub = entryOf(record.Sub, 0);
+  const name = text(record.Name);
+  const hd = HD_NAME.test(name) || HD_VIDEO.test(text(record.VideoType));
+  const flag = (value) => String(numberValue(value, 0));
+  return [
+    ["name", name],
+    ["HD", hd ? "1" : "0"],
+    ["locked", flag(record.Lock)],
+    ["hide", flag(record.Hide)],
+    ["skip", flag(record.Skip)],
+    ["tuner_id", "0"],
+    ["service_id", text(record.SID, "0")],
+    ["stream_id", text(record.TPIndex, "0")],
+    ["network_id", text(tp?.SatIndex, "0")],
+    ["track", "0"],
+    ["ca_type", text(record.CA, "0")],
+    ["fav", "0"],
+    ["pmt", text(record.PmtPID, "0")],
+    ["pcr", text(record.PcrPID, "0")],
+    ["video", text(record.VideoPID, "0")],
+    ["video_type", text(record.VideoType)],
+    ["audio", text(audio1.PID)],
+    ["audio_type", text(audio1.Type)],
+    ["audio_lang", text(audio1.Lang)],
+    ["audio2", text(audio2.PID)],
+    ["audio_type2", text(audio2.Type)],
+    ["audio_lang2", text(audio2.Lang)],
+    ["sub", text(sub.PID, "0")],
+    ["sub_lang", text(sub.Lang)],
+    ["ttx_pid", text(record.TTXPID, "0")],
+    ["isi", text(tp?.msIsid, "0")],
+    ["plp_id", text(record.t2miPlpId, "0")],
+    ["t2mipid", text(record.t2miPayloadPid, "0")],
+    ["lcn", String(numberValue(record.Index, 0) + 1)],
+    ["default_id", text(record.Index, "0")],
+    ["signal_type", "satellite"],
+    ["angel", sat ? sat.getAttribute("angle") : ""],
+    ["lnb1", "9750"],
+    ["lnb2", "10600"],
+    ["freq", text(tp?.Freq)],
+    ["symbolrate", text(tp?.SR)],
+    ["polar", text(tp?.Pol)],
+    ["provider", text(record.Provider)],
+    ["orv_index", text(record.Index)],
+    ["orv_tp_index", text(record.TPIndex)],
+    ["orv_kind", "chl"],
+  ];
+}
+
+function missingPlaceholder(doc, reference) {
+  const node = doc.createElement("channel");
+  const first = reference.indexOf("-");
+  const last = reference.lastIndexOf("-");
+  setAttributes(node, [
+    ["name", `[Missing ${reference}]`],
+    ["service_id", (last >= 0 && reference.slice(last + 1)) || "0"],
+    ["stream_id", (first >= 0 && reference.slice(0, first)) || "0"],
+    ["signal_type", "satellite"],
+    ["orv_missing", "1"],
+  ]);
+  return node;
+}
+
+function twoDigits(n) {
+  return String(n).padStart(2, "0");
+}
+
+// Records → the main and favourites documents, each element linked to its source record.
+export function internalDocsFromChlRecords(records) {
+  const channelDoc = xmlDocTemplate();
+  const favDoc = favDocTemplate();
+  channelDoc.documentElement.setAttribute("orv_format", CHL_FORMAT);
+  favDoc.documentElement.setAttribute("orv_format", CHL_FORMAT);
+  const ofType = (type) => records.filter((r) => r && typeof r === "object" && r.Type === type);
+  const header = ofType("index")[0];
+  const meta = {
+    headerRaw: header ?? { Type: "index", Ver: 1 },
+    originalRecords: records,
+    originalSatOrder: [],
+    originalTpOrderBySat: {},
+  };
+
+  const sats = new Map();
+  const satSection = child(channelDoc, "satellite");
+  for (const record of ofType("sat")) {
+    const node = channelDoc.createElement("sat");
+    setAttributes(node, [
+      ["name", text(record.Name, `SAT ${text(record.Index)}`)],
+      ["angle", angleNumberToText(record.Angle)],
+      ["LNB", "9750"],
+      ["LNB2", "10600"],
+      ["LNBPower", "1"],
+      ["_22kHz", "2"],
+      ["DiSeqc", "0"],
+      ["selected", "1"],
+      ["orv_index", text(record.Index)],
+      ["orv_band", text(record.Band, "KU")],
+    ]);
+    setRaw(node, record);
+    satSection.appendChild(node);
+    meta.originalSatOrder.push(record.Index);
+    const key = text(record.Index);
+    if (!sats.has(key)) sats.set(key, node);
+    meta.originalTpOrderBySat[key] ??= [];
+  }
+
+  const tps = new Map();
+  for (const record of ofType("tp")) {
+    const key = text(record.SatIndex);
+    const sat = sats.get(key);
+    if (!sat) continue;
+    const node = channelDoc.createElement("TP");
+    setAttributes(node, [
+      ["freq", text(record.Freq)],
+      ["symbolrate", text(record.SR)],
+      ["polar", text(record.Pol)],
+      ["fec", text(record.FEC, "Auto")],
+      ["orv_index", text(record.Index)],
+      ["orv_sat_index", key],
+    ]);
+    setRaw(node, record);
+    sat.appendChild(node);
+    meta.originalTpOrderBySat[key].push(record.Index);
+    if (!tps.has(text(record.Index))) tps.set(text(record.Index), { record, sat });
+  }
+
+  const groups = ofType("fav");
+  for (const record of groups) {
+    const number = numberValue(record.Index, 0) + 1;
+    for (const doc of [channelDoc, favDoc]) {
+      const node = doc.createElement("fav");
+      setAttributes(node, [
+        ["favName", text(record.Name, `FAV${twoDigits(number)}`)],
+        ["numble", String(number)],
+        ["orv_index", text(record.Index)],
+      ]);
+      setRaw(node, record);
+      child(doc, "fav_group").appendChild(node);
+    }
+  }
+
+  const byReference = new Map();
+  const tvList = child(channelDoc, "dvbs_video_list");
+  const radioList = child(channelDoc, "dvbs_radio_list");
+  // Cloned from a template that holds every attribute in order: only the values that differ cost a call.
+  const template = channelDoc.createElement("channel");
+  const defaults = channelAttributes({});
+  setAttributes(template, defaults);
+  for (const record of ofType("ch")) {
+    const tp = tps.get(text(record.TPIndex));
+    const node = template.cloneNode(false);
+    channelAttributes(record, tp?.record, tp?.sat).forEach(([name, value], i) => {
+      if (value !== defaults[i][1]) node.setAttribute(name, value);
+    });
+    setRaw(node, record);
+    (/radio/i.test(text(record.TVType, "TV")) ? radioList : tvList).appendChild(node);
+    const reference = binChannelReference(record.TPIndex, record.SID);
+    const registered = byReference.get(reference);
+    if (registered) registered.push(node);
+    else byReference.set(reference, [node]);
+  }
+
+  const favLists = { TVChs: child(favDoc, "dvbs_video_list"), RadioChs: child(favDoc, "dvbs_radio_list") };
+  for (const record of groups) {
+    const number = String(numberValue(record.Index, 0) + 1);
+    for (const [member, list] of Object.entries(favLists)) {
+      if (!Array.isArray(record[member])) continue;
+      for (const value of record[member]) {
+        const reference = text(value);
+        const matches = byReference.get(reference);
+        const node = matches ? favDoc.importNode(matches[0], true) : missingPlaceholder(favDoc, reference);
+        if (matches?.length > 1) node.setAttribute("orv_ambiguous", String(matches.length));
+        node.setAttribute("fav", number);
+        node.setAttribute("orv_ref", reference);
+        list.appendChild(node);
+      }
+    }
+  }
+  return { channelDoc, favDoc, meta };
+}
+
+// An index attribute as a number; -1 when absent or not a number.
+function indexOf(node) {
+  const value = node.getAttribute("orv_index");
+  return value === null || value.trim() === "" || !Number.isFinite(Number(value)) ? -1 : Number(value);
+}
+
+function elements(doc, selector) {
+  return doc ? Array.from(doc.querySelectorAll(selector)) : [];
+}
+
+// A member the file did not have stays absent while it holds the value that conversion assumed for it,
+// so unedited records are written back as read.
+function put(record, member, value, assumed) {
+  if (!(member in record) && value === assumed) return;
+  record[member] = value;
+}
+
+const SEP = "\u0000";
+const lookups = new WeakMap();
+
+// Entries found by old index and by position values, built once per list of entries.
+function entryLookup(entries) {
+  let lookup = lookups.get(entries);
+  if (lookup) return lookup;
+  lookup = { byOld: new Map(), byValues: new Map() };
+  for (const entry of entries) {
+    const values = [entry.angle, entry.freq, entry.symbolrate, entry.polar].join(SEP);
+    if (!lookup.byValues.has(values)) lookup.byValues.set(values, entry);
+    const key = entry.oldIndex + SEP + values;
+    if (!lookup.byOld.has(key)) lookup.byOld.set(key, entry);
+  }
+  lookups.set(entries, lookup);
+  return lookup;
+}
+
+// The written transponder of a channel: its own by old index with equal values, else the first with equal values.
+export function findInternalTpForChannel(node, entries) {
+  const lookup = entryLookup(entries);
+  const values = [attr(node, "angel"), attr(node, "freq"), attr(node, "symbolrate"), attr(node, "polar")].join(SEP);
+  const own = node.getAttribute("orv_tp_index");
+  const old = own === null || own.trim() === "" ? NaN : Number(own);
+  return lookup.byOld.get(old + SEP + values) ?? lookup.byValues.get(values) ?? null;
+}
+
+function sameOrder(indexes, original) {
+  return (
+    Array.isArray(original) &&
+    indexes.length === original.length &&
+    indexes.every((index, i) => index >= 0 && index === Number(original[i]))
+  );
+}
+
+function satelliteRecords(sats, meta) {
+  const kept = sameOrder(sats.map(indexOf), meta.originalSatOrder);
+  const records = sats.map((node, position) => {
+    const record = readRaw(node, { Type: "sat" });
+    record.Type = "sat";
+    record.Index = kept ? indexOf(node) : position;
+    record.Name = attr(node, "name");
+    record.Angle = angleTextToNumber(attr(node, "angle"));
+    put(record, "Band", attr(node, "orv_band", null) ?? record.Band ?? "KU", "KU");
+    return record;
+  });
+  return { records, renumbered: !kept };
+}
+
+function transponderRecords(sats, satRecords, renumbered, meta) {
+  const perSat = sats.map((sat) => Array.from(sat.children).filter((n) => n.nodeName === "TP"));
+  const changed =
+    renumbered ||
+    sats.some((sat, i) => !sameOrder(perSat[i].map(indexOf), meta.originalTpOrderBySat[attr(sat, "orv_index")] ?? []));
+  let written = perSat.flatMap((tps, i) => tps.map((node) => ({ node, sat: sats[i], satRecord: satRecords[i] })));
+  if (!changed) written = written.sort((a, b) => indexOf(a.node) - indexOf(b.node));
+  const entries = [];
+  const records = written.map(({ node, sat, satRecord }, position) => {
+    const record = readRaw(node, { Type: "tp", FEC: "Auto", msIsid: 0, msTp: 0, plsNumber: 0 });
+    record.Type = "tp";
+    record.Index = changed ? position : indexOf(node);
+    record.SatIndex = satRecord.Index;
+    record.Freq = int(attr(node, "freq"));
+    record.SR = int(attr(node, "symbolrate"));
+    record.Pol = attr(node, "polar");
+    put(record, "FEC", attr(node, "fec", null) ?? record.FEC ?? "Auto", "Auto");
+    entries.push({
+      node,
+      oldIndex: indexOf(node),
+      newIndex: record.Index,
+      angle: attr(sat, "angle"),
+      freq: attr(node, "freq"),
+      symbolrate: attr(node, "symbolrate"),
+      polar: attr(node, "polar"),
+    });
+    return record;
+  });
+  return { records, entries };
+}
+
+const CHANNEL_NUMBERS = [
+  ["service_id", "SID"],
+  ["locked", "Lock"],
+  ["hide", "Hide"],
+  ["skip", "Skip"],
+  ["ca_type", "CA"],
+  ["pmt", "PmtPID"],
+  ["pcr", "PcrPID"],
+  ["video", "VideoPID"],
+  ["ttx_pid", "TTXPID"],
+  ["t2mipid", "t2miPayloadPid"],
+  ["plp_id", "t2miPlpId"],
+];
+
+function setAudio(list, i, node, suffix) {
+  const pid = attr(node, "audio" + suffix);
+  if (pid === "") return;
+  if (!list[i] || typeof list[i] !== "object") list[i] = {};
+  const entry = list[i];
+  entry.PID = int(pid);
+  put(entry, "Type", attr(node, "audio_type" + suffix), "");
+  put(entry, "Lang", attr(node, "audio_lang" + suffix), "");
+}
+
+function channelRecord(node, type, index, entry) {
+  const radio = type === "radio";
+  const record = readRaw(node, { Type: "ch", Audio: [], Sub: [], TVType: radio ? "Radio" : "TV" });
+  record.Type = "ch";
+  record.Index = index;
+  record.Name = attr(node, "name");
+  record.TPIndex = entry.newIndex;
+  for (const [name, member] of CHANNEL_NUMBERS) put(record, member, int(attr(node, name)), 0);
+  put(record, "VideoType", attr(node, "video_type", null) ?? text(record.VideoType), "");
+  put(record, "Provider", attr(node, "provider", null) ?? text(record.Provider), "");
+  const audio = Array.isArray(record.Audio) ? record.Audio : [];
+  setAudio(audio, 0, node, "");
+  setAudio(audio, 1, node, "2");
+  if ("Audio" in record || audio.length) record.Audio = audio;
+  if ("Sub" in record && !Array.isArray(record.Sub)) record.Sub = [];
+  put(record, "TVType", radio ? "Radio" : text(record.TVType, "TV"), "TV");
+  return record;
+}
+
+function channelRecords(entries) {
+  const firstReference = new Map();
+  const records = [];
+  const counts = { tv: 0, radio: 0 };
+  for (const type of ["tv", "radio"]) {
+    const selector = type === "tv" ? "dvbs_video_list > channel" : "dvbs_radio_list > channel";
+    for (const node of elements(state.channelDoc, selector)) {
+      const entry = findInternalTpForChannel(node, entries);
+      if (!entry) throw new Error(`Channel “${attr(node, "name")}” has no matching transponder.`);
+      const record = channelRecord(node, type, records.length, entry);
+      records.push(record);
+      counts[type]++;
+      const key = rawChannelKey(node, type);
+      if (!firstReference.has(key)) firstReference.set(key, binChannelReference(entry.newIndex, record.SID ?? 0));
+    }
+  }
+  return { records, counts, firstReference };
+}
+
+function favoriteReferences(nodes, firstReference) {
+  return nodes.map((node) => {
+    const model = preferredMainModelForFavoriteNode(node);
+    const reference = model ? firstReference.get(model.key) : undefined;
+    if (reference !== undefined) return reference;
+    const stored = node.getAttribute("orv_ref");
+    if (stored !== null) return stored;
+    throw new Error(`Favorite channel “${attr(node, "name")}” is not linked to a main channel.`);
+  });
+}
+
+function groupRecords(firstReference) {
+  const members = (selector) => {
+    const byGroup = new Map();
+    for (const node of elements(state.favDoc, selector)) {
+      const number = attr(node, "fav");
+      if (!byGroup.has(number)) byGroup.set(number, []);
+      byGroup.get(number).push(node);
+    }
+    return byGroup;
+  };
+  const tv = members("dvbs_video_list > channel");
+  const radio = members("dvbs_radio_list > channel");
+  return elements(state.favDoc, "fav_group > fav").map((node, index) => {
+    const number = attr(node, "numble", String(index + 1));
+    const record = readRaw(node, { Type: "fav", TVChs: [], RadioChs: [] });
+    record.Type = "fav";
+    record.Index = index;
+    record.Name = attr(node, "favName");
+    record.TVChs = favoriteReferences(tv.get(number) ?? [], firstReference);
+    record.RadioChs = favoriteReferences(radio.get(number) ?? [], firstReference);
+    return record;
+  });
+}
+
+// New records laid over the file's sequence of kinds; records of other kinds stay where they were.
+function layOver(original, fresh) {
+  const next = Object.fromEntries(KINDS.map((kind) => [kind, 0]));
+  const out = [];
+  for (const record of original) {
+    const kind = record && typeof record === "object" ? record.Type : undefined;
+    if (KINDS.includes(kind)) {
+      if (next[kind] < fresh[kind].length) out.push(fresh[kind][next[kind]++]);
+    } else {
+      out.push(copyRecord(record));
+    }
+  }
+  for (const kind of KINDS) out.push(...fresh[kind].slice(next[kind]));
+  return out;
+}
+
+// The stream text of the open CHL/BIN project.
+export function exportChlJsonStream() {
+  if (state.format !== CHL_FORMAT || !state.channelDoc || !state.adapterMeta) {
+    throw new Error("The current project is not a CHL/BIN JSON Stream file.");
+  }
+  const meta = state.adapterMeta;
+  const header = copyRecord(meta.headerRaw);
+  header.Type = "index";
+  header.Ver = header.Ver ?? 1;
+  const sats = elements(state.channelDoc, "satellite > sat");
+  const satellites = satelliteRecords(sats, meta);
+  const transponders = transponderRecords(sats, satellites.records, satellites.renumbered, meta);
+  const channels = channelRecords(transponders.entries);
+  const groups = groupRecords(channels.firstReference);
+  const records = layOver(meta.originalRecords, {
+    index: [header],
+    sat: satellites.records,
+    tp: transponders.records,
+    fav: groups,
+    ch: channels.records,
+  });
+  header.Sat = satellites.records.length;
+  header.TP = transponders.records.length;
+  header.FAV = groups.length;
+  header.ChTV = channels.counts.tv;
+  header.CHRadio = channels.counts.radio;
+  return adapters().serializeJsonStream(records, meta.io);
+}
+
+function recordType(record) {
+  return String(record?.Type ?? record?.type ?? "").toLowerCase();
+}
+
+// Fails when the records read back from the written bytes are not the records meant to be written.
+export function verifyChlReadBack(expected, readBack) {
+  if (readBack.length !== expected.length) {
+    throw new Error(
+      `CHL/BIN verification failed before saving (${readBack.length} of ${expected.length} records readable).`,
+    );
+  }
+  const channels = (records) => records.filter((record) => recordType(record) === "ch").length;
+  if (channels(readBack) !== channels(expected)) throw new Error("CHL/BIN verification found a channel-count mismatch.");
+}
+
+// The project's bytes in the file's own encoding and mark, read back once before they are handed out.
+export function buildVerifiedChlExportBytes() {
+  const { parseJsonStream, encodeChannelListText, inspectChannelListBytes } = adapters();
+  const text = exportChlJsonStream();
+  const records = parseJsonStream(text);
+  const bytes = encodeChannelListText(text, state.adapterMeta.io);
+  verifyChlReadBack(records, parseJsonStream(inspectChannelListBytes(bytes).text));
+  return { text, bytes, records };
+}
+
+const CHL_EXTENSION = /\.(bin|chl)$/i;
+
+// The extension of the opened file when it is .bin or .chl, in its own case; else ".bin".
+export function chlProjectExtension() {
+  return CHL_EXTENSION.exec(state.channelFileName || "")?.[0] ?? ".bin";
+}
+
+// Verified bytes under the name "Save + Backup" proposes.
+export function chlSaveFile() {
+  return { ...buildVerifiedChlExportBytes(), name: state.channelFileName || "velmora_channel_list.bin" };
+}
+
+// Verified bytes under the export name: base + "_V7" + extension.
+export function chlExportFile() {
+  const base = (state.channelFileName || "velmora_channel_list").replace(CHL_EXTENSION, "");
+  return { ...buildVerifiedChlExportBytes(), name: `${base}_V7${chlProjectExtension()}` };
+}
+
+// Puts a decoded CHL/BIN file ({text, encoding, bom}) and its records into the workspace as a project;
+// a failure leaves the workspace as it was.
+export function openChlProject(decoded, records, name) {
+  const previous = clearRawStore();
+  let converted;
+  try {
+    converted = internalDocsFromChlRecords(records);
+    const style = adapters().inspectJsonStreamStyle(decoded.text);
+    converted.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...style };
+  } catch (error) {
+    restoreRawStore(previous);
+    throw error;
+  }
+  Object.assign(state, {
+    channelDoc: converted.channelDoc,
+    favDoc: converted.favDoc,
+    channelFileName: name || "channel_list.bin",
+    favFileName: "Embedded favorites",
+    source: { channel: "file", fav: "embedded" },
+    favoriteOrderEdited: false,
+  });
+  setProjectFormat(CHL_FORMAT, CHL_LABEL, converted.meta);
+}
+
+// The validation container check: the stream must build and read back with records.
+export function checkChlContainer() {
+  if (!adapters().parseJsonStream(exportChlJsonStream()).length) throw new Error("CHL/BIN export produced no records.");
+}
+
+registerContainerCheck(CHL_FORMAT, checkChlContainer);

@@ -1,0 +1,30 @@
+// Saving through the host's native save dialog ("/api/save-file").
+import { bytesToBase64 } from "./bytes.js";
+import { postJson } from "./host_request.js";
+
+// The user closed the dialog: the command ends without a message. NSVC saves raise the same kind.
+export function cancelError() {
+  const error = new Error("Save cancelled");
+  error.name = "AbortError";
+  return error;
+}
+
+export function isCancel(error) {
+  return error?.name === "AbortError";
+}
+
+async function nativeSave(request) {
+  const reply = await postJson("/api/save-file", request);
+  if (reply.cancelled) throw cancelError();
+  if (!reply.ok) throw new Error(reply.error || "Windows save failed.");
+  return reply;
+}
+
+// The host writes `content` as UTF-8, exactly as given.
+export function nativeSaveText(name, text, { backup = false } = {}) {
+  return nativeSave({ name, content: String(text), backup });
+}
+
+export function nativeSaveBytes(name, bytes, { backup = false } = {}) {
+  return nativeSave({ name, content_base64: bytesToBase64(bytes), backup });
+}

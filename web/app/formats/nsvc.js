@@ -1,0 +1,453 @@
+// NSVC lists: the host reads the SQLite database into a snapshot, which becomes the two documents here;
+// on saving the documents go back as a request from which the host rebuilds a copy of the original.
+// Every element keeps its row (raw store) and ids, so what the user did not touch goes back as it was.
+import { state } from "../workspace/state.js";
+import { L, attr, int } from "../workspace/helpers.js";
+import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
+import { setProjectFormat } from "../workspace/models.js";
+import { clearRawStore, readRaw, restoreRawStore, setRaw } from "../workspace/raw_store.js";
+import { preferredMainModelForFavoriteNode } from "../workspace/favorites.js";
+import { xmlSafeText } from "../workspace/xml_safe.js";
+import { registerContainerCheck } from "../workspace/validation.js";
+import { channelNodes, favoriteGroupNodes, satelliteNodes, transponderNodes } from "../workspace/list_nodes.js";
+import { status } from "../views/feedback.js";
+import { fileToBase64 } from "./bytes.js";
+import { postJson } from "./host_request.js";
+
+export const NSVC_FORMAT = "nsvc-sqlite";
+const NSVC_LABEL = "NSVC SQLite";
+const DEFAULT_NAME = "channel_list.nsvc";
+// The receiver's mask is 32 bits wide, so only that many groups can be stored.
+const GROUP_LIMIT = 32;
+
+const rows = (list) => (Array.isArray(list) ? list : []);
+const display = (text) => (text && typeof text.display === "string" ? text.display : "");
+const numberOr = (value, fallback) => (typeof value === "number" && Number.isFinite(value) ? value : fallback);
+const text = (value) => String(numberOr(value, 0));
+
+function setAll(node, pairs) {
+  for (const [name, value] of pairs) node.setAttribute(name, value);
+}
+
+// The integer of an attribute, or the fallback when the attribute is absent.
+function intAttr(node, name, fallback) {
+  const value = node.getAttribute(name);
+  return value === null ? fallback : int(value);
+}
+
+export function nsvcLnbDisplay(snapshot, lnbId) {
+  const row = rows(snapshot?.lnbs).find((lnb) => lnb.id === lnbId);
+  const pick = (value, fallback) => (typeof value === "number" && Number.isFinite(value) && value !== 0 ? value : fallback);
+  return { low: pick(row?.low_frequency, 9750), high: pick(row?.high_frequency, 10600), diseqc: pick(row?.diseqc10, 0) };
+}
+
+// The kept groups: the first 32 by id.
+function keptGroups(snapshot) {
+  return rows(snapshot?.favorites)
+    .slice()
+    .sort((a, b) => numberOr(a.id, 0) - numberOr(b.id, 0))
+    .slice(0, GROUP_LIMIT);
+}
+
+function addSatellite(section, snapshot, row) {
+  const sat = section.ownerDocument.createElement("sat");
+  const lnb = nsvcLnbDisplay(snapshot, row.lnb1);
+  setAll(sat, [
+    ["name", display(row.name) || `SAT ${row.id}`],
+    ["angle", angleNumberToText(row.angle)],
+    ["LNB", String(lnb.low)],
+    ["LNB2", String(lnb.high)],
+    ["LNBPower", "1"],
+    ["_22kHz", "2"],
+    ["DiSeqc", String(lnb.diseqc)],
+    ["selected", numberOr(row.used, 0) !== 0 ? "1" : "0"],
+    ["orv_nsvc_id", text(row.id)],
+    ["orv_nsvc_lnb1", text(row.lnb1)],
+    ["orv_nsvc_lnb2", text(row.lnb2)],
+    ["orv_nsvc_key", `sat-${row.id}`],
+  ]);
+  setRaw(sat, row);
+  section.appendChild(sat);
+  return sat;
+}
+
+function addTransponder(sat, row) {
+  const tp = sat.ownerDocument.createElement("TP");
+  setAll(tp, [
+    ["freq", text(row.frequency)],
+    ["symbolrate", text(row.symbol_rate)],
+    ["polar", row.polar_qam === 1 ? "V" : "H"],
+    ["fec", "Auto"],
+    ["orv_nsvc_id", text(row.id)],
+    ["orv_nsvc_sat_id", text(row.satellite_id)],
+    ["orv_nsvc_name", display(row.name)],
+    ["orv_nsvc_key", `tp-${row.id}`],
+  ]);
+  setRaw(tp, row);
+  sat.appendChild(tp);
+  return tp;
+}
+
+function addGroup(doc, row, i) {
+  const fav = doc.createElement("fav");
+  setAll(fav, [
+    ["favName", display(row.name) || `FAV${String(i + 1).padStart(2, "0")}`],
+    ["numble", String(i + 1)],
+    ["orv_nsvc_id", text(row.id)],
+    ["orv_nsvc_bit", String(i)],
+  ]);
+  setRaw(fav, row);
+  doc.getElementsByTagName("fav_group")[0].appendChild(fav);
+}
+
+function makeChannel(doc, row, transponder) {
+  const { tp, sat, row: tpRow } = transponder;
+  const channel = doc.createElement("channel");
+  setAll(channel, [
+    ["name", display(row.name)],
+    ["HD", numberOr(row.is_hd, 0) !== 0 ? "1" : "0"],
+    ["locked", text(row.is_lock)],
+    ["hide", "0"],
+    ["skip", text(row.is_skip)],
+    ["tuner_id", "0"],
+    ["service_id", text(row.service_id)],
+    ["stream_id", text(row.transponder_id)],
+    ["network_id", text(tpRow.network_id)],
+    ["track", "0"],
+    ["ca_type", text(row.cas_system)],
+    ["fav", text(row.favorite_index)],
+    ["pmt", text(row.pmt_pid)],
+    ["pcr", text(row.pcr_pid)],
+    ["video", text(row.video_pid)],
+    ["video_type", text(row.video_stream_type)],
+    ["audio", text(row.audio_pid)],
+    ["audio_type", text(row.audio_stream_type)],
+    ["audio_lang", ""],
+    ["audio2", ""],
+    ["audio_type2", ""],
+    ["audio_lang2", ""],
+    ["sub", text(row.subtitle_pid)],
+    ["sub_lang", ""],
+    ["ttx_pid", "0"],
+    ["isi", "0"],
+    ["plp_id", "0"],
+    ["t2mipid", "0"],
+    ["lcn", String(numberOr(row.lcn, numberOr(row.index, 0) + 1))],
+    ["default_id", text(row.id)],
+    ["signal_type", "satellite"],
+    ["angel", attr(sat, "angle")],
+    ["lnb1", attr(sat, "LNB")],
+    ["lnb2", attr(sat, "LNB2")],
+    ["freq", attr(tp, "freq")],
+    ["symbolrate", attr(tp, "symbolrate")],
+    ["polar", attr(tp, "polar")],
+    ["provider", display(row.provider)],
+    ["orv_nsvc_id", text(row.id)],
+    ["orv_nsvc_tp_id", text(row.transponder_id)],
+    ["orv_nsvc_is_cas", text(row.is_cas)],
+    ["orv_nsvc_key", `svc-${row.id}`],
+    ["orv_kind", "nsvc"],
+  ]);
+  setRaw(channel, row);
+  return channel;
+}
+
+// One favourites record per membership, in service order and within a service in group order.
+function addFavoriteCopies(favDoc, channel, row, groups) {
+  const mask = numberOr(row.favorite_index, 0) >>> 0;
+  if (mask === 0) return;
+  const list = favDoc.getElementsByTagName(row.type === 1 ? "dvbs_radio_list" : "dvbs_video_list")[0];
+  groups.forEach((group, i) => {
+    if (((mask >>> i) & 1) === 0) return;
+    const copy = favDoc.importNode(channel, true);
+    copy.setAttribute("fav", String(i + 1));
+    copy.setAttribute("orv_nsvc_group_id", text(group.id));
+    list.appendChild(copy);
+  });
+}
+
+export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, token = "") {
+  const channelDoc = xmlDocTemplate();
+  const favDoc = favDocTemplate();
+  channelDoc.documentElement.setAttribute("orv_format", NSVC_FORMAT);
+  favDoc.documentElement.setAttribute("orv_format", NSVC_FORMAT);
+
+  const satSection = channelDoc.getElementsByTagName("satellite")[0];
+  const satsById = new Map();
+  for (const row of rows(snapshot?.satellites)) satsById.set(row.id, addSatellite(satSection, snapshot, row));
+
+  // A transponder or service whose parent row is missing cannot be placed, so it is left out.
+  const tpsById = new Map();
+  for (const row of rows(snapshot?.transponders)) {
+    const sat = satsById.get(row.satellite_id);
+    if (sat) tpsById.set(row.id, { tp: addTransponder(sat, row), sat, row });
+  }
+
+  const groups = keptGroups(snapshot);
+  groups.forEach((row, i) => {
+    addGroup(channelDoc, row, i);
+    addGroup(favDoc, row, i);
+  });
+
+  const tvList = channelDoc.getElementsByTagName("dvbs_video_list")[0];
+  const radioList = channelDoc.getElementsByTagName("dvbs_radio_list")[0];
+  for (const row of rows(snapshot?.services)) {
+    const transponder = tpsById.get(row.transponder_id);
+    if (!transponder) continue;
+    const channel = makeChannel(channelDoc, row, transponder);
+    (row.type === 1 ? radioList : tvList).appendChild(channel);
+    addFavoriteCopies(favDoc, channel, row, groups);
+  }
+
+  const meta = {
+    fileName,
+    token,
+    snapshot,
+    counts: {
+      sat: rows(snapshot?.satellites).length,
+      tp: rows(snapshot?.transponders).length,
+      fav: groups.length,
+      ch: rows(snapshot?.services).length,
+    },
+  };
+  return { channelDoc, favDoc, meta };
+}
+
+// Opens an NSVC file into the workspace; a failure leaves the workspace as it was.
+export async function loadNsvcFile(file) {
+  const name = file.name || DEFAULT_NAME;
+  status(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`));
+  const content = await fileToBase64(file);
+  const answer = await postJson("/api/nsvc/open", { name, content_base64: content });
+  if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
+
+  const previousRaw = clearRawStore();
+  let converted;
+  try {
+    converted = internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token);
+  } catch (error) {
+    restoreRawStore(previousRaw);
+    throw error;
+  }
+  Object.assign(state, {
+    channelDoc: converted.channelDoc,
+    favDoc: converted.favDoc,
+    channelFileName: name,
+    favFileName: "Embedded favorites",
+    source: { channel: "file", fav: "embedded" },
+    dirtyChannel: false,
+    dirtyFav: false,
+    favoriteOrderEdited: false,
+  });
+  setProjectFormat(NSVC_FORMAT, NSVC_LABEL, converted.meta);
+}
+
+function randomKeyPart() {
+  if (globalThis.crypto && typeof globalThis.crypto.randomUUID === "function") return globalThis.crypto.randomUUID();
+  return Array.from({ length: 3 }, () => Math.random().toString(36).slice(2)).join("");
+}
+
+export function ensureNsvcKey(element, prefix) {
+  let key = element.getAttribute("orv_nsvc_key");
+  if (!key) {
+    key = `${prefix}-${randomKeyPart()}`;
+    element.setAttribute("orv_nsvc_key", key);
+  }
+  return key;
+}
+
+// The snapshot's own text when the attribute still shows it, so the host can keep the original bytes.
+function exportText(element, attribute, row, rawField) {
+  const current = attr(element, attribute);
+  const original = row?.[rawField]?.display;
+  return typeof original === "string" && current === xmlSafeText(original) ? original : current;
+}
+
+export function nsvcDisplayForExport(element, attribute, rawField = "name") {
+  return exportText(element, attribute, readRaw(element), rawField);
+}
+
+// Lookups over a list of entries, made once per list; a list that grew is indexed again.
+const entryIndexes = new WeakMap();
+
+function tuningKey(angle, freq, symbolrate, polar) {
+  return [angle, freq, symbolrate, polar].join("|");
+}
+
+function indexEntries(entries) {
+  let index = entryIndexes.get(entries);
+  if (index && index.size === entries.length) return index;
+  index = { size: entries.length, byOriginalId: new Map(), byTuning: new Map() };
+  for (const entry of entries) {
+    if (!index.byOriginalId.has(entry.originalId)) index.byOriginalId.set(entry.originalId, entry);
+    const key = tuningKey(entry.angle, entry.freq, entry.symbolrate, entry.polar);
+    if (!index.byTuning.has(key)) index.byTuning.set(key, entry);
+  }
+  entryIndexes.set(entries, index);
+  return index;
+}
+
+export function nsvcTpForChannel(channel, entries) {
+  const index = indexEntries(entries);
+  const originalTp = intAttr(channel, "orv_nsvc_tp_id", -1);
+  if (originalTp >= 0 && index.byOriginalId.has(originalTp)) return index.byOriginalId.get(originalTp);
+  const key = tuningKey(attr(channel, "angel"), attr(channel, "freq"), attr(channel, "symbolrate"), attr(channel, "polar"));
+  return index.byTuning.get(key) ?? null;
+}
+
+function favoriteGroups() {
+  return favoriteGroupNodes(state.favDoc).slice(0, GROUP_LIMIT);
+}
+
+function channelRecords(doc, listTag) {
+  return doc ? Array.from(doc.querySelectorAll(`${listTag} > channel`)) : [];
+}
+
+// Service client key → mask, as a signed 32-bit integer: the 32nd group is the sign bit.
+export function nsvcFavoriteMasks() {
+  const bitByNumber = new Map();
+  favoriteGroups().forEach((group, i) => {
+    const number = group.getAttribute("numble") ?? String(i + 1);
+    if (!bitByNumber.has(number)) bitByNumber.set(number, i);
+  });
+  const masks = new Map();
+  for (const record of [...channelRecords(state.favDoc, "dvbs_video_list"), ...channelRecords(state.favDoc, "dvbs_radio_list")]) {
+    const bit = bitByNumber.get(attr(record, "fav"));
+    if (bit === undefined) continue;
+    const model = preferredMainModelForFavoriteNode(record);
+    if (!model) continue;
+    const key = ensureNsvcKey(model.node, "svc");
+    masks.set(key, (masks.get(key) ?? 0) | (1 << bit));
+  }
+  return masks;
+}
+
+function satelliteObject(sat) {
+  return {
+    client_key: ensureNsvcKey(sat, "sat"),
+    original_id: intAttr(sat, "orv_nsvc_id", -1),
+    name: nsvcDisplayForExport(sat, "name"),
+    angle: angleTextToNumber(attr(sat, "angle")),
+    selected: intAttr(sat, "selected", 1),
+    lnb1: intAttr(sat, "LNB", 9750),
+    lnb2: intAttr(sat, "LNB2", 10600),
+    diseqc: intAttr(sat, "DiSeqc", 0),
+    original_lnb1: intAttr(sat, "orv_nsvc_lnb1", -1),
+    original_lnb2: intAttr(sat, "orv_nsvc_lnb2", -1),
+  };
+}
+
+function serviceObject(channel, type, transponderKey, masks) {
+  const row = readRaw(channel);
+  const key = ensureNsvcKey(channel, "svc");
+  const isCas = channel.hasAttribute("orv_nsvc_is_cas")
+    ? int(channel.getAttribute("orv_nsvc_is_cas"))
+    : int(attr(channel, "ca_type")) !== 0 ? 1 : 0;
+  return {
+    client_key: key,
+    original_id: intAttr(channel, "orv_nsvc_id", -1),
+    type,
+    transponder_key: transponderKey,
+    name: exportText(channel, "name", row, "name"),
+    service_id: int(attr(channel, "service_id")),
+    lcn: int(attr(channel, "lcn")),
+    pmt_pid: int(attr(channel, "pmt")),
+    pcr_pid: int(attr(channel, "pcr")),
+    video_pid: int(attr(channel, "video")),
+    audio_pid: int(attr(channel, "audio")),
+    subtitle_pid: int(attr(channel, "sub")),
+    cas_system: int(attr(channel, "ca_type")),
+    is_skip: int(attr(channel, "skip")),
+    is_cas: isCas,
+    is_lock: int(attr(channel, "locked")),
+    is_hd: int(attr(channel, "HD")),
+    video_stream_type: int(attr(channel, "video_type")),
+    audio_stream_type: int(attr(channel, "audio_type")),
+    favorite_index: masks.get(key) ?? 0,
+    provider: exportText(channel, "provider", row, "provider"),
+  };
+}
+
+export function buildNsvcExportPayload(nameOverride = "") {
+  if (state.format !== NSVC_FORMAT) throw new Error("The current project is not an NSVC channel list.");
+  const token = state.adapterMeta?.token;
+  if (!token) throw new Error("The NSVC editing session expired. Reopen the original file.");
+  const doc = state.channelDoc;
+
+  const sats = satelliteNodes(doc);
+  const satellites = sats.map(satelliteObject);
+
+  const entries = [];
+  const transponders = [];
+  sats.forEach((sat, s) => {
+    for (const tp of transponderNodes(sat)) {
+      const key = ensureNsvcKey(tp, "tp");
+      const originalId = intAttr(tp, "orv_nsvc_id", -1);
+      entries.push({
+        node: tp,
+        key,
+        originalId,
+        angle: attr(sat, "angle"),
+        freq: attr(tp, "freq"),
+        symbolrate: attr(tp, "symbolrate"),
+        polar: attr(tp, "polar"),
+      });
+      transponders.push({
+        client_key: key,
+        original_id: originalId,
+        satellite_key: satellites[s].client_key,
+        frequency: int(attr(tp, "freq")),
+        symbol_rate: int(attr(tp, "symbolrate")),
+        polar_qam: attr(tp, "polar").toUpperCase() === "V" ? 1 : 0,
+        name: nsvcDisplayForExport(tp, "orv_nsvc_name"),
+      });
+    }
+  });
+
+  const masks = nsvcFavoriteMasks();
+  const services = [];
+  const addServices = (listTag, type) => {
+    for (const channel of channelRecords(doc, listTag)) {
+      const entry = nsvcTpForChannel(channel, entries);
+      if (!entry) throw new Error(`Channel “${attr(channel, "name")}” has no matching transponder.`);
+      services.push(serviceObject(channel, type, entry.key, masks));
+    }
+  };
+  addServices("dvbs_video_list", 0);
+  addServices("dvbs_radio_list", 1);
+
+  const favorites = favoriteGroups().map((group, i) => ({
+    original_id: intAttr(group, "orv_nsvc_id", i),
+    name: nsvcDisplayForExport(group, "favName"),
+  }));
+
+  return {
+    token,
+    name: nameOverride || state.channelFileName || DEFAULT_NAME,
+    satellites,
+    transponders,
+    services,
+    favorites,
+  };
+}
+
+// Saves through the host's dialog; a cancel is an AbortError, which the callers take as a quiet end.
+export async function saveNsvcFile(nameOverride = "") {
+  const payload = buildNsvcExportPayload(nameOverride);
+  const answer = await postJson("/api/nsvc/save", payload);
+  if (answer.cancelled === true) {
+    const cancelled = new Error("Save cancelled");
+    cancelled.name = "AbortError";
+    throw cancelled;
+  }
+  if (answer.ok !== true) throw new Error(answer.error || "NSVC save failed.");
+  state.channelFileName = answer.name || payload.name;
+  return answer;
+}
+
+// The container check of validation: the request must build and carry every channel record.
+export function checkNsvcContainer() {
+  const payload = buildNsvcExportPayload();
+  if (payload.services.length !== channelNodes().length) throw new Error("NSVC service count changed while preparing the export.");
+}
+registerContainerCheck(NSVC_FORMAT, checkNsvcContainer);

@@ -1,0 +1,51 @@
+// Source records of converted elements, so that members the editor does not understand are written back.
+// An element links to its record by the attribute orv_raw_id: the link survives undo and redo, and copies
+// of an element share the record of the element they were copied from.
+import { onWorkspace } from "./events.js";
+
+let records = new Map();
+let counter = 0;
+
+// A copy of a JSON value that keeps each object's member order.
+export function copyRecord(value) {
+  if (Array.isArray(value)) return value.map(copyRecord);
+  if (value === null || typeof value !== "object") return value;
+  const copy = {};
+  for (const key of Object.keys(value)) {
+    // A member named "__proto__" is data in JSON; plain assignment would change the prototype instead.
+    if (key === "__proto__") Object.defineProperty(copy, key, { value: copyRecord(value[key]), enumerable: true, writable: true, configurable: true });
+    else copy[key] = copyRecord(value[key]);
+  }
+  return copy;
+}
+
+// Links the element to a copy of the record, keeping its id when it has one.
+export function setRaw(node, record) {
+  let id = node.getAttribute("orv_raw_id");
+  if (!id) {
+    id = `raw-${++counter}`;
+    node.setAttribute("orv_raw_id", id);
+  }
+  records.set(id, copyRecord(record));
+}
+
+// A copy of the element's source record, else of the fallback.
+export function readRaw(node, fallback = {}) {
+  const id = node?.getAttribute ? node.getAttribute("orv_raw_id") : null;
+  const record = id ? records.get(id) : undefined;
+  return copyRecord(record === undefined ? fallback : record);
+}
+
+// Empties the store and restarts the ids at "raw-1"; returns what it held, so a failed open can put it back.
+export function clearRawStore() {
+  const previous = { records, counter };
+  records = new Map();
+  counter = 0;
+  return previous;
+}
+
+export function restoreRawStore(previous) {
+  ({ records, counter } = previous);
+}
+
+onWorkspace("workspace-reset", () => clearRawStore());

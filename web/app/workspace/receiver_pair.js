@@ -1,0 +1,206 @@
+// The receiver-safe copy of the pair: each service once, favourites placed so that main-list order gives
+// the chosen favourite order, the favourites file in receiver form; verified before anyone writes it.
+import { state } from "./state.js";
+import { attr } from "./helpers.js";
+import { ensureSection, parseXml, serialize } from "./xml.js";
+import { rawChannelKey } from "./models.js";
+import { favoriteGroupsFromMask, favoriteMaskFromGroups } from "./favorite_masks.js";
+import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
+import { normalizeFavoriteName } from "./favorite_matching.js";
+import { normalizeFavoritePair } from "./favorite_normalize.js";
+
+const MAIN_LABEL = "Prepared receiver channel XML";
+const FAV_LABEL = "Prepared receiver favorites XML";
+const LISTS = [
+  ["dvbs_video_list", "tv"],
+  ["dvbs_radio_list", "radio"],
+];
+
+// Groups in number order; per service its groups, first record and mask; per group its services in order;
+// `priority`, every favourite service in group order (first group's order first).
+export function collectReceiverFavoritePlan(doc) {
+  const groups = favoriteGroupNodes(doc)
+    .map((node, position) => ({ node, number: groupNumberOf(node, position), position }))
+    .sort((a, b) => a.number - b.number || a.position - b.position);
+  const groupRank = new Map();
+  groups.forEach((group, rank) => {
+    if (!groupRank.has(group.number)) groupRank.set(group.number, rank);
+  });
+
+  const byKey = new Map();
+  const membersByGroup = new Map();
+  for (const { node, type } of favoriteRecords(doc)) {
+    const number = recordGroupNumber(node);
+    if (!groupRank.has(number)) continue;
+    const key = rawChannelKey(node, type);
+    const entry = byKey.get(key);
+    if (!entry) byKey.set(key, { key, type, groups: [number], firstNode: node });
+    else if (!entry.groups.includes(number)) entry.groups.push(number);
+    if (!membersByGroup.has(number)) membersByGroup.set(number, new Set());
+    membersByGroup.get(number).add(key);
+  }
+  let multiGroupChannels = 0;
+  for (const entry of byKey.values()) {
+    entry.groups.sort((a, b) => groupRank.get(a) - groupRank.get(b));
+    entry.mask = favoriteMaskFromGroups(entry.groups);
+    if (entry.groups.length > 1) multiGroupChannels++;
+  }
+
+  const orderedByGroup = new Map();
+  for (const [number, keys] of membersByGroup) orderedByGroup.set(number, Array.from(keys));
+  const listed = new Set();
+  const priority = [];
+  for (const group of groups) {
+    for (const key of orderedByGroup.get(group.number) ?? []) {
+      if (!listed.has(key)) {
+        listed.add(key);
+        priority.push(key);
+      }
+    }
+  }
+  return { groups, groupRank, byKey, orderedByGroup, priority, multiGroupChannels };
+}
+
+// Which of several main records of one service survives: the one its first favourites record points at.
+export function chooseCanonicalMainNode(records, favoriteNode) {
+  if (!favoriteNode) return records.find((node) => attr(node, "fav", "0") !== "0") ?? records[0];
+  const lcn = attr(favoriteNode, "lcn");
+  const defaultId = attr(favoriteNode, "default_id");
+  const name = normalizeFavoriteName(attr(favoriteNode, "name"));
+  const same = (node, attribute, value) => attr(node, attribute) === value;
+  const sameName = (node) => normalizeFavoriteName(attr(node, "name")) === name;
+  return (
+    records.find((node) => same(node, "lcn", lcn) && same(node, "default_id", defaultId)) ??
+    records.find((node) => same(node, "default_id", defaultId) && sameName(node)) ??
+    records.find((node) => same(node, "lcn", lcn)) ??
+    records.find(sameName) ??
+    records[0]
+  );
+}
+
+function setChanged(node, name, value) {
+  if (node.getAttribute(name) !== value) node.setAttribute(name, value);
+}
+
+// One list of the copied main list: duplicates merged, favourites moved into the favourite slots in
+// priority order, each slot keeping its channel number so the receiver's sort by `lcn` agrees.
+export function prepareReceiverSafeSection(doc, listTag, type, plan) {
+  const list = doc.getElementsByTagName(listTag)[0];
+  if (!list) return { duplicatesRemoved: 0, movedFavorites: 0 };
+  const records = Array.from(list.children);
+  const recordsByKey = new Map();
+  for (const node of records) {
+    const key = rawChannelKey(node, type);
+    const same = recordsByKey.get(key);
+    if (same) same.push(node);
+    else recordsByKey.set(key, [node]);
+  }
+  const keys = Array.from(recordsByKey.keys());
+  const canonical = keys.map((key) => chooseCanonicalMainNode(recordsByKey.get(key), plan.byKey.get(key)?.firstNode));
+  const slotLcn = canonical.map((node) => attr(node, "lcn"));
+
+  const slotOfKey = new Map(keys.map((key, slot) => [key, slot]));
+  const favoriteKeys = plan.priority.filter((key) => slotOfKey.has(key));
+  const favoriteSlots = keys.flatMap((key, slot) => (plan.byKey.has(key) ? [slot] : []));
+  const placed = keys.map((_, slot) => slot);
+  let movedFavorites = 0;
+  favoriteKeys.forEach((key, i) => {
+    const own = slotOfKey.get(key);
+    placed[favoriteSlots[i]] = own;
+    if (favoriteSlots[i] !== own) movedFavorites++;
+  });
+
+  // Attributes are set only where they change: a parsed element's first change copies all its attributes.
+  const written = doc.createDocumentFragment();
+  placed.forEach((index, slot) => {
+    const node = canonical[index];
+    setChanged(node, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
+    if (slotLcn[slot] !== "") setChanged(node, "lcn", slotLcn[slot]);
+    written.appendChild(node);
+  });
+  list.replaceChildren(written);
+  return { duplicatesRemoved: records.length - keys.length, movedFavorites };
+}
+
+// The favourites file in receiver form: each favourite service once per list, in prepared main-list order.
+// Cloned, not written and parsed: its records are replaced at once, and the pair's closing check parses the result.
+export function buildReceiverFavoriteDocument(channelDoc, favDoc, plan) {
+  const copy = favDoc.cloneNode(true);
+  for (const [tag, type] of LISTS) {
+    const target = ensureSection(copy, tag, "");
+    const records = copy.createDocumentFragment();
+    const source = channelDoc.getElementsByTagName(tag)[0];
+    for (const node of source ? source.children : []) {
+      const entry = plan.byKey.get(rawChannelKey(node, type));
+      if (!entry) continue;
+      const record = copy.importNode(node, true);
+      record.setAttribute("fav", entry.mask);
+      records.appendChild(record);
+    }
+    target.replaceChildren(records);
+  }
+  return copy;
+}
+
+// Per plan group, the services the main list's masks put in it against those the plan expects; no repeats.
+export function verifyReceiverPair(channelDoc, plan) {
+  const counts = new Map(plan.groups.map((group) => [group.number, 0]));
+  const seen = new Set();
+  let duplicates = 0;
+  for (const { node, type } of favoriteRecords(channelDoc)) {
+    const key = rawChannelKey(node, type);
+    if (seen.has(key)) duplicates++;
+    else seen.add(key);
+    for (const group of favoriteGroupsFromMask(attr(node, "fav"))) {
+      const number = Number(group);
+      if (counts.has(number)) counts.set(number, counts.get(number) + 1);
+    }
+  }
+  const expected = new Map();
+  const mismatches = [];
+  for (const [number, count] of counts) {
+    const want = plan.orderedByGroup.get(number)?.length ?? 0;
+    expected.set(number, want);
+    if (count !== want) mismatches.push(`Group ${number}: expected ${want}, channel list has ${count}`);
+  }
+  if (duplicates) mismatches.push(`${duplicates} duplicate technical service(s) remain in channel_list.xml`);
+  return {
+    ok: mismatches.length === 0,
+    counts: Object.fromEntries(counts),
+    expected: Object.fromEntries(expected),
+    mismatches,
+  };
+}
+
+// Normalises the workspace pair, then builds and verifies new receiver-safe documents beside it.
+export function prepareDevicePair() {
+  if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
+  if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
+  const normalized = normalizeFavoritePair();
+  const plan = collectReceiverFavoritePlan(state.favDoc);
+  // Cloned rather than written and parsed: the closing check below writes and parses the result anyway.
+  const channelCopy = state.channelDoc.cloneNode(true);
+  let duplicatesRemoved = 0;
+  let movedFavorites = 0;
+  for (const [tag, type] of LISTS) {
+    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan);
+    duplicatesRemoved += section.duplicatesRemoved;
+    movedFavorites += section.movedFavorites;
+  }
+  const favCopy = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan);
+  const verification = verifyReceiverPair(channelCopy, plan);
+  if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
+  return {
+    channelDoc: parseXml(serialize(channelCopy), MAIN_LABEL),
+    favDoc: parseXml(serialize(favCopy), FAV_LABEL),
+    renumbered: normalized.renumbered,
+    membershipChanges: normalized.membershipChanges,
+    canonicalizedMain: normalized.canonicalizedMain,
+    multiGroupMemberships: normalized.multiGroupMemberships,
+    duplicateRecordsCollapsed: duplicatesRemoved,
+    duplicatesRemoved,
+    movedFavorites,
+    multiGroupChannels: plan.multiGroupChannels,
+    verification,
+  };
+}

@@ -1,0 +1,286 @@
+// Silent repair of what can be corrected without asking; what cannot is counted and left in place.
+import { state } from "./state.js";
+import { attr, int, L, numberValue } from "./helpers.js";
+import { angleNumberToText, ensureSection, favDocTemplate, normalizePolar } from "./xml.js";
+import { readRaw } from "./raw_store.js";
+import { emitWorkspace } from "./events.js";
+import { channelKey, markDirty, rawChannelKey, rebuildModels } from "./models.js";
+import {
+  buildRelaxedFavoriteIndex,
+  favoriteGroupLimit,
+  normalizeFavoritePair,
+  relaxedMainModelForFavorite,
+} from "./favorites.js";
+import { sanitizeDocumentXml } from "./xml_safe.js";
+import { domSatelliteByAngle, domTransponders, locateChannelTp, syncChannelToTp } from "./transponder_links.js";
+import {
+  channelNodes,
+  favoriteGroupNodes,
+  firstSection,
+  isBlank,
+  readsAsPosition,
+  satelliteNodes,
+  transponderNodes,
+} from "./list_nodes.js";
+
+const NAME_FIELDS = ["Name", "name.display", "name", "svc_name", "SvcName", "Provider"];
+
+function recordField(record, path) {
+  return path.split(".").reduce((value, key) => (value && typeof value === "object" ? value[key] : undefined), record);
+}
+
+export function rawDisplayName(node) {
+  const record = readRaw(node);
+  for (const path of NAME_FIELDS) {
+    const value = recordField(record, path);
+    if (typeof value === "string" && value.trim() !== "") return value.trim();
+  }
+  return "";
+}
+
+function emptyReport() {
+  return {
+    sections: 0,
+    names: 0,
+    satellites: 0,
+    transponders: 0,
+    relinked: 0,
+    createdTp: 0,
+    favoriteLinks: 0,
+    favoriteDuplicates: 0,
+    groups: 0,
+    xmlSanitized: 0,
+    unresolved: 0,
+    total: 0,
+  };
+}
+
+function ensureCounted(report, doc, tag, after) {
+  if (firstSection(doc, tag)) return;
+  ensureSection(doc, tag, after);
+  report.sections++;
+}
+
+function repairSections(report, requirePair) {
+  const main = state.channelDoc;
+  ensureCounted(report, main, "satellite", "");
+  ensureCounted(report, main, "fav_group", "satellite");
+  ensureCounted(report, main, "dvbs_video_list", "");
+  ensureCounted(report, main, "dvbs_radio_list", "");
+  if (!state.favDoc && (state.embeddedFavorites || requirePair)) {
+    state.favDoc = favDocTemplate();
+    state.favFileName = state.embeddedFavorites ? "Embedded favorites" : "fav_list.xml";
+    state.source = { ...state.source, fav: state.embeddedFavorites ? "embedded" : "new" };
+    report.sections++;
+  }
+  if (state.favDoc) {
+    for (const tag of ["fav_group", "dvbs_video_list", "dvbs_radio_list"]) ensureCounted(report, state.favDoc, tag, "");
+  }
+}
+
+// The source record's value (its first field, else its second) as text, when it is a positive number.
+function positiveSourceValue(record, [first, second]) {
+  const value = record[first] ?? record[second];
+  return numberValue(value, 0) > 0 ? String(value) : null;
+}
+
+function repairTransponder(report, tp) {
+  const record = readRaw(tp);
+  for (const [name, fields] of [
+    ["freq", ["Freq", "frequency"]],
+    ["symbolrate", ["SR", "symbol_rate"]],
+  ]) {
+    if (int(attr(tp, name)) > 0) continue;
+    const value = positiveSourceValue(record, fields);
+    if (value === null) continue;
+    tp.setAttribute(name, value);
+    report.transponders++;
+  }
+  const polar = attr(tp, "polar");
+  const normal = normalizePolar(polar.trim() !== "" ? polar : record.Pol ?? record.polar_qam);
+  if (normal !== polar) {
+    tp.setAttribute("polar", normal);
+    report.transponders++;
+  }
+}
+
+// Returns the number of uncounted changes (oscillator frequencies).
+function repairSatellites(report) {
+  let quiet = 0;
+  satelliteNodes().forEach((sat, i) => {
+    if (isBlank(attr(sat, "name"))) {
+      sat.setAttribute("name", rawDisplayName(sat) || `Satellite ${i + 1}`);
+      report.names++;
+    }
+    if (!readsAsPosition(attr(sat, "angle"))) {
+      const record = readRaw(sat);
+      sat.setAttribute("angle", angleNumberToText(numberValue(record.Angle ?? record.angle, 0)));
+      report.satellites++;
+    }
+    for (const [name, value] of [["LNB", "9750"], ["LNB2", "10600"]]) {
+      if (int(attr(sat, name)) > 0) continue;
+      sat.setAttribute(name, value);
+      quiet++;
+    }
+    for (const tp of transponderNodes(sat)) repairTransponder(report, tp);
+  });
+  return quiet;
+}
+
+function createElement(doc, tag, attributes) {
+  const element = doc.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
+  return element;
+}
+
+// One recovered satellite per position: a channel whose angle does not read as one goes to 0.0E.
+function satelliteForChannel(report, node, stamp) {
+  const angel = attr(node, "angel");
+  const position = readsAsPosition(angel) ? angel : "0.0E";
+  const existing = domSatelliteByAngle(position);
+  if (existing) return existing;
+  const sat = createElement(state.channelDoc, "sat", {
+    name: `Recovered ${position}`,
+    angle: position,
+    LNB: "9750",
+    LNB2: "10600",
+    LNBPower: "1",
+    _22kHz: "2",
+    DiSeqc: "0",
+    selected: "1",
+    orv_index: "-1",
+    orv_nsvc_id: "-1",
+    orv_nsvc_key: `sat-recovered-${stamp}-${report.createdTp}`,
+  });
+  firstSection(state.channelDoc, "satellite").appendChild(sat);
+  report.satellites++;
+  return sat;
+}
+
+const TUNING = ["angel", "freq", "symbolrate", "polar"];
+
+// Returns whether attaching the record to a transponder it already had changed it; not every such change is counted.
+function repairChannel(report, node, entries, stamp) {
+  if (isBlank(attr(node, "name"))) {
+    node.setAttribute("name", rawDisplayName(node) || `Service ${attr(node, "service_id", "0")}`);
+    report.names++;
+  }
+  const entry = locateChannelTp(node, entries);
+  if (entry) {
+    const before = TUNING.map((name) => attr(node, name));
+    if (!syncChannelToTp(node, entry.tp, entry.sat)) return false;
+    if (TUNING.some((name, i) => attr(node, name) !== before[i])) report.relinked++;
+    return true;
+  }
+  const freq = int(attr(node, "freq"));
+  const symbolrate = int(attr(node, "symbolrate"));
+  if (freq <= 0 || symbolrate <= 0) {
+    report.unresolved++;
+    return false;
+  }
+  const sat = satelliteForChannel(report, node, stamp);
+  const tp = createElement(state.channelDoc, "TP", {
+    freq: String(freq),
+    symbolrate: String(symbolrate),
+    polar: normalizePolar(attr(node, "polar")),
+    fec: "Auto",
+    orv_index: "-1",
+    orv_nsvc_id: "-1",
+    orv_nsvc_key: `tp-recovered-${stamp}-${report.createdTp}`,
+  });
+  sat.appendChild(tp);
+  syncChannelToTp(node, tp, sat);
+  entries.push({ tp, sat });
+  report.createdTp++;
+  return false;
+}
+
+function repairGroups(report) {
+  const valid = new Set();
+  favoriteGroupNodes(state.favDoc)
+    .slice(0, favoriteGroupLimit())
+    .forEach((group, i) => {
+      const position = String(i + 1);
+      if (attr(group, "numble") !== position) report.groups++;
+      if (isBlank(attr(group, "favName"))) {
+        group.setAttribute("favName", `FAV${position.padStart(2, "0")}`);
+        report.names++;
+      }
+      valid.add(attr(group, "numble", position));
+    });
+  return valid;
+}
+
+const KEPT_ON_RELINK = ["orv_ref", "orv_nsvc_group_id"];
+
+function relinkFavorite(node, model, group) {
+  const copy = state.favDoc.importNode(model.node, true);
+  copy.setAttribute("fav", group);
+  for (const name of KEPT_ON_RELINK) if (node.hasAttribute(name)) copy.setAttribute(name, node.getAttribute(name));
+  node.replaceWith(copy);
+}
+
+function repairFavoriteRecords(report, validGroups, index, type, selector) {
+  const seen = new Set();
+  for (const node of Array.from(state.favDoc.querySelectorAll(selector))) {
+    const group = attr(node, "fav");
+    const model = validGroups.has(group) ? relaxedMainModelForFavorite(node, type, index) : null;
+    if (!model) {
+      report.unresolved++;
+      continue;
+    }
+    const key = channelKey(model);
+    const occurrence = `${group}|${key}`;
+    if (seen.has(occurrence)) {
+      node.remove();
+      report.favoriteDuplicates++;
+      continue;
+    }
+    seen.add(occurrence);
+    if (rawChannelKey(node, type) !== key) {
+      relinkFavorite(node, model, group);
+      report.favoriteLinks++;
+    }
+  }
+}
+
+function repairFavorites(report) {
+  const validGroups = repairGroups(report);
+  const index = buildRelaxedFavoriteIndex();
+  repairFavoriteRecords(report, validGroups, index, "tv", "dvbs_video_list > channel");
+  repairFavoriteRecords(report, validGroups, index, "radio", "dvbs_radio_list > channel");
+  // Rebuilt here whatever was counted: normalising replaces the channel models, and the indexes must follow.
+  normalizeFavoritePair({ rebuild: true });
+}
+
+const COUNTED = ["sections", "names", "satellites", "transponders", "relinked", "createdTp", "favoriteLinks", "favoriteDuplicates", "groups"];
+
+const countedTotal = (report) => COUNTED.reduce((sum, field) => sum + report[field], 0);
+
+export function autoRepairWorkspace({ silent = false, requirePair = false } = {}) {
+  const report = emptyReport();
+  if (!state.channelDoc?.documentElement) return report;
+
+  repairSections(report, requirePair);
+  report.xmlSanitized = sanitizeDocumentXml(state.channelDoc) + sanitizeDocumentXml(state.favDoc);
+  let quiet = repairSatellites(report);
+  const entries = domTransponders();
+  const stamp = Date.now();
+  for (const node of channelNodes()) if (repairChannel(report, node, entries, stamp)) quiet++;
+  // Skipped when the documents are as they were: the models are current then, and on a long list a rebuild is costly.
+  if (quiet + report.xmlSanitized + countedTotal(report) > 0) rebuildModels({ keepSelection: true });
+  if (state.favDoc) repairFavorites(report);
+
+  report.total = countedTotal(report);
+  if (report.total !== 0) {
+    const plural = report.total === 1 ? "" : "s";
+    const message = L(
+      `Automatic repair applied (${report.total} correction${plural})`,
+      `تم تطبيق الإصلاح التلقائي (${report.total} تصحيح)`,
+    );
+    markDirty(state.favDoc ? "both" : "channel", message);
+    if (!state.favDoc) rebuildModels({ keepSelection: true });
+    emitWorkspace("repaired", { report, silent });
+  }
+  return report;
+}
