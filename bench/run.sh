@@ -3,5 +3,9 @@
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
-node bench/service.mjs "$PWD/$build/orvanta"
-ORVANTA_BIN="$PWD/$build/orvanta" node bench/xml/run.mjs
+export ORVANTA_BIN="$PWD/$build/orvanta"
+node bench/service.mjs "$ORVANTA_BIN"
+for bench in bench/*/run.mjs; do
+  echo "== ${bench%/run.mjs}"
+  node "$bench"
+done
