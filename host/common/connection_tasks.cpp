@@ -1,6 +1,8 @@
 #include "common/connection_tasks.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,7 +103,12 @@ void markResponseReady() {
 // service see each new socket and the first bytes of each later request on it.
 extern "C" int accept(int fd, sockaddr* addr, socklen_t* len) {
   int sock = ::accept4(fd, addr, len, SOCK_CLOEXEC);
-  if (sock >= 0) orv::tlAccepted = ::fcntl(sock, F_DUPFD_CLOEXEC, 0);
+  if (sock >= 0) {
+    // Headers and body leave as separate writes; without this each answer waits for a delayed ACK.
+    int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    orv::tlAccepted = ::fcntl(sock, F_DUPFD_CLOEXEC, 0);
+  }
   return sock;
 }
 
