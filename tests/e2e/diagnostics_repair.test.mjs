@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { afterEach, beforeEach, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { ASTRA, channelXml, favXml, listXml, loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
 
 const env = useServiceAndBrowser();
 let page;
@@ -157,6 +157,7 @@ describe("what repair leaves unmarked", () => {
       assert.deepEqual(await repair(), { ...REPORT_ZERO, ...counts });
       assert.equal(await page.evaluate(() => W.state.dirty), false);
       assert.deepEqual(await attrs("sat", ["LNB", "LNB2"]), [["9750", "10600"]]);
+      assert.deepEqual(await page.evaluate(() => [W.state.satellites[0].lnb, W.state.satellites[0].lnb2]), ["9750", "10600"]);
       assert.equal(await page.evaluate(() => W.state.tv[0].name), channelName ? "Astra HD" : "Plain");
     });
   }
@@ -185,6 +186,23 @@ describe("what repair leaves unmarked", () => {
       ["0.0E", "10800"],
     ]);
   });
+});
+
+test("a repair that counts nothing still leaves the models matching the normalised pair", async () => {
+  const one = { name: "One", service_id: "100" };
+  const two = { name: "Two", service_id: "101" };
+  await loadProject(page, {
+    channel: listXml({ satellites: ASTRA, groups: groupsXml(["News", "Sport"]), tv: [channelXml(one), channelXml(two)] }),
+    fav: favXml({ groups: groupsXml(["News", "Sport"]), tv: [channelXml({ ...two, fav: "2" }), channelXml({ ...one, fav: "1" })] }),
+  });
+  assert.equal((await repair()).total, 0);
+  const models = await page.evaluate(() => ({
+    favourites: W.state.favChannels.map((m) => `${m.name}:${m.fav}`),
+    mainMarkers: W.state.tv.map((m) => `${m.name}:${m.fav}`),
+    indexed: W.state.tv.every((m) => W.state.mainModelsByKey.get(m.key).includes(m)),
+    dirty: W.state.dirty,
+  }));
+  assert.deepEqual(models, { favourites: ["One:1", "Two:2"], mainMarkers: ["One:1", "Two:2"], indexed: true, dirty: false });
 });
 
 describe("favourites list creation", () => {

@@ -26,7 +26,7 @@ const drawn = () =>
   }));
 
 describe("drawing", () => {
-  test("opening the view analyses the list once and draws four cards and one line per finding", async () => {
+  test("opening the view analyses the list and draws four cards and one line per finding", async () => {
     await loadProject(page, faultyPair());
     await page.click('.tab[data-view="diagnostics"]');
     const shown = await drawn();

@@ -4,7 +4,7 @@ import { esc, L } from "../workspace/helpers.js";
 import { onWorkspace } from "../workspace/events.js";
 import { collectDiagnostics } from "../workspace/diagnostics.js";
 import { autoRepairWorkspace } from "../workspace/repair.js";
-import { status, toast } from "./feedback.js";
+import { status, toast, validationLine } from "./feedback.js";
 import { requireWorkspace } from "./workspace_view.js";
 
 const byId = (id) => document.getElementById(id);
@@ -30,10 +30,19 @@ function findingLine({ severity, title, detail, code }) {
   );
 }
 
-function validationLine(result) {
+function validationText(result) {
   if (result.errors > 0) return L("Structure errors detected", "تم اكتشاف أخطاء في البنية");
   if (notGood(result.issues).length > 0) return L("File valid · review warnings", "الملف صالح · راجع التحذيرات");
   return L("File validated", "تم التحقق من الملف");
+}
+
+// Edits do not change the result, so the redraws after them keep the list drawn: a long one is costly to rebuild.
+let listed = { result: null, language: null };
+
+function drawList(result) {
+  if (listed.result === result && listed.language === state.language) return;
+  listed = { result, language: state.language };
+  byId("diagnosticList").innerHTML = result.issues.map(findingLine).join("");
 }
 
 export function renderDiagnostics() {
@@ -48,8 +57,8 @@ export function renderDiagnostics() {
     card(L("Multi-group channels", "قنوات متعددة المجموعات"), result.multiGroup, "neutral"),
     card(L("Total findings", "إجمالي النتائج"), findings, findings ? "warning" : "neutral"),
   ].join("");
-  byId("diagnosticList").innerHTML = result.issues.map(findingLine).join("");
-  byId("validationState").textContent = validationLine(result);
+  drawList(result);
+  validationLine(validationText(result));
 }
 
 // Analyses, stores and draws; the callers decide what the toast says.

@@ -9,6 +9,7 @@ import {
   buildRelaxedFavoriteIndex,
   favoriteGroupLimit,
   normalizeFavoritePair,
+  preferredMainModelForFavoriteNode,
   relaxedMainModelForFavorite,
 } from "./favorites.js";
 import { sanitizeDocumentXml } from "./xml_safe.js";
@@ -85,19 +86,20 @@ function positiveSourceValue(record, [first, second]) {
 }
 
 function repairTransponder(report, tp) {
-  const record = readRaw(tp);
+  let record;
+  const source = () => (record ??= readRaw(tp));
   for (const [name, fields] of [
     ["freq", ["Freq", "frequency"]],
     ["symbolrate", ["SR", "symbol_rate"]],
   ]) {
     if (int(attr(tp, name)) > 0) continue;
-    const value = positiveSourceValue(record, fields);
+    const value = positiveSourceValue(source(), fields);
     if (value === null) continue;
     tp.setAttribute(name, value);
     report.transponders++;
   }
   const polar = attr(tp, "polar");
-  const normal = normalizePolar(polar.trim() !== "" ? polar : record.Pol ?? record.polar_qam);
+  const normal = normalizePolar(polar.trim() !== "" ? polar : source().Pol ?? source().polar_qam);
   if (normal !== polar) {
     tp.setAttribute("polar", normal);
     report.transponders++;
@@ -220,11 +222,15 @@ function relinkFavorite(node, model, group) {
   node.replaceWith(copy);
 }
 
-function repairFavoriteRecords(report, validGroups, index, type, selector) {
+function matchFavorite(node, type, relaxedIndex) {
+  return preferredMainModelForFavoriteNode(node) ?? relaxedMainModelForFavorite(node, type, relaxedIndex());
+}
+
+function repairFavoriteRecords(report, validGroups, relaxedIndex, type, selector) {
   const seen = new Set();
   for (const node of Array.from(state.favDoc.querySelectorAll(selector))) {
     const group = attr(node, "fav");
-    const model = validGroups.has(group) ? relaxedMainModelForFavorite(node, type, index) : null;
+    const model = validGroups.has(group) ? matchFavorite(node, type, relaxedIndex) : null;
     if (!model) {
       report.unresolved++;
       continue;
@@ -246,9 +252,11 @@ function repairFavoriteRecords(report, validGroups, index, type, selector) {
 
 function repairFavorites(report) {
   const validGroups = repairGroups(report);
-  const index = buildRelaxedFavoriteIndex();
-  repairFavoriteRecords(report, validGroups, index, "tv", "dvbs_video_list > channel");
-  repairFavoriteRecords(report, validGroups, index, "radio", "dvbs_radio_list > channel");
+  // Built once, and only when a record does not match exactly: on a sound list that is never.
+  let index = null;
+  const relaxedIndex = () => (index ??= buildRelaxedFavoriteIndex());
+  repairFavoriteRecords(report, validGroups, relaxedIndex, "tv", "dvbs_video_list > channel");
+  repairFavoriteRecords(report, validGroups, relaxedIndex, "radio", "dvbs_radio_list > channel");
   // Rebuilt here whatever was counted: normalising replaces the channel models, and the indexes must follow.
   normalizeFavoritePair({ rebuild: true });
 }

@@ -29,6 +29,7 @@ const containerChecks = new Map([
   ["velmora-xml", checkGeneratedXml],
 ]);
 
+// Each converted format adds its own export check when its module loads.
 export function registerContainerCheck(format, check) {
   containerChecks.set(format, check);
 }
