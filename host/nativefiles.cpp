@@ -12,20 +12,13 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/json_reply.h"
+#include "common/trim.h"
 #include "desktop/desktop.h"
 #include "remembered_folders.h"
 
 namespace orv {
 
 namespace {
-
-constexpr std::string_view kSpace = " \t\r\n\v\f";
-
-std::string_view trimmed(std::string_view text) {
-  auto first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -75,7 +68,8 @@ std::expected<SaveRequest, Refusal> decodeSaveRequest(const std::string& body) {
   if (!name || !content || !encoded || !backup) return std::unexpected(invalid);
 
   SaveRequest request{name->value_or(""), content->value_or(""), backup->value_or(false)};
-  if (auto text = trimmed(encoded->value_or("")); !text.empty()) {
+  const std::string base64 = encoded->value_or("");
+  if (auto text = trimSpace(base64); !text.empty()) {
     auto bytes = base64Decode(text);
     if (!bytes) return std::unexpected(Refusal{400, "invalid binary save content"});
     request.data = std::move(*bytes);
@@ -87,7 +81,7 @@ std::expected<SaveRequest, Refusal> decodeSaveRequest(const std::string& body) {
 }  // namespace
 
 FileDialogRequest openDialogFor(std::string_view kind) {
-  std::string k = lowered(trimmed(kind));
+  std::string k = lowered(trimSpace(kind));
   FileDialogRequest dialog;
   if (k == "fav" || k == "favorite" || k == "favorites") {
     dialog.title = "Open Velmora Favorites";
@@ -104,7 +98,7 @@ FileDialogRequest openDialogFor(std::string_view kind) {
 }
 
 FileDialogRequest saveDialogFor(std::string_view name) {
-  std::string proposed = lastElement(trimmed(name));
+  std::string proposed = lastElement(trimSpace(name));
   if (proposed.empty() || proposed == ".") proposed = "velmora_channel_list.xml";
   std::string ext = extensionOf(proposed);
   if (ext != ".xml" && ext != ".bin" && ext != ".chl" && ext != ".json" && ext != ".csv" && ext != ".nsvc") {

@@ -197,16 +197,19 @@
     return { open, close, records };
   }
 
-  function parseJsonStream(text) {
-    const source = withoutLeadingMark(text);
-    if (!source.trim()) throw new Error("The CHL/BIN file is empty.");
+  // One pass over the text: the array form, else every object of the stream
+  // with the first failure met.
+  function streamLayout(source) {
     const array = arrayForm(source);
-    if (array) return array.records;
-    const { found, failure } = scanObjects(source);
-    if (!found.length) {
-      throw new Error(failure || "No supported JSON records were found in the CHL/BIN file.");
+    return array ? { array } : scanObjects(source);
+  }
+
+  function layoutRecords(layout) {
+    if (layout.array) return layout.array.records;
+    if (!layout.found.length) {
+      throw new Error(layout.failure || "No supported JSON records were found in the CHL/BIN file.");
     }
-    return found.map((object) => object.value);
+    return layout.found.map((object) => object.value);
   }
 
   const MAX_SEPARATOR_LENGTH = 128;
@@ -230,9 +233,8 @@
     return best;
   }
 
-  function inspectJsonStreamStyle(text) {
-    const source = withoutLeadingMark(text);
-    const array = arrayForm(source);
+  function layoutStyle(source, layout) {
+    const { array, found } = layout;
     if (array) {
       return {
         container: "array",
@@ -241,7 +243,6 @@
         suffix: source.slice(array.close + 1),
       };
     }
-    const { found } = scanObjects(source);
     if (!found.length) return { container: "stream", separator: "", prefix: "", suffix: "" };
     return {
       container: "stream",
@@ -249,6 +250,17 @@
       prefix: source.slice(0, found[0].start),
       suffix: source.slice(found[found.length - 1].end),
     };
+  }
+
+  function parseJsonStream(text) {
+    const source = withoutLeadingMark(text);
+    if (!source.trim()) throw new Error("The CHL/BIN file is empty.");
+    return layoutRecords(streamLayout(source));
+  }
+
+  function inspectJsonStreamStyle(text) {
+    const source = withoutLeadingMark(text);
+    return layoutStyle(source, streamLayout(source));
   }
 
   // ---- Record stream writing -------------------------------------------------
@@ -284,6 +296,32 @@
     return out;
   }
 
+  // The encoder is several times slower on one whole list than on slices of it.
+  const UTF8_SLICE = 1 << 20;
+
+  function encodeUtf8(text) {
+    const encoder = new TextEncoder();
+    const scratch = new Uint8Array(UTF8_SLICE * 3 + 3);
+    const parts = [];
+    let total = 0;
+    for (let at = 0; at < text.length; ) {
+      let end = Math.min(text.length, at + UTF8_SLICE);
+      const last = text.charCodeAt(end - 1);
+      if (last >= 0xd800 && last <= 0xdbff && end < text.length) end++; // a surrogate pair stays whole
+      const { written } = encoder.encodeInto(text.slice(at, end), scratch);
+      parts.push(scratch.slice(0, written));
+      total += written;
+      at = end;
+    }
+    const out = new Uint8Array(total);
+    let offset = 0;
+    for (const part of parts) {
+      out.set(part, offset);
+      offset += part.length;
+    }
+    return out;
+  }
+
   const BYTE_ORDER_MARKS = { "utf-16le": [0xff, 0xfe], "utf-16be": [0xfe, 0xff] };
   const UTF8_MARK = [0xef, 0xbb, 0xbf];
 
@@ -293,7 +331,7 @@
     let body;
     if (encoding === "utf-16le" || encoding === "utf-16be") body = encodeUtf16(source, encoding === "utf-16be");
     else if (encoding === "windows-1252") body = encodeWindows1252(source);
-    else body = new TextEncoder().encode(source);
+    else body = encodeUtf8(source);
     if (!options?.bom) return body;
     const mark = BYTE_ORDER_MARKS[encoding] || UTF8_MARK;
     const out = new Uint8Array(mark.length + body.length);
@@ -325,14 +363,17 @@
     if (first === "<") return { id: "velmora-xml", label: "Velmora XML" };
     const binaryName = name.endsWith(".bin") || name.endsWith(".chl");
     if (first === "{" || first === "[" || binaryName) {
+      // Records and their framing come from the same pass: the file is read once.
+      const stream = withoutLeadingMark(source);
+      const layout = stream.trim() ? streamLayout(stream) : null;
       let records = null;
       try {
-        records = parseJsonStream(source);
+        records = layout && layoutRecords(layout);
       } catch {
         // not a record stream: the rows below decide
       }
       if (records && holdsChannelList(records)) {
-        return { id: "chl-json-stream", label: "CHL/BIN JSON Stream", records };
+        return { id: "chl-json-stream", label: "CHL/BIN JSON Stream", records, style: layoutStyle(stream, layout) };
       }
     }
     if (binaryName) return { id: "unknown-binary", label: "Unknown CHL/BIN" };

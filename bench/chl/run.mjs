@@ -22,7 +22,7 @@ async function measureInPage(runs) {
     const t1 = performance.now();
     const format = A.detectFormat(decoded.text, "list.bin");
     const t2 = performance.now();
-    chl.openChlProject(decoded, format.records, "list.bin");
+    chl.openChlProject(decoded, format, "list.bin");
     const t3 = performance.now();
     models.rebuildModels({ keepSelection: false });
     const t4 = performance.now();

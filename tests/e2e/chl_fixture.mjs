@@ -93,7 +93,7 @@ export async function openChlPage(browser, url) {
       const decoded = ORV_ADAPTERS.inspectChannelListBytes(new Uint8Array(bytes));
       const format = ORV_ADAPTERS.detectFormat(decoded.text, name);
       if (format.id !== "chl-json-stream") throw new Error(`not a CHL/BIN stream: ${format.id}`);
-      C.openChlProject(decoded, format.records, name);
+      C.openChlProject(decoded, format, name);
       C.rebuildModels({ keepSelection: false });
       return decoded;
     };

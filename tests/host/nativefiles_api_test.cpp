@@ -266,10 +266,15 @@ TEST_F(NativeFilesApi, SaveBodyOverTheLimitIsRefused) {
 TEST_F(NativeFilesApi, SaveWritesTheChosenFile) {
   start();
   fs::path out = files / "out";
+  std::string large(100'000, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7);
   struct Case {
     json request;
     std::string chosen, savedName, bytes, title, proposed;
   } cases[] = {
+      // a whole list, far beyond any short-string buffer
+      {{{"name", "list.bin"}, {"content_base64", orv::base64Encode(large)}}, "list.bin", "list.bin", large,
+       "Save Velmora CHL/BIN Channel List", "list.bin"},
       {{{"name", "channel_list.xml"}, {"content", "<LIST/>\n"}}, "channel_list.xml", "channel_list.xml", "<LIST/>\n",
        "Save Velmora XML", "channel_list.xml"},
       // base64 wins over content; its line breaks are skipped

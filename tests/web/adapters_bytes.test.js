@@ -50,6 +50,13 @@ test("encoding each form with and without its mark", () => {
   }
 });
 
+test("long UTF-8 texts encode whole, with pairs that straddle a megabyte kept together", () => {
+  for (const lead of [(1 << 20) - 1, 1 << 20, (1 << 20) + 1, 3 << 20]) {
+    const text = "a".repeat(lead) + "😀é" + "b".repeat(5);
+    assert.ok(Buffer.from(encodeChannelListText(text)).equals(Buffer.from(text, "utf8")), String(lead));
+  }
+});
+
 test("a UTF-16LE file with a mark is written back in UTF-16LE with the mark", () => {
   const file = bytes([0xff, 0xfe], Buffer.from(STREAM, "utf16le"));
   const { decoded, records, saved } = reopenAndSave(file);

@@ -37,7 +37,10 @@ test("format detection, row by row", () => {
     assert.equal(detected.label, labels[id], name);
     assert.equal(Array.isArray(detected.records), id === "chl-json-stream", name);
   }
-  assert.deepEqual(detectFormat(STREAM, "a.bin").records.map((r) => r.Type), ["index", "sat", "tp", "ch"]);
+  const framed = "\uFEFFHDR" + LIST.join("\u0000\n") + "\u0000";
+  const detected = detectFormat(framed, "a.bin");
+  assert.deepEqual(detected.records.map((r) => r.Type), ["index", "sat", "tp", "ch"]);
+  assert.deepEqual(detected.style, { container: "stream", separator: "\u0000\n", prefix: "HDR", suffix: "\u0000" });
 });
 
 test("orbital positions from text", () => {

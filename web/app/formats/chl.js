@@ -38,7 +38,17 @@ function entryOf(list, i) {
   return Array.isArray(list) && list[i] && typeof list[i] === "object" ? list[i] : {};
 }
 
-function channelAttributes(record, tp, sat) {
+// The attributes of a converted channel, in order.
+const CHANNEL_ATTRIBUTES = [
+  "name", "HD", "locked", "hide", "skip", "tuner_id", "service_id", "stream_id", "network_id", "track",
+  "ca_type", "fav", "pmt", "pcr", "video", "video_type", "audio", "audio_type", "audio_lang", "audio2",
+  "audio_type2", "audio_lang2", "sub", "sub_lang", "ttx_pid", "isi", "plp_id", "t2mipid", "lcn",
+  "default_id", "signal_type", "angel", "lnb1", "lnb2", "freq", "symbolrate", "polar", "provider",
+  "orv_index", "orv_tp_index", "orv_kind",
+];
+
+// The values of CHANNEL_ATTRIBUTES for a record on its transponder, at its satellite's position.
+function channelValues(record, tp, angle) {
   const audio1 = entryOf(record.Audio, 0);
   const audio2 = entryOf(record.Audio, 1);
   const sub = entryOf(record.Sub, 0);
@@ -46,47 +56,47 @@ function channelAttributes(record, tp, sat) {
   const hd = HD_NAME.test(name) || HD_VIDEO.test(text(record.VideoType));
   const flag = (value) => String(numberValue(value, 0));
   return [
-    ["name", name],
-    ["HD", hd ? "1" : "0"],
-    ["locked", flag(record.Lock)],
-    ["hide", flag(record.Hide)],
-    ["skip", flag(record.Skip)],
-    ["tuner_id", "0"],
-    ["service_id", text(record.SID, "0")],
-    ["stream_id", text(record.TPIndex, "0")],
-    ["network_id", text(tp?.SatIndex, "0")],
-    ["track", "0"],
-    ["ca_type", text(record.CA, "0")],
-    ["fav", "0"],
-    ["pmt", text(record.PmtPID, "0")],
-    ["pcr", text(record.PcrPID, "0")],
-    ["video", text(record.VideoPID, "0")],
-    ["video_type", text(record.VideoType)],
-    ["audio", text(audio1.PID)],
-    ["audio_type", text(audio1.Type)],
-    ["audio_lang", text(audio1.Lang)],
-    ["audio2", text(audio2.PID)],
-    ["audio_type2", text(audio2.Type)],
-    ["audio_lang2", text(audio2.Lang)],
-    ["sub", text(sub.PID, "0")],
-    ["sub_lang", text(sub.Lang)],
-    ["ttx_pid", text(record.TTXPID, "0")],
-    ["isi", text(tp?.msIsid, "0")],
-    ["plp_id", text(record.t2miPlpId, "0")],
-    ["t2mipid", text(record.t2miPayloadPid, "0")],
-    ["lcn", String(numberValue(record.Index, 0) + 1)],
-    ["default_id", text(record.Index, "0")],
-    ["signal_type", "satellite"],
-    ["angel", sat ? sat.getAttribute("angle") : ""],
-    ["lnb1", "9750"],
-    ["lnb2", "10600"],
-    ["freq", text(tp?.Freq)],
-    ["symbolrate", text(tp?.SR)],
-    ["polar", text(tp?.Pol)],
-    ["provider", text(record.Provider)],
-    ["orv_index", text(record.Index)],
-    ["orv_tp_index", text(record.TPIndex)],
-    ["orv_kind", "chl"],
+    name, // name
+    hd ? "1" : "0", // HD
+    flag(record.Lock), // locked
+    flag(record.Hide), // hide
+    flag(record.Skip), // skip
+    "0", // tuner_id
+    text(record.SID, "0"), // service_id
+    text(record.TPIndex, "0"), // stream_id
+    text(tp?.SatIndex, "0"), // network_id
+    "0", // track
+    text(record.CA, "0"), // ca_type
+    "0", // fav
+    text(record.PmtPID, "0"), // pmt
+    text(record.PcrPID, "0"), // pcr
+    text(record.VideoPID, "0"), // video
+    text(record.VideoType), // video_type
+    text(audio1.PID), // audio
+    text(audio1.Type), // audio_type
+    text(audio1.Lang), // audio_lang
+    text(audio2.PID), // audio2
+    text(audio2.Type), // audio_type2
+    text(audio2.Lang), // audio_lang2
+    text(sub.PID, "0"), // sub
+    text(sub.Lang), // sub_lang
+    text(record.TTXPID, "0"), // ttx_pid
+    text(tp?.msIsid, "0"), // isi
+    text(record.t2miPlpId, "0"), // plp_id
+    text(record.t2miPayloadPid, "0"), // t2mipid
+    String(numberValue(record.Index, 0) + 1), // lcn
+    text(record.Index, "0"), // default_id
+    "satellite", // signal_type
+    angle ?? "", // angel
+    "9750", // lnb1
+    "10600", // lnb2
+    text(tp?.Freq), // freq
+    text(tp?.SR), // symbolrate
+    text(tp?.Pol), // polar
+    text(record.Provider), // provider
+    text(record.Index), // orv_index
+    text(record.TPIndex), // orv_tp_index
+    "chl", // orv_kind
   ];
 }
 
@@ -164,7 +174,7 @@ export function internalDocsFromChlRecords(records) {
     setRaw(node, record);
     sat.appendChild(node);
     meta.originalTpOrderBySat[key].push(record.Index);
-    if (!tps.has(text(record.Index))) tps.set(text(record.Index), { record, sat });
+    if (!tps.has(text(record.Index))) tps.set(text(record.Index), { record, angle: sat.getAttribute("angle") });
   }
 
   const groups = ofType("fav");
@@ -185,16 +195,24 @@ export function internalDocsFromChlRecords(records) {
   const byReference = new Map();
   const tvList = child(channelDoc, "dvbs_video_list");
   const radioList = child(channelDoc, "dvbs_radio_list");
-  // Cloned from a template that holds every attribute in order: only the values that differ cost a call.
-  const template = channelDoc.createElement("channel");
-  const defaults = channelAttributes({});
-  setAttributes(template, defaults);
+  // Channels are cloned from a template per transponder, made from its first channel, that holds every
+  // attribute in order: channels of one transponder share most values, so only the values that differ cost
+  // a call. A template itself is never changed, so its clones share its attributes until they differ.
+  const templates = new Map();
   for (const record of ofType("ch")) {
-    const tp = tps.get(text(record.TPIndex));
-    const node = template.cloneNode(false);
-    channelAttributes(record, tp?.record, tp?.sat).forEach(([name, value], i) => {
-      if (value !== defaults[i][1]) node.setAttribute(name, value);
-    });
+    const tpKey = text(record.TPIndex);
+    const tp = tps.get(tpKey);
+    const values = channelValues(record, tp?.record, tp?.angle);
+    let template = templates.get(tpKey);
+    if (!template) {
+      template = { node: channelDoc.createElement("channel"), values };
+      values.forEach((value, i) => template.node.setAttribute(CHANNEL_ATTRIBUTES[i], value));
+      templates.set(tpKey, template);
+    }
+    const node = template.node.cloneNode(false);
+    for (let i = 0; i < values.length; i++) {
+      if (values[i] !== template.values[i]) node.setAttribute(CHANNEL_ATTRIBUTES[i], values[i]);
+    }
     setRaw(node, record);
     (/radio/i.test(text(record.TVType, "TV")) ? radioList : tvList).appendChild(node);
     const reference = binChannelReference(record.TPIndex, record.SID);
@@ -504,15 +522,14 @@ export function chlExportFile() {
   return { ...buildVerifiedChlExportBytes(), name: `${base}_V7${chlProjectExtension()}` };
 }
 
-// Puts a decoded CHL/BIN file ({text, encoding, bom}) and its records into the workspace as a project;
-// a failure leaves the workspace as it was.
-export function openChlProject(decoded, records, name) {
+// Puts a decoded CHL/BIN file ({text, encoding, bom}) with its detected records and framing ({records, style})
+// into the workspace as a project; a failure leaves the workspace as it was.
+export function openChlProject(decoded, format, name) {
   const previous = clearRawStore();
   let converted;
   try {
-    converted = internalDocsFromChlRecords(records);
-    const style = adapters().inspectJsonStreamStyle(decoded.text);
-    converted.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...style };
+    converted = internalDocsFromChlRecords(format.records);
+    converted.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...format.style };
   } catch (error) {
     restoreRawStore(previous);
     throw error;

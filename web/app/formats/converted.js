@@ -10,7 +10,7 @@ import { loadNsvcFile, saveNsvcFile } from "./nsvc.js";
 
 export const convertedFormats = {
   "chl-json-stream": {
-    open: ({ decoded, format, name }) => openChlProject(decoded, format.records, name),
+    open: ({ decoded, format, name }) => openChlProject(decoded, format, name),
     saveFile: chlSaveFile,
     exportFile: chlExportFile,
   },

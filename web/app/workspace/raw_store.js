@@ -6,12 +6,17 @@ import { onWorkspace } from "./events.js";
 let records = new Map();
 let counter = 0;
 
-// A copy of a JSON value that keeps each object's member order.
+// A copy of a JSON value that keeps each object's member order. Records are parsed JSON: plain objects
+// whose members are all their own, which for-in walks faster than a list of keys.
 export function copyRecord(value) {
-  if (Array.isArray(value)) return value.map(copyRecord);
   if (value === null || typeof value !== "object") return value;
+  if (Array.isArray(value)) {
+    const copy = new Array(value.length);
+    for (let i = 0; i < value.length; i++) copy[i] = copyRecord(value[i]);
+    return copy;
+  }
   const copy = {};
-  for (const key of Object.keys(value)) {
+  for (const key in value) {
     // A member named "__proto__" is data in JSON; plain assignment would change the prototype instead.
     if (key === "__proto__") Object.defineProperty(copy, key, { value: copyRecord(value[key]), enumerable: true, writable: true, configurable: true });
     else copy[key] = copyRecord(value[key]);

@@ -1,0 +1,80 @@
+// CHL/BIN lists opened, saved and exported through the native dialogs, read back from disk.
+import assert from "node:assert/strict";
+import { readdirSync } from "node:fs";
+import { after, before, beforeEach, describe, test } from "node:test";
+import { launchBrowser, startService } from "./harness.mjs";
+import { fakeDialogs, openPage } from "./files_fixture.mjs";
+import { baseRecords, compact } from "./chl_fixture.mjs";
+
+let dialogs, service, browser, page;
+before(async () => {
+  dialogs = fakeDialogs();
+  service = await startService({ env: dialogs.env });
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await service?.stop();
+  dialogs?.cleanup();
+});
+beforeEach(async () => {
+  await page?.close();
+  page = await openPage(browser, service.url);
+});
+
+const HEADER = Buffer.from([0x4f, 0x52, 0x56, 0x01, 0, 0, 0, 2, 0x10, 0x20, 0x7f, 0x03, 0, 0, 0, 0]);
+const streamOf = (records) => Buffer.concat([HEADER, Buffer.from(compact(records).join("\u0000\n"))]);
+
+const statusStarts = (text) =>
+  page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
+
+async function openThroughDialog(name, bytes) {
+  dialogs.write(name, bytes);
+  dialogs.answer(name);
+  await page.click("#openChannelBtn");
+  await statusStarts(`${name} loaded · CHL/BIN JSON Stream`);
+}
+
+describe("CHL/BIN through the dialogs", () => {
+  test("a rename and a favourite-order change save back with only those records and the header counts changed", async () => {
+    const records = baseRecords();
+    Object.assign(records[0], { ChTV: 9, CHRadio: 7 }); // counts the receiver left stale
+    const original = streamOf(records);
+    await openThroughDialog("LIST.CHL", original);
+
+    await page.evaluate(async () => {
+      const { markDirty } = await import("/app/workspace/models.js");
+      S.channelDoc.querySelectorAll("dvbs_video_list > channel")[1].setAttribute("name", "Beta Plus");
+      const tv = S.favDoc.querySelector("dvbs_video_list");
+      tv.insertBefore(tv.children[2], tv.children[0]);
+      markDirty("both", "edited");
+    });
+    dialogs.answer("LIST.CHL");
+    await page.click("#saveBtn");
+    await statusStarts("CHL/BIN saved · LIST.CHL");
+    assert.deepEqual(dialogs.proposedNames(), ["LIST.CHL"]);
+
+    const expected = baseRecords();
+    expected[10].Name = "Beta Plus";
+    expected[6].TVChs = ["1-102", "0-101", "9-999"];
+    assert.deepEqual(dialogs.read("LIST.CHL"), streamOf(expected));
+    const backups = readdirSync(dialogs.folder).filter((n) => /^LIST_backup_\d{8}-\d{6}\.CHL$/.test(n));
+    assert.equal(backups.length, 1);
+    assert.deepEqual(dialogs.read(backups[0]), original);
+  });
+
+  const exportNames = [
+    ["LIST.CHL", streamOf(baseRecords()), "LIST_V7.CHL"],
+    ["list.dat", Buffer.from(compact(baseRecords()).join("\n")), "list.dat_V7.bin"],
+  ];
+  for (const [name, bytes, exported] of exportNames) {
+    test(`${name} exports unedited as ${exported}, byte for byte`, async () => {
+      await openThroughDialog(name, bytes);
+      dialogs.answer(exported);
+      await page.click("#exportBtn");
+      await statusStarts("CHL/BIN export completed");
+      assert.deepEqual(dialogs.proposedNames(), [exported]);
+      assert.deepEqual(dialogs.read(exported), bytes);
+    });
+  }
+});
