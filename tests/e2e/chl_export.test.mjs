@@ -94,6 +94,22 @@ describe("edits", () => {
     assert.deepEqual(result, { records: expected });
   });
 
+  test("audio edits reach the written entries, keep their other members, and leave the source records as read", async () => {
+    const result = await page.evaluate((bytes) => {
+      openChl(bytes, "list.bin");
+      const alpha = C.state.channelDoc.querySelector("dvbs_video_list > channel");
+      Object.entries({ audio: "310", audio_lang: "deu", audio2: "311", audio_type2: "AC3" }).forEach(([k, v]) => alpha.setAttribute(k, v));
+      const first = exportedRecords();
+      return { audio: first[8].Audio, again: exportedRecords()[8].Audio, source: C.readRaw(alpha).Audio };
+    }, Array.from(base));
+    assert.deepEqual(result.audio, [
+      { PID: 310, Type: "MPEG", Lang: "deu", Mode: "stereo" },
+      { PID: 311, Type: "AC3", Lang: "" },
+    ]);
+    assert.deepEqual(result.again, result.audio);
+    assert.deepEqual(result.source, baseRecords()[8].Audio);
+  });
+
   test("a deleted channel: the foreign record stays after the first channel, later channels move up, its favourite keeps its reference", async () => {
     const result = await openEditExport(page, base, "list.bin", (C) => {
       C.state.channelDoc.querySelector("dvbs_video_list > channel").remove();

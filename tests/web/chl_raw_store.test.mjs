@@ -25,13 +25,15 @@ test("ids count from raw-1, an element keeps its id, and copies share their sour
   assert.deepEqual(readRaw(element({ orv_raw_id: "raw-2" })), { Name: "B" });
 });
 
-test("the store holds copies: neither the stored record nor a read one can be changed from outside", () => {
+test("the store holds a copy, and members replaced in a read record stay out of it", () => {
   const source = { Type: "ch", Audio: [{ PID: 1, Lang: "eng" }] };
   const node = element();
   setRaw(node, source);
   source.Audio[0].PID = 99;
   const read = readRaw(node);
-  read.Audio.push({ PID: 2 });
+  read.Type = "x";
+  read.Audio = [];
+  read.Extra = 1;
   assert.deepEqual(readRaw(node), { Type: "ch", Audio: [{ PID: 1, Lang: "eng" }] });
   assert.deepEqual(Object.keys(readRaw(node)), ["Type", "Audio"]);
 });
@@ -44,10 +46,10 @@ test("a member named __proto__ is kept as data", () => {
   assert.equal(JSON.stringify(read), '{"__proto__":{"polluted":1},"Name":"x"}');
 });
 
-test("without a record the fallback is copied; without an element too", () => {
+test("without a record the fallback is read; without an element too", () => {
   const fallback = { Type: "sat", List: [] };
   const read = readRaw(element(), fallback);
-  read.List.push(1);
+  read.List = [1];
   assert.deepEqual(fallback, { Type: "sat", List: [] });
   assert.deepEqual(readRaw(null), {});
   assert.deepEqual(readRaw(element({ orv_raw_id: "raw-404" }), { a: 1 }), { a: 1 });

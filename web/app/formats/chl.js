@@ -354,11 +354,15 @@ const CHANNEL_NUMBERS = [
 function setAudio(list, i, node, suffix) {
   const pid = attr(node, "audio" + suffix);
   if (pid === "") return;
-  if (!list[i] || typeof list[i] !== "object") list[i] = {};
-  const entry = list[i];
+  // An entry made here has every member; one from the file keeps absent members absent while they are empty.
+  const created = !list[i] || typeof list[i] !== "object";
+  const entry = created ? {} : list[i];
+  list[i] = entry;
   entry.PID = int(pid);
-  put(entry, "Type", attr(node, "audio_type" + suffix), "");
-  put(entry, "Lang", attr(node, "audio_lang" + suffix), "");
+  for (const [member, name] of [["Type", "audio_type"], ["Lang", "audio_lang"]]) {
+    if (created) entry[member] = attr(node, name + suffix);
+    else put(entry, member, attr(node, name + suffix), "");
+  }
 }
 
 function channelRecord(node, type, index, entry) {
@@ -371,7 +375,9 @@ function channelRecord(node, type, index, entry) {
   for (const [name, member] of CHANNEL_NUMBERS) put(record, member, int(attr(node, name)), 0);
   put(record, "VideoType", attr(node, "video_type", null) ?? text(record.VideoType), "");
   put(record, "Provider", attr(node, "provider", null) ?? text(record.Provider), "");
-  const audio = Array.isArray(record.Audio) ? record.Audio : [];
+  // The entries belong to the raw store: they are changed only as copies.
+  const copyEntry = (e) => (e && typeof e === "object" ? { ...e } : e);
+  const audio = Array.isArray(record.Audio) ? record.Audio.map(copyEntry) : [];
   setAudio(audio, 0, node, "");
   setAudio(audio, 1, node, "2");
   if ("Audio" in record || audio.length) record.Audio = audio;

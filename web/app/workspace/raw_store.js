@@ -34,11 +34,13 @@ export function setRaw(node, record) {
   records.set(id, copyRecord(record));
 }
 
-// A copy of the element's source record, else of the fallback.
+// The element's source record, else the fallback, as a new object whose members may be replaced. Lists and
+// objects inside are shared with the store: a writer copies those it changes. (Whole copies made every
+// export a third slower; frozen stored records slowed reading them as much.)
 export function readRaw(node, fallback = {}) {
   const id = node?.getAttribute ? node.getAttribute("orv_raw_id") : null;
   const record = id ? records.get(id) : undefined;
-  return copyRecord(record === undefined ? fallback : record);
+  return { ...(record === undefined ? fallback : record) };
 }
 
 // Empties the store and restarts the ids at "raw-1"; returns what it held, so a failed open can put it back.
