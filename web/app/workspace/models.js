@@ -1,5 +1,5 @@
 // Models derived from the two documents, the service identity key, the project format and the change flags.
-import { state } from "./state.js";
+import { initialWorkspace, state } from "./state.js";
 import { attr, int, uid } from "./helpers.js";
 import { emitWorkspace } from "./events.js";
 
@@ -281,39 +281,8 @@ export function clearDirty() {
 }
 
 export function resetWorkspace({ silent = false } = {}) {
-  Object.assign(state, {
-    channelDoc: null,
-    favDoc: null,
-    channelFileName: "",
-    favFileName: "",
-    source: { channel: null, fav: null },
-    embeddedFavorites: false,
-    adapterMeta: null,
-    dataSourceRecords: [],
-    dataSourceFileName: "",
-  });
+  Object.assign(state, initialWorkspace());
   setProjectFormat("none", "—", null);
-  Object.assign(state, {
-    satellites: [],
-    tv: [],
-    radio: [],
-    favGroups: [],
-    favChannels: [],
-    favMembershipIndex: new Map(),
-    mainModelsByKey: new Map(),
-    selectedSatellite: null,
-    selectedTp: null,
-    selectedChannel: null,
-    selectedFavGroup: null,
-    history: [],
-    future: [],
-    maxHistory: 8,
-    diagnostics: null,
-    dirty: false,
-    dirtyChannel: false,
-    dirtyFav: false,
-    favoriteOrderEdited: false,
-  });
   clearSelections();
   emitWorkspace("workspace-reset", { silent });
 }

@@ -21,34 +21,55 @@ function initialColumns() {
   ];
 }
 
+// What an open list brings: documents, project, models, current items, change flags and undo stacks.
+// A new session starts from these values again.
+export function initialWorkspace() {
+  return {
+    // Documents and project
+    channelDoc: null,
+    favDoc: null,
+    format: "none",
+    formatLabel: "—",
+    embeddedFavorites: false,
+    adapterMeta: null,
+    channelFileName: "",
+    favFileName: "",
+    source: { channel: null, fav: null },
+    favoriteOrderEdited: false,
+    dataSourceRecords: [],
+    dataSourceFileName: "",
+
+    // Models and indexes
+    satellites: [],
+    tv: [],
+    radio: [],
+    favGroups: [],
+    favChannels: [],
+    favMembershipIndex: new Map(),
+    mainModelsByKey: new Map(),
+
+    // Current items
+    selectedSatellite: null,
+    selectedChannel: null,
+    selectedFavGroup: null,
+    selectedTp: null,
+
+    // Change flags, undo stacks, diagnostics
+    dirty: false,
+    dirtyChannel: false,
+    dirtyFav: false,
+    history: [],
+    future: [],
+    maxHistory: 8,
+    diagnostics: null,
+  };
+}
+
 export const state = {
-  // Documents and project
-  channelDoc: null,
-  favDoc: null,
-  format: "none",
-  formatLabel: "—",
-  embeddedFavorites: false,
-  adapterMeta: null,
-  channelFileName: "",
-  favFileName: "",
-  source: { channel: null, fav: null },
+  ...initialWorkspace(),
   favImportMode: "internal-ordinal",
-  favoriteOrderEdited: false,
 
-  // Models and indexes
-  satellites: [],
-  tv: [],
-  radio: [],
-  favGroups: [],
-  favChannels: [],
-  favMembershipIndex: new Map(),
-  mainModelsByKey: new Map(),
-
-  // Current items, multi-selections and range anchors (satAnchor and tpAnchor appear on first use)
-  selectedSatellite: null,
-  selectedChannel: null,
-  selectedFavGroup: null,
-  selectedTp: null,
+  // Multi-selections and range anchors (satAnchor and tpAnchor appear on first use)
   selectedSatNodes: new Set(),
   selectedTpNodes: new Set(),
   selectedChannelNodes: new Set(),
@@ -57,15 +78,6 @@ export const state = {
   channelAnchor: null,
   favAvailableAnchor: null,
   favCurrentAnchor: null,
-
-  // Change flags, undo stacks, diagnostics
-  dirty: false,
-  dirtyChannel: false,
-  dirtyFav: false,
-  history: [],
-  future: [],
-  maxHistory: 8,
-  diagnostics: null,
 
   // Views and tools
   activeView: "overview",
@@ -102,8 +114,6 @@ export const state = {
   positionResolve: null,
   favCurrentScroll: 0,
   favAvailableScroll: 0,
-  dataSourceRecords: [],
-  dataSourceFileName: "",
   picons: [],
   piconMatches: [],
   piconVisibleUrls: new Map(),

@@ -1,0 +1,57 @@
+// The frame of benchmarks on the generated Velmora pair in headless Chromium: one page per size, with
+// `globalThis.K` in the page holding the modules (K.W), the state and `K.timed(fn)`, which runs fn on
+// freshly parsed lists and answers the median time and fn's last result.
+import { launchBrowser, startService } from "../tests/e2e/harness.mjs";
+import { generateVelmoraPair } from "./xml/generate.mjs";
+
+export const RUNS = 5;
+export const ms = (v) => `${v.toFixed(1).padStart(8)} ms`;
+
+async function installKit({ channelXml, favXml, runs, modules }) {
+  await (await import("/app.js")).ready;
+  const base = ["/app/workspace/state.js", "/app/workspace/xml.js", "/app/workspace/models.js"];
+  const W = Object.assign({}, ...(await Promise.all([...base, ...modules].map((p) => import(p)))));
+  const { state } = W;
+  const load = () => {
+    state.channelDoc = W.parseXml(channelXml, "channel_list.xml");
+    state.favDoc = W.parseXml(favXml, "fav_list.xml");
+    state.diagnostics = null;
+    W.setProjectFormat("velmora-xml", "Velmora XML", null);
+    W.rebuildModels({ keepSelection: false });
+  };
+  const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const timed = (fn) => {
+    const times = [];
+    let result;
+    for (let i = 0; i < runs; i++) {
+      load();
+      const start = performance.now();
+      result = fn();
+      times.push(performance.now() - start);
+    }
+    return { ms: median(times), result };
+  };
+  globalThis.K = { W, state, timed };
+}
+
+// For each size (from the command line, else 50,000 channels): `measure` runs in the page, `report`
+// prints what it answered.
+export async function benchPair({ modules, measure, report }) {
+  const sizes = process.argv.slice(2).map(Number).filter(Boolean);
+  const service = await startService();
+  const browser = await launchBrowser();
+  try {
+    for (const count of sizes.length ? sizes : [50000]) {
+      const { channelXml, favXml } = generateVelmoraPair(count);
+      const page = await browser.newPage();
+      await page.goto(service.url);
+      await page.evaluate(installKit, { channelXml, favXml, runs: RUNS, modules });
+      const figures = await page.evaluate(measure);
+      await page.close();
+      report(count, figures);
+    }
+  } finally {
+    await browser.close();
+    await service.stop();
+  }
+}
