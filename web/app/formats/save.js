@@ -53,14 +53,15 @@ async function runCommand(name, steps) {
   }
 }
 
-// The document is written once and read back before it goes to the host.
-async function writeXml(name, doc, backup) {
-  const text = serialize(doc);
-  parseXml(text, `Generated ${name}`);
+// The document is written once and read back before it goes to the host; a prepared document comes with
+// its text, read back when it was prepared.
+async function writeXml(name, doc, backup, checkedText) {
+  const text = checkedText ?? serialize(doc);
+  if (checkedText === undefined) parseXml(text, `Generated ${name}`);
   return nativeSaveText(name, text, { backup });
 }
 
-export async function saveOne(kind, { backup = true, docOverride } = {}) {
+export async function saveOne(kind, { backup = true, docOverride, checkedText } = {}) {
   if (state.format === "chl-json-stream") {
     const { bytes, name } = convertedFormats["chl-json-stream"].saveFile();
     const reply = await nativeSaveBytes(name, bytes, { backup });
@@ -71,7 +72,7 @@ export async function saveOne(kind, { backup = true, docOverride } = {}) {
   const doc = docOverride ?? (channel ? state.channelDoc : state.favDoc);
   if (!doc) throw new Error(`${kind} XML is not loaded.`);
   const name = (channel ? state.channelFileName : state.favFileName) || (channel ? "channel_list.xml" : "fav_list.xml");
-  const reply = await writeXml(name, doc, backup);
+  const reply = await writeXml(name, doc, backup, docOverride ? checkedText : undefined);
   if (channel) state.channelFileName = reply.name;
   else state.favFileName = reply.name;
   return reply;
@@ -125,8 +126,8 @@ async function saveXmlProject() {
   rebuildModels();
   requireValid();
   status(L("Opening native Windows save dialog…", "جارٍ فتح نافذة الحفظ…"));
-  await saveOne("channel", { docOverride: prepared?.channelDoc });
-  if (prepared) await saveOne("fav", { docOverride: prepared.favDoc });
+  await saveOne("channel", { docOverride: prepared?.channelDoc, checkedText: prepared?.channelText });
+  if (prepared) await saveOne("fav", { docOverride: prepared.favDoc, checkedText: prepared.favText });
   clearDirty();
   state.source.channel = "file";
   if (prepared) state.source.fav = "file";
@@ -188,8 +189,8 @@ async function exportXmlPair() {
   runDiagnostics();
   requireValid({ requirePair: true });
   status(L("Opening native Windows save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"));
-  await writeXml("channel_list.xml", prepared.channelDoc, true);
-  await writeXml("fav_list.xml", prepared.favDoc, true);
+  await writeXml("channel_list.xml", prepared.channelDoc, true, prepared.channelText);
+  await writeXml("fav_list.xml", prepared.favDoc, true, prepared.favText);
   status(
     L(
       `Device pair exported · ${prepared.duplicatesRemoved} duplicate service(s) removed · ${prepared.movedFavorites} favorite channel(s) aligned to main order`,

@@ -190,9 +190,14 @@ export function prepareDevicePair() {
   const favCopy = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan);
   const verification = verifyReceiverPair(channelCopy, plan);
   if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
+  // The texts go along: they are what saving the prepared documents writes, already known to parse.
+  const channelText = serialize(channelCopy);
+  const favText = serialize(favCopy);
   return {
-    channelDoc: parseXml(serialize(channelCopy), MAIN_LABEL),
-    favDoc: parseXml(serialize(favCopy), FAV_LABEL),
+    channelDoc: parseXml(channelText, MAIN_LABEL),
+    favDoc: parseXml(favText, FAV_LABEL),
+    channelText,
+    favText,
     renumbered: normalized.renumbered,
     membershipChanges: normalized.membershipChanges,
     canonicalizedMain: normalized.canonicalizedMain,
