@@ -1,11 +1,15 @@
 // The frame of benchmarks on the generated Velmora pair in headless Chromium: one page per size, with
-// `globalThis.K` in the page holding the modules (K.W), the state and `K.timed(fn)`, which runs fn on
-// freshly parsed lists and answers the median time and fn's last result.
+// `globalThis.K` in the page holding the modules (K.W), the state, `K.counts()` of the loaded lists and
+// `K.timed(fn)`, which runs fn on freshly parsed lists and answers the median time and fn's last result.
 import { launchBrowser, startService } from "../tests/e2e/harness.mjs";
 import { generateVelmoraPair } from "./xml/generate.mjs";
 
 export const RUNS = 5;
 export const ms = (v) => `${v.toFixed(1).padStart(8)} ms`;
+
+// The first line of a size's report: what K.counts() found.
+export const listLine = (count, k) =>
+  `\n${count.toLocaleString("en")} channels: ${k.tv} TV, ${k.radio} radio, ${k.memberships} favourite records`;
 
 async function installKit({ channelXml, favXml, runs, modules }) {
   await (await import("/app.js")).ready;
@@ -31,7 +35,8 @@ async function installKit({ channelXml, favXml, runs, modules }) {
     }
     return { ms: median(times), result };
   };
-  globalThis.K = { W, state, timed };
+  const counts = () => ({ tv: state.tv.length, radio: state.radio.length, memberships: state.favChannels.length });
+  globalThis.K = { W, state, timed, counts };
 }
 
 // For each size (from the command line, else 50,000 channels): `measure` runs in the page, `report`

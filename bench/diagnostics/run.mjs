@@ -1,10 +1,10 @@
 // Repair, validation and diagnostics figures in headless Chromium on the generated pair.
 // Run: node bench/diagnostics/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
-import { benchPair, ms, RUNS } from "../pair_page.mjs";
+import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
 // Runs in the page.
 function measure() {
-  const { W, state, timed } = globalThis.K;
+  const { W, state, timed, counts } = globalThis.K;
   const repair = timed(() => W.autoRepairWorkspace({ silent: true }));
   const validate = timed(() => W.validateDocuments());
   const collect = timed(() => W.collectDiagnostics());
@@ -19,9 +19,7 @@ function measure() {
     collect: collect.ms,
     run: run.ms,
     counts: {
-      tv: state.tv.length,
-      radio: state.radio.length,
-      memberships: state.favChannels.length,
+      ...counts(),
       repaired: repair.result.total,
       findings: run.result.issues.length,
     },
@@ -30,10 +28,7 @@ function measure() {
 
 function report(count, r) {
   const k = r.counts;
-  console.log(
-    `\n${count.toLocaleString("en")} channels: ${k.tv} TV, ${k.radio} radio, ${k.memberships} favourite records; ` +
-      `repair corrected ${k.repaired}, diagnostics found ${k.findings} (median of ${RUNS})`,
-  );
+  console.log(`${listLine(count, k)}; repair corrected ${k.repaired}, diagnostics found ${k.findings} (median of ${RUNS})`);
   console.log(`  autoRepairWorkspace     ${ms(r.repair)}   goal ≤ 1000 ms`);
   console.log(`  validateDocuments       ${ms(r.validate)}   (writes and reads back both lists)`);
   console.log(`  collectDiagnostics      ${ms(r.collect)}   (validation included)`);

@@ -1,11 +1,11 @@
 // Favourites figures in headless Chromium on the generated pair: normalisation, the receiver-safe pair
 // (beside the parse its closing check cannot avoid) and reading a receiver-form favourites file back.
 // Run: node bench/favorites/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
-import { benchPair, ms, RUNS } from "../pair_page.mjs";
+import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
 // Runs in the page.
 function measure() {
-  const { W, state, timed } = globalThis.K;
+  const { W, timed, counts } = globalThis.K;
   const normalize = timed(() => W.normalizeFavoritePair());
   const prepare = timed(() => W.prepareDevicePair());
   const mainText = W.serialize(prepare.result.channelDoc);
@@ -19,9 +19,7 @@ function measure() {
     floor: floor.ms,
     expand: expand.ms - parseOnly.ms,
     counts: {
-      tv: state.tv.length,
-      radio: state.radio.length,
-      memberships: state.favChannels.length,
+      ...counts(),
       moved: prepare.result.movedFavorites,
       multiGroup: prepare.result.multiGroupChannels,
       ok: prepare.result.verification.ok,
@@ -31,10 +29,7 @@ function measure() {
 
 function report(count, r) {
   const k = r.counts;
-  console.log(
-    `\n${count.toLocaleString("en")} channels: ${k.tv} TV, ${k.radio} radio, ${k.memberships} favourite records, ` +
-      `${k.multiGroup} in several groups, ${k.moved} moved; verified ${k.ok} (median of ${RUNS})`,
-  );
+  console.log(`${listLine(count, k)}, ${k.multiGroup} in several groups, ${k.moved} moved; verified ${k.ok} (median of ${RUNS})`);
   console.log(`  normalizeFavoritePair                 ${ms(r.normalize)}`);
   console.log(`  prepareDevicePair                     ${ms(r.prepare)}   goal ≤ 1000 ms`);
   console.log(`    of which at least: parseXml of the prepared main list ${ms(r.floor)} (its closing check)`);
