@@ -1,24 +1,15 @@
 // CHL/BIN records converted into the two documents, in the page's own XML parser.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { baseRecords, channel, compact, openChlPage } from "./chl_fixture.mjs";
 
-let service, browser, page;
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-  page = await openChlPage(browser, service.url);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const ctx = useServiceAndBrowser({ openPage: openChlPage });
 
 const streamBytes = (records) => Buffer.from(compact(records).join("\n"));
 
 function openAndRead(records, read) {
-  return page.evaluate(
+  return ctx.page.evaluate(
     ({ bytes, read }) => {
       openChl(bytes, "LIST.CHL");
       const attrs = (node) => Object.fromEntries(node.getAttributeNames().map((n) => [n, node.getAttribute(n)]));
@@ -124,7 +115,7 @@ describe("records into documents", () => {
   });
 
   test("opening empties the raw store first and numbers from raw-1; a failed open keeps the open project's store", async () => {
-    const ids = await page.evaluate((bytes) => {
+    const ids = await ctx.page.evaluate((bytes) => {
       openChl(bytes, "a.bin");
       openChl(bytes, "b.bin");
       const first = C.state.channelDoc.querySelector("sat").getAttribute("orv_raw_id");

@@ -1,37 +1,28 @@
 // CHL/BIN lists opened, saved and exported through the native dialogs, read back from disk.
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
-import { after, before, beforeEach, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { after, before, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { fakeDialogs, openPage } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-let dialogs, service, browser, page;
-before(async () => {
+let dialogs;
+before(() => {
   dialogs = fakeDialogs();
-  service = await startService({ env: dialogs.env });
-  browser = await launchBrowser();
 });
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-  dialogs?.cleanup();
-});
-beforeEach(async () => {
-  await page?.close();
-  page = await openPage(browser, service.url);
-});
+const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
+after(() => dialogs?.cleanup());
 
 const HEADER = Buffer.from([0x4f, 0x52, 0x56, 0x01, 0, 0, 0, 2, 0x10, 0x20, 0x7f, 0x03, 0, 0, 0, 0]);
 const streamOf = (records) => Buffer.concat([HEADER, Buffer.from(compact(records).join("\u0000\n"))]);
 
 const statusStarts = (text) =>
-  page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
+  ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 
 async function openThroughDialog(name, bytes) {
   dialogs.write(name, bytes);
   dialogs.answer(name);
-  await page.click("#openChannelBtn");
+  await ctx.page.click("#openChannelBtn");
   await statusStarts(`${name} loaded · CHL/BIN JSON Stream`);
 }
 
@@ -42,7 +33,7 @@ describe("CHL/BIN through the dialogs", () => {
     const original = streamOf(records);
     await openThroughDialog("LIST.CHL", original);
 
-    await page.evaluate(async () => {
+    await ctx.page.evaluate(async () => {
       const { markDirty } = await import("/app/workspace/models.js");
       S.channelDoc.querySelectorAll("dvbs_video_list > channel")[1].setAttribute("name", "Beta Plus");
       const tv = S.favDoc.querySelector("dvbs_video_list");
@@ -50,7 +41,7 @@ describe("CHL/BIN through the dialogs", () => {
       markDirty("both", "edited");
     });
     dialogs.answer("LIST.CHL");
-    await page.click("#saveBtn");
+    await ctx.page.click("#saveBtn");
     await statusStarts("CHL/BIN saved · LIST.CHL");
     assert.deepEqual(dialogs.proposedNames(), ["LIST.CHL"]);
 
@@ -71,7 +62,7 @@ describe("CHL/BIN through the dialogs", () => {
     test(`${name} exports unedited as ${exported}, byte for byte`, async () => {
       await openThroughDialog(name, bytes);
       dialogs.answer(exported);
-      await page.click("#exportBtn");
+      await ctx.page.click("#exportBtn");
       await statusStarts("CHL/BIN export completed");
       assert.deepEqual(dialogs.proposedNames(), [exported]);
       assert.deepEqual(dialogs.read(exported), bytes);

@@ -1,24 +1,15 @@
 // CHL/BIN projects written back: container style, encoding, record sequence, renumbering and verification.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { baseRecords, compact, openChlPage, openEditExport, threeSatelliteRecords, windows1252 } from "./chl_fixture.mjs";
 
-let service, browser, page;
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-  page = await openChlPage(browser, service.url);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const ctx = useServiceAndBrowser({ openPage: openChlPage });
 
 const BINARY_HEADER = Buffer.from([0x4f, 0x52, 0x56, 0x01, 0, 0, 0, 2, 0x10, 0x20, 0x7f, 0x03, 0, 0, 0, 0]);
 
 function roundTrip(bytes, name) {
-  return page.evaluate(
+  return ctx.page.evaluate(
     ({ bytes, name }) => {
       const decoded = openChl(bytes, name);
       return { bytes: exportChl(), encoding: decoded.encoding, bom: decoded.bom };
@@ -83,7 +74,7 @@ describe("edits", () => {
   const base = Buffer.from(compact(baseRecords()).join("\n"));
 
   test("a rename and a favourite-order change touch only those records", async () => {
-    const result = await openEditExport(page, base, "list.bin", (C) => {
+    const result = await openEditExport(ctx.page, base, "list.bin", (C) => {
       C.state.channelDoc.querySelectorAll("dvbs_video_list > channel")[1].setAttribute("name", "Beta Plus");
       const tv = C.state.favDoc.querySelector("dvbs_video_list");
       tv.insertBefore(tv.children[2], tv.children[0]);
@@ -95,7 +86,7 @@ describe("edits", () => {
   });
 
   test("audio edits reach the written entries, keep their other members, and leave the source records as read", async () => {
-    const result = await page.evaluate((bytes) => {
+    const result = await ctx.page.evaluate((bytes) => {
       openChl(bytes, "list.bin");
       const alpha = C.state.channelDoc.querySelector("dvbs_video_list > channel");
       Object.entries({ audio: "310", audio_lang: "deu", audio2: "311", audio_type2: "AC3" }).forEach(([k, v]) => alpha.setAttribute(k, v));
@@ -111,7 +102,7 @@ describe("edits", () => {
   });
 
   test("a deleted channel: the foreign record stays after the first channel, later channels move up, its favourite keeps its reference", async () => {
-    const result = await openEditExport(page, base, "list.bin", (C) => {
+    const result = await openEditExport(ctx.page, base, "list.bin", (C) => {
       C.state.channelDoc.querySelector("dvbs_video_list > channel").remove();
     });
     const { records } = result;
@@ -127,7 +118,7 @@ describe("edits", () => {
   });
 
   test("deleting one of three satellites renumbers satellites and transponders by position", async () => {
-    const result = await openEditExport(page, Buffer.from(compact(threeSatelliteRecords()).join("\n")), "list.bin", (C) => {
+    const result = await openEditExport(ctx.page, Buffer.from(compact(threeSatelliteRecords()).join("\n")), "list.bin", (C) => {
       C.state.channelDoc.querySelectorAll("satellite > sat")[1].remove();
     });
     const { records } = result;
@@ -139,7 +130,7 @@ describe("edits", () => {
   });
 
   test("a transponder added in the editor renumbers all transponders by position", async () => {
-    const result = await openEditExport(page, Buffer.from(compact(threeSatelliteRecords()).join("\n")), "list.bin", (C) => {
+    const result = await openEditExport(ctx.page, Buffer.from(compact(threeSatelliteRecords()).join("\n")), "list.bin", (C) => {
       const sat = C.state.channelDoc.querySelector("sat");
       const tp = C.state.channelDoc.createElement("TP");
       for (const [k, v] of Object.entries({ freq: "10000", symbolrate: "1000", polar: "H", orv_index: "-1" })) tp.setAttribute(k, v);
@@ -152,7 +143,7 @@ describe("edits", () => {
   });
 
   test("a group added in the editor is appended after the file's last record", async () => {
-    const result = await openEditExport(page, base, "list.bin", (C) => {
+    const result = await openEditExport(ctx.page, base, "list.bin", (C) => {
       const group = C.state.favDoc.createElement("fav");
       group.setAttribute("favName", "Added");
       group.setAttribute("numble", "3");
@@ -186,15 +177,15 @@ describe("edits", () => {
   ];
   for (const [name, edit, message] of failures) {
     test(`the export fails on ${name}, and validation reports it`, async () => {
-      const result = await openEditExport(page, base, "list.bin", edit);
+      const result = await openEditExport(ctx.page, base, "list.bin", edit);
       assert.deepEqual(result, { error: message });
-      const errors = await page.evaluate(() => C.validateDocuments().errors);
+      const errors = await ctx.page.evaluate(() => C.validateDocuments().errors);
       assert.ok(errors.includes(message), errors.join("\n"));
     });
   }
 
   test("outside a CHL/BIN project there is nothing to export", async () => {
-    const message = await page.evaluate(() => {
+    const message = await ctx.page.evaluate(() => {
       C.resetWorkspace({ silent: true });
       try {
         C.exportChlJsonStream();
@@ -208,7 +199,7 @@ describe("edits", () => {
 
 describe("verified bytes", () => {
   const verify = (bytes, edit) =>
-    page.evaluate(
+    ctx.page.evaluate(
       ({ bytes, edit }) => {
         openChl(bytes, "list.bin");
         new Function("C", `return (${edit})(C);`)(C);

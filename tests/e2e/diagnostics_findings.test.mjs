@@ -1,6 +1,6 @@
 // Diagnostics findings: titles, details, codes, counters and where each kind is placed.
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, test } from "node:test";
+import { test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import {
   ASTRA,
@@ -11,23 +11,18 @@ import {
   listXml,
   loadProject,
   openDiagnosticsPage,
-  setContainerCheck,
 } from "./diagnostics_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openDiagnosticsPage(env.browser, env.service.url);
-  await setContainerCheck(page, "chl-json-stream");
-  await setContainerCheck(page, "nsvc-sqlite");
+const ctx = useServiceAndBrowser({
+  openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
+  pagePerTest: true,
 });
-afterEach(() => page.close());
 
-const collect = () => page.evaluate(() => W.collectDiagnostics());
+const collect = () => ctx.page.evaluate(() => W.collectDiagnostics());
 const rows = (result) => result.issues.map(({ severity, title, detail, code }) => [severity, title, detail, code]);
 
 test("a faulty pair: every finding in order, validation errors in front and warnings at the end", async () => {
-  await loadProject(page, faultyPair());
+  await loadProject(ctx.page, faultyPair());
   const result = await collect();
   const key101 = "tv|satellite|19.2E|0|11362|22000|H|1|1079|101|0|0|0";
   assert.deepEqual(rows(result), [
@@ -59,7 +54,7 @@ test("a faulty pair: every finding in order, validation errors in front and warn
 });
 
 test("a CHL/BIN project: the adapter and its unresolved references in front, ambiguous ones after the list checks", async () => {
-  await loadProject(page, {
+  await loadProject(ctx.page, {
     channel: listXml({
       satellites: ASTRA + `<sat name="Bad" angle="x"/>`,
       tv: [channelXml({ name: "One", service_id: "100" }), channelXml({ name: "Two", service_id: "101" }), channelXml({ name: "Nowhere", freq: "12000" })],
@@ -102,7 +97,7 @@ test("lists without problems", async () => {
     ],
   ];
   for (const [name, project, expected] of cases) {
-    await loadProject(page, project);
+    await loadProject(ctx.page, project);
     assert.deepEqual(rows(await collect()), expected, name);
   }
 });

@@ -3,7 +3,8 @@ import { channelXml, openWorkspacePage } from "./workspace_fixture.mjs";
 
 export { channelXml };
 
-export async function openDiagnosticsPage(browser, url, options) {
+// `passChecks` lets both converted formats' own export checks pass from the start.
+export async function openDiagnosticsPage(browser, url, { passChecks = false, ...options } = {}) {
   const page = await openWorkspacePage(browser, url, options);
   await page.evaluate(async () => {
     const modules = await Promise.all(
@@ -18,6 +19,10 @@ export async function openDiagnosticsPage(browser, url, options) {
     );
     Object.assign(window.W, ...modules);
   });
+  if (passChecks) {
+    await setContainerCheck(page, "chl-json-stream");
+    await setContainerCheck(page, "nsvc-sqlite");
+  }
   return page;
 }
 

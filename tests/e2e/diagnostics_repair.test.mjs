@@ -1,19 +1,14 @@
 // Automatic repair on small broken lists: each counter, what it changes, and what it leaves alone.
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openDiagnosticsPage(env.browser, env.service.url);
-});
-afterEach(() => page.close());
+const ctx = useServiceAndBrowser({ openPage: openDiagnosticsPage, pagePerTest: true });
 
-const repair = (options) => page.evaluate((options) => W.autoRepairWorkspace(options), options);
+const repair = (options) => ctx.page.evaluate((options) => W.autoRepairWorkspace(options), options);
 const attrs = (selector, names, doc = "channelDoc") =>
-  page.evaluate(
+  ctx.page.evaluate(
     ({ selector, names, doc }) =>
       Array.from(W.state[doc].querySelectorAll(selector), (node) => names.map((name) => node.getAttribute(name))),
     { selector, names, doc },
@@ -67,7 +62,7 @@ describe("a broken pair", () => {
   });
 
   test("repair counts every correction and says so once", async () => {
-    await loadProject(page, { channel, fav });
+    await loadProject(ctx.page, { channel, fav });
     const report = await repair();
     assert.deepEqual(report, {
       sections: 3,
@@ -83,12 +78,12 @@ describe("a broken pair", () => {
       unresolved: 3,
       total: 16,
     });
-    const flags = await page.evaluate(() => [W.state.dirty, W.state.dirtyChannel, W.state.dirtyFav, document.getElementById("statusText").textContent]);
+    const flags = await ctx.page.evaluate(() => [W.state.dirty, W.state.dirtyChannel, W.state.dirtyFav, document.getElementById("statusText").textContent]);
     assert.deepEqual(flags, [true, true, true, "Automatic repair applied (16 corrections)"]);
   });
 
   test("satellites, transponders and channels come out attached", async () => {
-    await loadProject(page, { channel, fav });
+    await loadProject(ctx.page, { channel, fav });
     await repair();
     assert.deepEqual(await attrs("satellite > sat", ["name", "angle", "LNB", "orv_index", "orv_nsvc_id"]), [
       ["Satellite 1", "19.2E", "9750", null, null],
@@ -101,7 +96,7 @@ describe("a broken pair", () => {
       ["12603", "22000", "V", "Auto", "-1"],
       ["11000", "30000", "H", "Auto", "-1"],
     ]);
-    const keys = await page.evaluate(() => Array.from(W.state.channelDoc.querySelectorAll("[orv_nsvc_key]"), (n) => n.getAttribute("orv_nsvc_key")));
+    const keys = await ctx.page.evaluate(() => Array.from(W.state.channelDoc.querySelectorAll("[orv_nsvc_key]"), (n) => n.getAttribute("orv_nsvc_key")));
     assert.equal(keys.length, 3);
     assert.match(keys[0], /^tp-recovered-\d+-0$/);
     assert.match(keys[1], /^sat-recovered-\d+-1$/);
@@ -113,12 +108,12 @@ describe("a broken pair", () => {
       ["Far", "45.0E", "11000", "H", "9750", "10600"],
       ["Far 2", "45.0E", "11000", "H", "9750", "10600"],
     ]);
-    const sections = await page.evaluate(() => Array.from(W.state.channelDoc.documentElement.children, (c) => c.nodeName));
+    const sections = await ctx.page.evaluate(() => Array.from(W.state.channelDoc.documentElement.children, (c) => c.nodeName));
     assert.deepEqual(sections, ["satellite", "fav_group", "dvbs_video_list", "dvbs_radio_list"]);
   });
 
   test("favourites are relinked, de-duplicated per group, renumbered and normalised", async () => {
-    await loadProject(page, { channel, fav });
+    await loadProject(ctx.page, { channel, fav });
     await repair();
     assert.deepEqual(await attrs("fav_group > fav", ["favName", "numble"], "favDoc"), [
       ["FAV01", "1"],
@@ -134,12 +129,12 @@ describe("a broken pair", () => {
       ["Ghost", "22000", "2", null],
       ["New TP", "22000", "5", null],
     ]);
-    const radioLists = await page.evaluate(() => W.state.favDoc.getElementsByTagName("dvbs_radio_list").length);
+    const radioLists = await ctx.page.evaluate(() => W.state.favDoc.getElementsByTagName("dvbs_radio_list").length);
     assert.equal(radioLists, 1);
   });
 
   test("a second repair finds nothing more to count", async () => {
-    await loadProject(page, { channel, fav });
+    await loadProject(ctx.page, { channel, fav });
     await repair();
     assert.deepEqual(await repair(), { ...REPORT_ZERO, unresolved: 3 });
   });
@@ -152,25 +147,25 @@ describe("what repair leaves unmarked", () => {
   ];
   for (const [name, satellites, channelName, counts] of cases) {
     test(name, async () => {
-      await loadProject(page, { channel: listXml({ satellites, tv: [channelXml({ name: "Plain" })] }) });
-      if (channelName) await page.evaluate((n) => W.state.tv[0].node.setAttribute("name", n), channelName);
+      await loadProject(ctx.page, { channel: listXml({ satellites, tv: [channelXml({ name: "Plain" })] }) });
+      if (channelName) await ctx.page.evaluate((n) => W.state.tv[0].node.setAttribute("name", n), channelName);
       assert.deepEqual(await repair(), { ...REPORT_ZERO, ...counts });
-      assert.equal(await page.evaluate(() => W.state.dirty), false);
+      assert.equal(await ctx.page.evaluate(() => W.state.dirty), false);
       assert.deepEqual(await attrs("sat", ["LNB", "LNB2"]), [["9750", "10600"]]);
-      assert.deepEqual(await page.evaluate(() => [W.state.satellites[0].lnb, W.state.satellites[0].lnb2]), ["9750", "10600"]);
-      assert.equal(await page.evaluate(() => W.state.tv[0].name), channelName ? "Astra HD" : "Plain");
+      assert.deepEqual(await ctx.page.evaluate(() => [W.state.satellites[0].lnb, W.state.satellites[0].lnb2]), ["9750", "10600"]);
+      assert.equal(await ctx.page.evaluate(() => W.state.tv[0].name), channelName ? "Astra HD" : "Plain");
     });
   }
 
   test("a channel with frequency 0 and no transponder is unresolved and stays as it was", async () => {
-    await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "Zero", freq: "0", polar: "v" })] }) });
+    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "Zero", freq: "0", polar: "v" })] }) });
     assert.deepEqual(await repair(), { ...REPORT_ZERO, unresolved: 1 });
     assert.deepEqual(await attrs("channel", ["freq", "polar"]), [["0", "v"]]);
     assert.deepEqual(await attrs("TP", ["freq"]), [["11362"], ["11494"]]);
   });
 
   test("channels whose angle does not read share one recovered satellite at 0.0E", async () => {
-    await loadProject(page, {
+    await loadProject(ctx.page, {
       channel: listXml({
         satellites: ASTRA,
         tv: [channelXml({ name: "A", angel: "nowhere", freq: "10700" }), channelXml({ name: "B", angel: "", freq: "10800" })],
@@ -191,12 +186,12 @@ describe("what repair leaves unmarked", () => {
 test("a repair that counts nothing still leaves the models matching the normalised pair", async () => {
   const one = { name: "One", service_id: "100" };
   const two = { name: "Two", service_id: "101" };
-  await loadProject(page, {
+  await loadProject(ctx.page, {
     channel: listXml({ satellites: ASTRA, groups: groupsXml(["News", "Sport"]), tv: [channelXml(one), channelXml(two)] }),
     fav: favXml({ groups: groupsXml(["News", "Sport"]), tv: [channelXml({ ...two, fav: "2" }), channelXml({ ...one, fav: "1" })] }),
   });
   assert.equal((await repair()).total, 0);
-  const models = await page.evaluate(() => ({
+  const models = await ctx.page.evaluate(() => ({
     favourites: W.state.favChannels.map((m) => `${m.name}:${m.fav}`),
     mainMarkers: W.state.tv.map((m) => `${m.name}:${m.fav}`),
     indexed: W.state.tv.every((m) => W.state.mainModelsByKey.get(m.key).includes(m)),
@@ -214,10 +209,10 @@ describe("favourites list creation", () => {
   ];
   for (const [name, format, requirePair, expected] of cases) {
     test(name, async () => {
-      await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format });
+      await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format });
       const report = await repair({ requirePair, silent: true });
       assert.equal(report.sections, expected ? 1 : 0);
-      const shown = await page.evaluate(() =>
+      const shown = await ctx.page.evaluate(() =>
         W.state.favDoc
           ? [W.state.favFileName, W.state.source.fav, Array.from(W.state.favDoc.documentElement.children, (c) => c.nodeName).join(",")]
           : null,
@@ -229,14 +224,14 @@ describe("favourites list creation", () => {
 
 describe("source records of converted lists", () => {
   test("names, positions and transponder values come from the records the elements were read from", async () => {
-    await loadProject(page, {
+    await loadProject(ctx.page, {
       channel: listXml({
         satellites: `<sat name="" angle="?" LNB="9750" LNB2="10600"><TP freq="0" symbolrate="0" polar=""/><TP freq="0" symbolrate="0" polar=""/></sat>`,
         tv: [channelXml({ name: "", angel: "?", freq: "0", symbolrate: "0" }), channelXml({ name: "", angel: "?", freq: "0", symbolrate: "0", service_id: "77" })],
       }),
       format: "chl-json-stream",
     });
-    const report = await page.evaluate(() => {
+    const report = await ctx.page.evaluate(() => {
       const [tpA, tpB] = W.state.channelDoc.querySelectorAll("TP");
       W.setRaw(W.state.channelDoc.querySelector("sat"), { Type: "sat", Name: " Türksat ", Angle: 420 });
       W.setRaw(tpA, { Type: "tp", Freq: 11958, SR: 27500, Pol: "V" });
@@ -264,7 +259,7 @@ describe("source records of converted lists", () => {
       [{ Type: "ch" }, ""],
       [null, ""],
     ];
-    const names = await page.evaluate(
+    const names = await ctx.page.evaluate(
       (records) => {
         const doc = W.xmlDocTemplate();
         return records.map(([record]) => {
@@ -280,6 +275,6 @@ describe("source records of converted lists", () => {
 });
 
 test("without a main list the report is all zeros", async () => {
-  await page.evaluate(() => W.resetWorkspace({ silent: true }));
+  await ctx.page.evaluate(() => W.resetWorkspace({ silent: true }));
   assert.deepEqual(await repair(), REPORT_ZERO);
 });

@@ -1,23 +1,19 @@
 // Validation: the errors that block writing and the warnings that do not, with their texts and order.
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage, setContainerCheck } from "./diagnostics_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openDiagnosticsPage(env.browser, env.service.url);
-  await setContainerCheck(page, "chl-json-stream");
-  await setContainerCheck(page, "nsvc-sqlite");
+const ctx = useServiceAndBrowser({
+  openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
+  pagePerTest: true,
 });
-afterEach(() => page.close());
 
-const validate = (options) => page.evaluate((options) => W.validateDocuments(options), options);
+const validate = (options) => ctx.page.evaluate((options) => W.validateDocuments(options), options);
 
 describe("errors and warnings", () => {
   test("a faulty pair gives every message once, in order", async () => {
-    await loadProject(page, {
+    await loadProject(ctx.page, {
       channel: listXml({
         satellites:
           `<sat name="Bad" angle="99X"/>` +
@@ -67,14 +63,14 @@ describe("errors and warnings", () => {
       ["an NSVC project without its session", { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format: "nsvc-sqlite", meta: {} }, {}, ["The NSVC editing session expired; reopen the original NSVC file."], []],
     ];
     for (const [name, project, options, errors, warnings] of cases) {
-      await loadProject(page, project);
+      await loadProject(ctx.page, project);
       assert.deepEqual(await validate(options), { ok: errors.length === 0, errors, warnings }, name);
     }
   });
 
   test("a value the writer cannot read back is reported by the generated-XML check", async () => {
-    await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), fav: favXml({ groups: groupsXml(["News"]) }) });
-    const results = await page.evaluate(() => {
+    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), fav: favXml({ groups: groupsXml(["News"]) }) });
+    const results = await ctx.page.evaluate(() => {
       const first = W.validateDocuments();
       W.state.favDoc.querySelector("fav").setAttribute("favName", "News\u0002");
       const second = W.validateDocuments();
@@ -88,8 +84,8 @@ describe("errors and warnings", () => {
   });
 
   test("a converted format's export check fails last, with its own message", async () => {
-    await loadProject(page, { channel: listXml({ satellites: `<sat name="Bad" angle="x"/>`, tv: [] }), format: "chl-json-stream" });
-    await setContainerCheck(page, "chl-json-stream", "CHL/BIN export produced no records.");
+    await loadProject(ctx.page, { channel: listXml({ satellites: `<sat name="Bad" angle="x"/>`, tv: [] }), format: "chl-json-stream" });
+    await setContainerCheck(ctx.page, "chl-json-stream", "CHL/BIN export produced no records.");
     assert.deepEqual(await validate(), {
       ok: false,
       errors: ["Satellite “Bad” has an invalid orbital position.", "CHL/BIN export produced no records."],
@@ -98,7 +94,7 @@ describe("errors and warnings", () => {
   });
 
   test("an NSVC placeholder transponder of the receiver is not an error", async () => {
-    await loadProject(page, {
+    await loadProject(ctx.page, {
       channel: listXml({
         satellites: `<sat name="Astra" angle="19.2E"><TP freq="0" symbolrate="0" polar="H"/><TP freq="0" symbolrate="27500" polar="H"/><TP freq="00000" symbolrate="27500" polar="H"/><TP freq="11362" symbolrate="22000" polar="H"/></sat>`,
         tv: [channelXml({})],
@@ -106,7 +102,7 @@ describe("errors and warnings", () => {
       format: "nsvc-sqlite",
       meta: { token: "t" },
     });
-    const errors = await page.evaluate(() => {
+    const errors = await ctx.page.evaluate(() => {
       const [placeholder, edited] = W.state.channelDoc.querySelectorAll("TP");
       W.setRaw(placeholder, { id: 1, frequency: 0, symbol_rate: 0 });
       W.setRaw(edited, { id: 2, frequency: 11000, symbol_rate: 27500 });
@@ -130,7 +126,7 @@ describe("group counts", () => {
   ];
   for (const [format, count, errors, warnings] of cases) {
     test(`${count} groups in ${format}`, async () => {
-      await loadProject(page, {
+      await loadProject(ctx.page, {
         channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }),
         fav: favXml({ groups: many(count) }),
         format,

@@ -1,18 +1,16 @@
 // The Diagnostics view in the page: its cards and list, the two buttons, the overview's button and the toasts.
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, faultyPair, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openDiagnosticsPage(env.browser, env.service.url, { fakeClock: true });
+const ctx = useServiceAndBrowser({
+  openPage: (browser, url) => openDiagnosticsPage(browser, url, { fakeClock: true }),
+  pagePerTest: true,
 });
-afterEach(() => page.close());
 
 const drawn = () =>
-  page.evaluate(() => ({
+  ctx.page.evaluate(() => ({
     cards: Array.from(document.querySelectorAll("#diagnosticSummary .diagnostic-card"), (card) => [
       card.querySelector(".diagnostic-card-caption").textContent,
       card.querySelector(".diagnostic-card-value").textContent,
@@ -27,8 +25,8 @@ const drawn = () =>
 
 describe("drawing", () => {
   test("opening the view analyses the list and draws four cards and one line per finding", async () => {
-    await loadProject(page, faultyPair());
-    await page.click('.tab[data-view="diagnostics"]');
+    await loadProject(ctx.page, faultyPair());
+    await ctx.page.click('.tab[data-view="diagnostics"]');
     const shown = await drawn();
     assert.deepEqual(shown.cards, [
       ["File & favorites", "CHECK", "bad"],
@@ -41,8 +39,8 @@ describe("drawing", () => {
     assert.deepEqual(shown.lines[8].slice(0, 2), ["Good", "Receiver bitmask multi-group memberships"]);
     assert.equal(shown.validation, "Structure errors detected");
     assert.equal(shown.status, "Diagnostics: 11 finding(s)");
-    assert.equal(await toastText(page), "Diagnostics completed");
-    const toolbar = await page.evaluate(() =>
+    assert.equal(await toastText(ctx.page), "Diagnostics completed");
+    const toolbar = await ctx.page.evaluate(() =>
       ["runDiagnosticsBtn", "repairDiagnosticsBtn", "diagnosticsExportBtn"].map((id) => {
         const button = document.getElementById(id);
         return [button.textContent, button.classList.contains("primary"), button.disabled];
@@ -63,34 +61,34 @@ describe("drawing", () => {
       ["good findings only", { channel: clean }, "File validated", ["VALID", "good"], ["0", "neutral"]],
     ];
     for (const [name, project, validation, fileCard, totalCard] of cases) {
-      await loadProject(page, project);
-      await page.evaluate(() => document.getElementById("overviewAnalyzeBtn").click());
+      await loadProject(ctx.page, project);
+      await ctx.page.evaluate(() => document.getElementById("overviewAnalyzeBtn").click());
       const shown = await drawn();
       assert.equal(shown.validation, validation, name);
       assert.deepEqual(shown.cards[0].slice(1), fileCard, name);
       assert.deepEqual(shown.cards[3].slice(1), totalCard, name);
-      assert.equal(await page.evaluate(() => W.state.activeView), "diagnostics");
+      assert.equal(await ctx.page.evaluate(() => W.state.activeView), "diagnostics");
     }
   });
 
   test("edits leave the last result on screen until Run analysis", async () => {
-    await loadProject(page, faultyPair());
-    await page.click("#overviewAnalyzeBtn");
-    await page.evaluate(() => {
+    await loadProject(ctx.page, faultyPair());
+    await ctx.page.click("#overviewAnalyzeBtn");
+    await ctx.page.evaluate(() => {
       W.state.tv[3].node.remove();
       W.rebuildModels();
     });
     assert.equal((await drawn()).cards[3][1], "11");
-    await page.click("#runDiagnosticsBtn");
+    await ctx.page.click("#runDiagnosticsBtn");
     assert.equal((await drawn()).cards[3][1], "9");
   });
 
   test("finding texts are drawn as text, not markup", async () => {
-    await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "&lt;b&gt;Bold&lt;/b&gt;", freq: "1" })] }) });
-    await page.click("#overviewAnalyzeBtn");
+    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "&lt;b&gt;Bold&lt;/b&gt;", freq: "1" })] }) });
+    await ctx.page.click("#overviewAnalyzeBtn");
     const shown = await drawn();
     assert.ok(shown.lines.some((line) => line[2] === "<b>Bold</b>"));
-    assert.equal(await page.evaluate(() => document.querySelectorAll("#diagnosticList b").length), 0);
+    assert.equal(await ctx.page.evaluate(() => document.querySelectorAll("#diagnosticList b").length), 0);
   });
 });
 
@@ -100,32 +98,32 @@ describe("Repair Automatically", () => {
       satellites: `<sat name="" angle="19.2E"><TP freq="11362" symbolrate="22000" polar="h"/></sat>`,
       tv: [channelXml({ name: "Zero", freq: "0" }), channelXml({ name: "One" })],
     });
-    await loadProject(page, { channel: broken, fav: favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" })] }) });
-    await page.click('.tab[data-view="diagnostics"]');
+    await loadProject(ctx.page, { channel: broken, fav: favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" })] }) });
+    await ctx.page.click('.tab[data-view="diagnostics"]');
 
-    await page.click("#repairDiagnosticsBtn");
-    assert.equal(await toastText(page), "2 recoverable issues repaired automatically");
-    assert.equal(await page.evaluate(() => [W.state.dirty, document.getElementById("statusText").textContent].join(" | ")), "true | Diagnostics: 2 finding(s)");
-    await page.clock.runFor(5100);
-    assert.equal(await toastText(page), "2 recoverable issues repaired automatically");
-    await page.clock.runFor(200);
-    assert.equal(await toastText(page), null);
+    await ctx.page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(ctx.page), "2 recoverable issues repaired automatically");
+    assert.equal(await ctx.page.evaluate(() => [W.state.dirty, document.getElementById("statusText").textContent].join(" | ")), "true | Diagnostics: 2 finding(s)");
+    await ctx.page.clock.runFor(5100);
+    assert.equal(await toastText(ctx.page), "2 recoverable issues repaired automatically");
+    await ctx.page.clock.runFor(200);
+    assert.equal(await toastText(ctx.page), null);
 
-    await page.click("#repairDiagnosticsBtn");
-    assert.equal(await toastText(page), "1 item(s) need review; safe export will preserve or skip unsupported references.");
-    await page.clock.runFor(5900);
-    assert.notEqual(await toastText(page), null);
+    await ctx.page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(ctx.page), "1 item(s) need review; safe export will preserve or skip unsupported references.");
+    await ctx.page.clock.runFor(5900);
+    assert.notEqual(await toastText(ctx.page), null);
 
-    await loadProject(page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] }) });
-    await page.click("#repairDiagnosticsBtn");
-    assert.equal(await toastText(page), "No automatic corrections were needed.");
+    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] }) });
+    await ctx.page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(ctx.page), "No automatic corrections were needed.");
   });
 
   test("a single correction is named in the singular", async () => {
-    await loadProject(page, { channel: listXml({ satellites: `<sat name="" angle="19.2E"/>`, tv: [] }) });
-    await page.click('.tab[data-view="diagnostics"]');
-    await page.click("#repairDiagnosticsBtn");
-    assert.equal(await toastText(page), "1 recoverable issue repaired automatically");
-    assert.equal(await page.evaluate(() => W.state.satellites[0].name), "Satellite 1");
+    await loadProject(ctx.page, { channel: listXml({ satellites: `<sat name="" angle="19.2E"/>`, tv: [] }) });
+    await ctx.page.click('.tab[data-view="diagnostics"]');
+    await ctx.page.click("#repairDiagnosticsBtn");
+    assert.equal(await toastText(ctx.page), "1 recoverable issue repaired automatically");
+    assert.equal(await ctx.page.evaluate(() => W.state.satellites[0].name), "Satellite 1");
   });
 });

@@ -1,20 +1,11 @@
 // Reading stored favourites, normalising the pair, primary markers and matching, in the page's own documents.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 import { favXml, mainXml, openFavoritesPage, service } from "./favorites_fixture.mjs";
 
-let svc, browser, page;
-before(async () => {
-  svc = await startService();
-  browser = await launchBrowser();
-  page = await openFavoritesPage(browser, svc.url);
-});
-after(async () => {
-  await browser?.close();
-  await svc?.stop();
-});
+const ctx = useServiceAndBrowser({ openPage: openFavoritesPage });
 
 describe("reading a stored favourites list", () => {
   const named = [["Sport", "1"], ["News", "2"], ["Kids", "3"], ["FAV04", "4"], ["FAV05", "5"]];
@@ -31,7 +22,7 @@ describe("reading a stored favourites list", () => {
         tv: tvValues.map((fav, i) => service(i + 1, { fav: String(fav) })),
         radio: radioValues.map((fav, i) => service(50 + i, { fav: String(fav) })),
       });
-      assert.equal(await page.evaluate((xml) => W.looksLikeV4OrdinalFavorites(W.parseXml(xml, "fav_list.xml")), xml), expected);
+      assert.equal(await ctx.page.evaluate((xml) => W.looksLikeV4OrdinalFavorites(W.parseXml(xml, "fav_list.xml")), xml), expected);
     });
   }
 
@@ -47,7 +38,7 @@ describe("reading a stored favourites list", () => {
       ],
       radio: [service(90, { fav: "6" })],
     });
-    const rows = await page.evaluate((xml) => {
+    const rows = await ctx.page.evaluate((xml) => {
       const doc = W.expandDeviceBitmaskFavoritesForEditing(W.parseXml(xml, "fav_list.xml"));
       return { tv: W.rows(doc, "dvbs_video_list", ["name", "fav"]), radio: W.rows(doc, "dvbs_radio_list", ["name", "fav"]) };
     }, xml);
@@ -57,11 +48,11 @@ describe("reading a stored favourites list", () => {
 
   test("expanded records are grouped by normalisation, keeping the file's order inside each group", async () => {
     const groups = [["News", "1"], ["Sport", "2"]];
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ tv: [service(1), service(2), service(3)], groups }),
       fav: favXml({ groups, tv: [service(3, { fav: "3" }), service(1, { fav: "2" }), service(2, { fav: "1" })] }),
     });
-    const rows = await page.evaluate(() => {
+    const rows = await ctx.page.evaluate(() => {
       W.state.favDoc = W.expandDeviceBitmaskFavoritesForEditing(W.state.favDoc);
       W.normalizeFavoritePair({ rebuild: true });
       return {
@@ -80,7 +71,7 @@ describe("reading a stored favourites list", () => {
 
 describe("normalising the pair", () => {
   test("groups numbered 5, 2, 9 are sorted and renumbered; records, main groups and markers follow", async () => {
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ tv: [service(1), service(2), service(3), service(4)], mainGroups: false }),
       fav: favXml({
         groups: [["Five", "5"], ["Two", "2"], ["Nine", "9"]],
@@ -94,7 +85,7 @@ describe("normalising the pair", () => {
         ],
       }),
     });
-    const result = await page.evaluate(() => {
+    const result = await ctx.page.evaluate(() => {
       W.state.favDoc.querySelector("fav").setAttribute("orv_index", "4");
       const counts = W.normalizeFavoritePair();
       const mainGroups = W.state.channelDoc.getElementsByTagName("fav_group")[0];
@@ -122,11 +113,11 @@ describe("normalising the pair", () => {
 
   test("a hand-made group order is kept once and then forgotten", async () => {
     const groups = [["Nine", "9"], ["Two", "2"]];
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ tv: [service(1), service(2)], groups }),
       fav: favXml({ groups, tv: [service(1, { fav: "2" }), service(2, { fav: "9" })] }),
     });
-    const result = await page.evaluate(() => {
+    const result = await ctx.page.evaluate(() => {
       W.state.favoriteOrderEdited = true;
       W.normalizeFavoritePair();
       return {
@@ -140,11 +131,11 @@ describe("normalising the pair", () => {
 
   test("repeated or missing group numbers keep the document order; the first group of a number takes its records", async () => {
     const groups = [["A", "2"], ["B", "2"], ["C"], ["Zero", "0"]];
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ tv: [service(1), service(2), service(3)], groups }),
       fav: favXml({ groups, tv: [service(1, { fav: "2" }), service(2, { fav: "3" }), service(3, { fav: "0" })] }),
     });
-    const result = await page.evaluate(() => {
+    const result = await ctx.page.evaluate(() => {
       W.normalizeFavoritePair();
       return { groups: W.groupRows(W.state.favDoc), records: W.rows(W.state.favDoc, "dvbs_video_list", ["name", "fav"]) };
     });
@@ -153,8 +144,8 @@ describe("normalising the pair", () => {
   });
 
   test("without a favourites list nothing changes", async () => {
-    await loadLists(page, { channel: mainXml({ tv: [service(1, { fav: "5" })] }) });
-    const result = await page.evaluate(() => {
+    await loadLists(ctx.page, { channel: mainXml({ tv: [service(1, { fav: "5" })] }) });
+    const result = await ctx.page.evaluate(() => {
       W.state.favDoc = null;
       return { counts: W.normalizeFavoritePair(), markers: W.rows(W.state.channelDoc, "dvbs_video_list", ["fav"]) };
     });
@@ -168,7 +159,7 @@ describe("normalising the pair", () => {
 describe("primary markers", () => {
   test("of two main records of one service, the one the first favourite points at carries the mask", async () => {
     const groups = [["News", "1"], ["Sport", "2"]];
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({
         groups,
         tv: [
@@ -182,7 +173,7 @@ describe("primary markers", () => {
         tv: [service(1, { lcn: "1", default_id: "10", fav: "1" }), service(1, { lcn: "2", default_id: "20", fav: "2" })],
       }),
     });
-    const result = await page.evaluate(() => {
+    const result = await ctx.page.evaluate(() => {
       const counts = W.syncMainPrimaryFavoriteMarkers();
       return { counts, markers: W.rows(W.state.channelDoc, "dvbs_video_list", ["lcn", "fav"]) };
     });
@@ -205,8 +196,8 @@ describe("primary markers", () => {
       tv: [service(1, { lcn: "1", default_id: "10" }), service(1, { lcn: "2", default_id: "20" }), service(1, { lcn: "3", default_id: "30" })],
     });
     for (const [favorite, carrier] of cases) {
-      await loadLists(page, { channel, fav: favXml({ groups, tv: [service(1, { ...favorite, fav: "1" })] }) });
-      const chosen = await page.evaluate(() => {
+      await loadLists(ctx.page, { channel, fav: favXml({ groups, tv: [service(1, { ...favorite, fav: "1" })] }) });
+      const chosen = await ctx.page.evaluate(() => {
         const { expected } = W.expectedMainFavoriteMarkers();
         const model = W.preferredMainModelForFavoriteNode(W.state.favChannels[0].node);
         return {
@@ -220,11 +211,11 @@ describe("primary markers", () => {
 
   test("memberships follow the group order, numbers of no group last", async () => {
     const groups = [["Sport", "2"], ["News", "1"], ["Late", "2"]];
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ tv: [service(1)], groups }),
       fav: favXml({ groups, tv: [service(1, { fav: "9" }), service(1, { fav: "1" }), service(1, { fav: "2" }), service(1, { fav: "0" })] }),
     });
-    const result = await page.evaluate(() => ({
+    const result = await ctx.page.evaluate(() => ({
       order: [...W.favoriteGroupOrder()],
       groups: [...W.collectFavoriteMembershipsFromDoc().values()].map((entry) => entry.groups),
     }));
@@ -235,7 +226,7 @@ describe("primary markers", () => {
 
 describe("matching a favourite to its main record", () => {
   test("exactly by key, else by SID, angle, frequency and name in that order", async () => {
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({
         tv: [
           service(100, { name: "Alpha One", freq: "11362" }),
@@ -256,7 +247,7 @@ describe("matching a favourite to its main record", () => {
       ["only the records of its own type", "tv", { service_id: "200", freq: "11000", name: "Beta" }, null],
       ["a radio favourite finds radio records", "radio", { service_id: "200", freq: "11000", symbolrate: "1", name: "x" }, "Beta"],
     ];
-    const results = await page.evaluate((cases) => {
+    const results = await ctx.page.evaluate((cases) => {
       const index = W.buildRelaxedFavoriteIndex();
       const doc = W.parseXml("<LIST><dvbs_video_list/><dvbs_radio_list/></LIST>", "test");
       return cases.map(([, type, attrs]) => {

@@ -1,24 +1,15 @@
 // The receiver-safe pair: duplicates merged, favourites placed by group order, receiver masks, verification.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 import { favXml, mainXml, openFavoritesPage, service } from "./favorites_fixture.mjs";
 
-let svc, browser, page;
-before(async () => {
-  svc = await startService();
-  browser = await launchBrowser();
-  page = await openFavoritesPage(browser, svc.url);
-});
-after(async () => {
-  await browser?.close();
-  await svc?.stop();
-});
+const ctx = useServiceAndBrowser({ openPage: openFavoritesPage });
 
 // Prepares the loaded pair; the prepared lists as "name:fav:lcn" rows, or the failure message.
 function prepare() {
-  return page.evaluate(() => {
+  return ctx.page.evaluate(() => {
     try {
       const p = W.prepareDevicePair();
       return {
@@ -47,7 +38,7 @@ const twoGroups = [["News", "1"], ["Sport", "2"]];
 describe("placing favourites", () => {
   test("A, F2, B, F1, C with F1 first in its group becomes A, F1, B, F2, C and the two swap channel numbers", async () => {
     const groups = [["Fav", "1"]];
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ groups, tv: [service(1, { name: "A" }), service(2, { name: "F2" }), service(3, { name: "B" }), service(4, { name: "F1" }), service(5, { name: "C" })] }),
       fav: favXml({ groups, tv: [service(4, { name: "F1", fav: "1" }), service(2, { name: "F2", fav: "1" })] }),
     });
@@ -59,7 +50,7 @@ describe("placing favourites", () => {
 
   test("a service in two groups stands once, where the first group's order puts it", async () => {
     // S6 is 5th in group 1 and 1st in group 2.
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ groups: twoGroups, tv: [1, 2, 3, 4, 5, 6].map((sid) => service(sid)) }),
       fav: favXml({
         groups: twoGroups,
@@ -78,7 +69,7 @@ describe("placing favourites", () => {
   });
 
   test("duplicated services collapse onto the record the favourite points at, in the first record's slot", async () => {
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({
         groups: twoGroups,
         tv: [
@@ -115,13 +106,13 @@ describe("placing favourites", () => {
     assert.deepEqual(p.verification.counts, { 1: 3, 2: 2 });
 
     // Only the normalisation touched the workspace: its duplicates are still there.
-    const workspace = await page.evaluate(() => W.rows(W.state.channelDoc, "dvbs_video_list", ["name", "fav"]));
+    const workspace = await ctx.page.evaluate(() => W.rows(W.state.channelDoc, "dvbs_video_list", ["name", "fav"]));
     assert.deepEqual(workspace, ["A:0", "X:0", "B:0", "Y:2", "X copy:3", "C:0", "Z:1", "A copy:0"]);
   });
 
   test("masks of high groups are written exactly", async () => {
     const groups = Array.from({ length: 53 }, (_, i) => [`G${i + 1}`, String(i + 1)]);
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ groups, tv: [service(1), service(2)] }),
       fav: favXml({ groups, tv: [service(1, { fav: "1" }), service(1, { fav: "3" }), service(1, { fav: "53" }), service(2, { fav: "53" })] }),
     });
@@ -146,7 +137,7 @@ test("the surviving record of a service: lcn and default_id, default_id and name
     [{ name: "x", lcn: "9", default_id: "99" }, "Alpha"],
     [null, "Beta"],
   ];
-  const chosen = await page.evaluate(
+  const chosen = await ctx.page.evaluate(
     ({ records, cases }) => {
       const doc = W.parseXml("<LIST/>", "test");
       const element = (attrs) => {
@@ -168,7 +159,7 @@ test("the surviving record of a service: lcn and default_id, default_id and name
 
 describe("verification", () => {
   test("a favourite whose service left the main list fails with a mismatch for each of its groups", async () => {
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ groups: twoGroups, tv: [service(1), service(2)] }),
       fav: favXml({ groups: twoGroups, tv: [service(1, { fav: "1" }), service(9, { fav: "1" }), service(9, { fav: "2" })] }),
     });
@@ -185,12 +176,12 @@ describe("verification", () => {
       ["favDoc", "Prepared receiver favorites XML is not valid XML."],
     ];
     for (const [where, message] of cases) {
-      await loadLists(page, {
+      await loadLists(ctx.page, {
         channel: mainXml({ groups, tv: [service(1), service(2)] }),
         fav: favXml({ groups, tv: [service(1, { fav: "1" })] }),
       });
       // A control character in a main record that is in no group, or on the favourites list's root.
-      await page.evaluate((where) => {
+      await ctx.page.evaluate((where) => {
         const node = where === "channelDoc" ? W.state.channelDoc.querySelectorAll("channel")[1] : W.state.favDoc.documentElement;
         node.setAttribute("name", "bad\u0001");
       }, where);
@@ -199,11 +190,11 @@ describe("verification", () => {
   });
 
   test("a main list with repeated services or wrong masks is refused", async () => {
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({ groups: twoGroups, tv: [service(1, { fav: "1" }), service(1, { fav: "1" }), service(2, { fav: "2" }), service(3, { fav: "-1" })] }),
       fav: favXml({ groups: twoGroups, tv: [service(1, { fav: "1" }), service(3, { fav: "1" })] }),
     });
-    const result = await page.evaluate(() => W.verifyReceiverPair(W.state.channelDoc, W.collectReceiverFavoritePlan(W.state.favDoc)));
+    const result = await ctx.page.evaluate(() => W.verifyReceiverPair(W.state.channelDoc, W.collectReceiverFavoritePlan(W.state.favDoc)));
     assert.deepEqual(result, {
       ok: false,
       counts: { 1: 2, 2: 1 },
@@ -217,7 +208,7 @@ describe("the whole road", () => {
   test("receiver masks open, normalise and prepare into a pair whose favourites read back the same", async () => {
     const groups = [["Kids", "3"], ["News", "1"], ["Sport", "2"]];
     // Receiver form: one record per service with the mask of its groups; S2 appears twice in the main list.
-    await loadLists(page, {
+    await loadLists(ctx.page, {
       channel: mainXml({
         groups,
         tv: [service(1), service(2), service(3), service(4), service(2, { lcn: "9", default_id: "9" }), service(5)],
@@ -229,7 +220,7 @@ describe("the whole road", () => {
         radio: [service(91, { fav: "6" })],
       }),
     });
-    const result = await page.evaluate(() => {
+    const result = await ctx.page.evaluate(() => {
       const memberships = (doc) =>
         [...doc.querySelectorAll("dvbs_video_list > channel, dvbs_radio_list > channel")]
           .map((n) => `${n.getAttribute("fav")}|${W.rawChannelKey(n, n.parentNode.nodeName === "dvbs_radio_list" ? "radio" : "tv")}`)

@@ -1,27 +1,18 @@
 // Opening lists through the native dialog, the start-up file, and a new favourites list.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { after, before, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { channelXml, mainListXml } from "./workspace_fixture.mjs";
 import { fakeDialogs, openPage, pageTexts, pairFavXml, pairMainXml, utf16le } from "./files_fixture.mjs";
 
-let dialogs, service, browser, page;
-before(async () => {
+let dialogs;
+before(() => {
   dialogs = fakeDialogs();
-  service = await startService({ env: dialogs.env });
-  browser = await launchBrowser();
 });
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-  dialogs?.cleanup();
-});
-beforeEach(async () => {
-  await page?.close();
-  page = await openPage(browser, service.url);
-});
+const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
+after(() => dialogs?.cleanup());
 
-const statusIs = (text) => page.waitForFunction((t) => document.getElementById("statusText").textContent === t, text);
+const statusIs = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent === t, text);
 
 describe("opening through the dialog", () => {
   test("a favourites file chosen with Open File, then a UTF-16LE main list chosen with Open Favorites, give the pair", async () => {
@@ -29,18 +20,18 @@ describe("opening through the dialog", () => {
     dialogs.write("channel_list.xml", utf16le(pairMainXml().replace(' encoding="UTF-8"', ' encoding="UTF-16"')));
 
     dialogs.answer("fav_list.xml");
-    await page.click("#openChannelBtn");
+    await ctx.page.click("#openChannelBtn");
     await statusIs("fav_list.xml loaded · now open the matching channel list");
-    assert.equal((await pageTexts(page, ["toast"])).toast, "fav_list.xml opened · select the matching channel list");
+    assert.equal((await pageTexts(ctx.page, ["toast"])).toast, "fav_list.xml opened · select the matching channel list");
     assert.deepEqual(
-      await page.evaluate(() => [S.channelDoc, S.favFileName, S.source.fav, S.favImportMode, S.format]),
+      await ctx.page.evaluate(() => [S.channelDoc, S.favFileName, S.source.fav, S.favImportMode, S.format]),
       [null, "fav_list.xml", "file", "receiver-bitmask", "none"],
     );
 
     dialogs.answer("channel_list.xml");
-    await page.click("#openFavBtn");
+    await ctx.page.click("#openFavBtn");
     await statusIs("channel_list.xml loaded · Velmora XML");
-    assert.deepEqual(await pageTexts(page, ["toast", "validationState", "channelFileChip", "favFileChip", "tvCount"]), {
+    assert.deepEqual(await pageTexts(ctx.page, ["toast", "validationState", "channelFileChip", "favFileChip", "tvCount"]), {
       toast: "Velmora XML loaded and ready",
       validationState: "XML pair loaded · diagnostics not run",
       channelFileChip: "channel_list.xml",
@@ -48,27 +39,27 @@ describe("opening through the dialog", () => {
       tvCount: "6",
     });
     // F2's mask 3 became one record per group; the repair that follows groups them by number.
-    const favorites = await page.evaluate(() => S.favChannels.map((m) => `${m.name}:${m.fav}`));
+    const favorites = await ctx.page.evaluate(() => S.favChannels.map((m) => `${m.name}:${m.fav}`));
     assert.deepEqual(favorites, ["F1:1", "F2:1", "F2:2"]);
-    assert.deepEqual(await page.evaluate(() => [S.format, S.history.length, S.future.length]), ["velmora-xml", 0, 0]);
+    assert.deepEqual(await ctx.page.evaluate(() => [S.format, S.history.length, S.future.length]), ["velmora-xml", 0, 0]);
   });
 
   test("a main list alone says favourites are optional", async () => {
     dialogs.write("main.xml", mainListXml());
     dialogs.answer("main.xml");
-    await page.click("#overviewOpenChannelBtn");
+    await ctx.page.click("#overviewOpenChannelBtn");
     await statusIs("main.xml loaded · edit channels now, or open/create Favorites later");
-    assert.deepEqual(await pageTexts(page, ["toast", "validationState"]), {
+    assert.deepEqual(await pageTexts(ctx.page, ["toast", "validationState"]), {
       toast: "Channel XML opened. Favorites are optional.",
       validationState: "Channel XML ready · Favorites optional",
     });
-    assert.equal(await page.evaluate(() => document.getElementById("createFavBtn").disabled), false);
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("createFavBtn").disabled), false);
   });
 
   test("files that cannot be opened are refused with their message and leave the workspace as it was", async () => {
     dialogs.write("main.xml", mainListXml());
     dialogs.answer("main.xml");
-    await page.click("#openChannelBtn");
+    await ctx.page.click("#openChannelBtn");
     await statusIs("main.xml loaded · edit channels now, or open/create Favorites later");
 
     const cases = [
@@ -81,18 +72,18 @@ describe("opening through the dialog", () => {
     for (const [name, content, message] of cases) {
       dialogs.write(name, content);
       dialogs.answer(name);
-      await page.click("#openChannelBtn");
+      await ctx.page.click("#openChannelBtn");
       await statusIs("Open failed");
-      assert.equal((await pageTexts(page, ["toast"])).toast, `Open failed: ${message}`, name);
-      assert.deepEqual(await page.evaluate(() => [S.channelFileName, S.tv.length, S.dirty]), ["main.xml", 3, false], name);
+      assert.equal((await pageTexts(ctx.page, ["toast"])).toast, `Open failed: ${message}`, name);
+      assert.deepEqual(await ctx.page.evaluate(() => [S.channelFileName, S.tv.length, S.dirty]), ["main.xml", 3, false], name);
     }
   });
 
   test("a cancelled dialog only says so", async () => {
     dialogs.answer(null);
-    await page.click("#openFavBtn");
+    await ctx.page.click("#openFavBtn");
     await statusIs("File selection cancelled");
-    assert.equal(await page.evaluate(() => document.getElementById("toast").classList.contains("show")), false);
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("toast").classList.contains("show")), false);
   });
 
   test("group numbers stored as values: the user keeps them or reads them as masks", async () => {
@@ -105,22 +96,22 @@ describe("opening through the dialog", () => {
       ["confirmOk", "legacy-v4-ordinal", 5],
       ["confirmCancel", "receiver-bitmask", 7],
     ]) {
-      await page.reload();
-      await page.evaluate(async () => {
+      await ctx.page.reload();
+      await ctx.page.evaluate(async () => {
         await (await import("/app.js")).ready;
         window.S = (await import("/app/workspace/state.js")).state;
       });
       dialogs.answer("v4.xml");
-      await page.click("#openFavBtn");
-      await page.waitForSelector("#confirmModal.open");
-      assert.deepEqual(await pageTexts(page, ["confirmTitle", "confirmOk", "confirmCancel"]), {
+      await ctx.page.click("#openFavBtn");
+      await ctx.page.waitForSelector("#confirmModal.open");
+      assert.deepEqual(await pageTexts(ctx.page, ["confirmTitle", "confirmOk", "confirmCancel"]), {
         confirmTitle: "Repair V4 favorite values",
         confirmOk: "Repair V4 file",
         confirmCancel: "Open as bitmask",
       });
-      await page.click(`#${button}`);
+      await ctx.page.click(`#${button}`);
       await statusIs("v4.xml loaded · now open the matching channel list");
-      const favDoc = await page.evaluate(() => [S.favImportMode, S.favDoc.querySelectorAll("dvbs_video_list > channel").length]);
+      const favDoc = await ctx.page.evaluate(() => [S.favImportMode, S.favDoc.querySelectorAll("dvbs_video_list > channel").length]);
       assert.deepEqual(favDoc, [mode, count]);
     }
   });
@@ -138,21 +129,21 @@ describe("a new favourites list", () => {
   test("asks before clearing markers, copies the first 30 groups, and opens the Favorites view", async () => {
     dialogs.write("marked.xml", markedMainList());
     dialogs.answer("marked.xml");
-    await page.click("#openChannelBtn");
+    await ctx.page.click("#openChannelBtn");
     await statusIs("marked.xml loaded · edit channels now, or open/create Favorites later");
-    assert.equal(await page.evaluate(() => S.tv.filter((m) => m.fav !== "0").length), 1);
+    assert.equal(await ctx.page.evaluate(() => S.tv.filter((m) => m.fav !== "0").length), 1);
 
-    await page.click("#createFavBtn");
-    await page.waitForSelector("#confirmModal.open");
-    assert.equal((await pageTexts(page, ["confirmTitle"])).confirmTitle, "Create new favorites list");
-    await page.click("#confirmCancel");
-    assert.equal(await page.evaluate(() => S.favDoc), null);
+    await ctx.page.click("#createFavBtn");
+    await ctx.page.waitForSelector("#confirmModal.open");
+    assert.equal((await pageTexts(ctx.page, ["confirmTitle"])).confirmTitle, "Create new favorites list");
+    await ctx.page.click("#confirmCancel");
+    assert.equal(await ctx.page.evaluate(() => S.favDoc), null);
 
-    await page.click("#overviewCreateFavBtn");
-    await page.waitForSelector("#confirmModal.open");
-    await page.click("#confirmOk");
-    await page.waitForFunction(() => document.getElementById("toast").textContent.startsWith("New empty favorites list created."));
-    const created = await page.evaluate(() => ({
+    await ctx.page.click("#overviewCreateFavBtn");
+    await ctx.page.waitForSelector("#confirmModal.open");
+    await ctx.page.click("#confirmOk");
+    await ctx.page.waitForFunction(() => document.getElementById("toast").textContent.startsWith("New empty favorites list created."));
+    const created = await ctx.page.evaluate(() => ({
       groups: [...S.favDoc.querySelectorAll("fav_group > fav")].map((g) => `${g.getAttribute("favName")}/${g.getAttribute("numble")}`),
       marked: S.tv.concat(S.radio).filter((m) => m.fav !== "0").length,
       view: S.activeView,
@@ -165,7 +156,7 @@ describe("a new favourites list", () => {
     assert.deepEqual(created.names, ["fav_list.xml", "new", true, "Create favorites list"]);
 
     // The buttons are disabled now; the command itself still refuses to replace an open list.
-    const kept = await page.evaluate(async () => {
+    const kept = await ctx.page.evaluate(async () => {
       const before = S.favDoc;
       await (await import("/app/formats/new_favorites.js")).createNewFavoritesList();
       return [S.favDoc === before, document.getElementById("toast").textContent];
@@ -176,11 +167,11 @@ describe("a new favourites list", () => {
   test("without groups in the main list it makes FAV01 to FAV30 without asking", async () => {
     dialogs.write("plain.xml", mainListXml().replace(/<fav_group>[\s\S]*?<\/fav_group>/, ""));
     dialogs.answer("plain.xml");
-    await page.click("#openChannelBtn");
+    await ctx.page.click("#openChannelBtn");
     await statusIs("plain.xml loaded · edit channels now, or open/create Favorites later");
-    await page.click("#createFavBtn");
-    await page.waitForFunction(() => window.S.favDoc);
-    const names = await page.evaluate(() => [...S.favDoc.querySelectorAll("fav_group > fav")].map((g) => g.getAttribute("favName")));
+    await ctx.page.click("#createFavBtn");
+    await ctx.page.waitForFunction(() => window.S.favDoc);
+    const names = await ctx.page.evaluate(() => [...S.favDoc.querySelectorAll("fav_group > fav")].map((g) => g.getAttribute("favName")));
     assert.equal(names.length, 30);
     assert.deepEqual([names[0], names[9], names[29]], ["FAV01", "FAV10", "FAV30"]);
   });

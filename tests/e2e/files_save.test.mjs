@@ -1,43 +1,34 @@
 // Save + Backup and Export through the native save dialog, read back from disk.
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
-import { after, before, beforeEach, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { after, before, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { mainListXml } from "./workspace_fixture.mjs";
 import { channelRows, fakeDialogs, openPage, pageTexts, pairFavXml, pairMainXml } from "./files_fixture.mjs";
 
-let dialogs, service, browser, page;
-before(async () => {
+let dialogs;
+before(() => {
   dialogs = fakeDialogs();
-  service = await startService({ env: dialogs.env });
-  browser = await launchBrowser();
 });
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-  dialogs?.cleanup();
-});
-beforeEach(async () => {
-  await page?.close();
-  page = await openPage(browser, service.url);
-});
+const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
+after(() => dialogs?.cleanup());
 
 const statusStarts = (text) =>
-  page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
+  ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 
 async function openPair(mainName = "channel_list.xml", favName = "fav_list.xml") {
   dialogs.write(mainName, pairMainXml());
   dialogs.write(favName, pairFavXml());
   for (const name of [mainName, favName]) {
     dialogs.answer(name);
-    await page.click("#openChannelBtn");
+    await ctx.page.click("#openChannelBtn");
     await statusStarts(`${name} loaded`);
   }
 }
 
 // Runs a command of the page to its end (a quiet cancel leaves no other sign).
 function run(module, name) {
-  return page.evaluate(async ([module, name]) => (await import(`/app/formats/${module}.js`))[name](), [module, name]);
+  return ctx.page.evaluate(async ([module, name]) => (await import(`/app/formats/${module}.js`))[name](), [module, name]);
 }
 
 const DECLARATION = "<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n";
@@ -58,9 +49,9 @@ describe("Save + Backup", () => {
     await openPair();
     const original = dialogs.read("channel_list.xml");
     dialogs.answer("channel_list.xml", "fav_list.xml");
-    await page.click("#saveBtn");
+    await ctx.page.click("#saveBtn");
     await statusStarts("Receiver-safe pair saved");
-    assert.deepEqual(await pageTexts(page, ["statusText", "toast", "dirtyChip"]), {
+    assert.deepEqual(await pageTexts(ctx.page, ["statusText", "toast", "dirtyChip"]), {
       statusText: "Receiver-safe pair saved · 1 duplicate services removed · 2 favorite channels reordered.",
       toast: "Receiver-safe Channel and Favorites XML saved",
       dirtyChip: "Saved",
@@ -69,39 +60,39 @@ describe("Save + Backup", () => {
     const saved = [dialogs.read("channel_list.xml"), dialogs.read("fav_list.xml")];
     assertReceiverSafePair(...saved);
     // The workspace keeps its editing form: the duplicate record is still there.
-    assert.equal(await page.evaluate(() => S.tv.length), 6);
+    assert.equal(await ctx.page.evaluate(() => S.tv.length), 6);
 
     const backups = readdirSync(dialogs.folder).filter((n) => /^channel_list_backup_\d{8}-\d{6}\.xml$/.test(n));
     assert.equal(backups.length, 1);
     assert.deepEqual(dialogs.read(backups[0]), original);
 
     // Opened again and saved unedited, the pair is written byte for byte as before.
-    await page.reload();
-    await page.evaluate(async () => {
+    await ctx.page.reload();
+    await ctx.page.evaluate(async () => {
       await (await import("/app.js")).ready;
       window.S = (await import("/app/workspace/state.js")).state;
     });
     for (const name of ["channel_list.xml", "fav_list.xml"]) {
       dialogs.answer(name);
-      await page.click("#openChannelBtn");
+      await ctx.page.click("#openChannelBtn");
       await statusStarts(`${name} loaded`);
     }
     dialogs.answer("again_channels.xml", "again_favs.xml");
-    await page.keyboard.press("Control+s");
+    await ctx.page.keyboard.press("Control+s");
     await statusStarts("Receiver-safe pair saved");
     assert.deepEqual(dialogs.read("again_channels.xml"), saved[0]);
     assert.deepEqual(dialogs.read("again_favs.xml"), saved[1]);
     // Names chosen in the dialogs are proposed next time.
-    assert.deepEqual(await page.evaluate(() => [S.channelFileName, S.favFileName]), ["again_channels.xml", "again_favs.xml"]);
+    assert.deepEqual(await ctx.page.evaluate(() => [S.channelFileName, S.favFileName]), ["again_channels.xml", "again_favs.xml"]);
   });
 
   test("a main list alone is written as one file", async () => {
     dialogs.write("mine.xml", mainListXml());
     dialogs.answer("mine.xml");
-    await page.click("#openChannelBtn");
+    await ctx.page.click("#openChannelBtn");
     await statusStarts("mine.xml loaded");
     dialogs.answer("out.xml");
-    await page.click("#saveBtn");
+    await ctx.page.click("#saveBtn");
     await statusStarts("Channel XML saved successfully.");
     assert.deepEqual(dialogs.proposedNames(), ["mine.xml"]);
     const written = dialogs.read("out.xml").toString("utf8");
@@ -111,47 +102,47 @@ describe("Save + Backup", () => {
 
   test("cancelling the first dialog writes nothing; cancelling the second keeps the main list written", async () => {
     await openPair();
-    await page.evaluate(() => S.tv[0].node.setAttribute("name", "A edited"));
-    await page.evaluate(async () => (await import("/app/workspace/models.js")).markDirty("channel", "edited"));
+    await ctx.page.evaluate(() => S.tv[0].node.setAttribute("name", "A edited"));
+    await ctx.page.evaluate(async () => (await import("/app/workspace/models.js")).markDirty("channel", "edited"));
     const before = readdirSync(dialogs.folder).sort();
 
     dialogs.answer(null);
     await run("save", "saveAll");
     assert.deepEqual(readdirSync(dialogs.folder).sort(), before);
-    assert.equal(await page.evaluate(() => document.getElementById("statusText").textContent), "Opening native Windows save dialog…");
-    assert.equal(await page.evaluate(() => document.getElementById("toast").textContent.includes("failed")), false);
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent), "Opening native Windows save dialog…");
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("toast").textContent.includes("failed")), false);
 
     dialogs.answer("renamed.xml", null);
     await run("save", "saveAll");
     assert.deepEqual(readdirSync(dialogs.folder).sort(), [...before, "renamed.xml"].sort());
     assert.ok(channelRows(dialogs.read("renamed.xml").toString("utf8")).includes("A edited|1|0"));
-    assert.deepEqual(await page.evaluate(() => [S.channelFileName, S.favFileName, S.dirty]), ["renamed.xml", "fav_list.xml", true]);
+    assert.deepEqual(await ctx.page.evaluate(() => [S.channelFileName, S.favFileName, S.dirty]), ["renamed.xml", "fav_list.xml", true]);
   });
 
   test("a failing dialog ends the save with the host's message", async () => {
     await openPair();
     dialogs.answer(5);
-    await page.click("#saveBtn");
+    await ctx.page.click("#saveBtn");
     await statusStarts("Save failed");
-    assert.equal((await pageTexts(page, ["toast"])).toast, "Save failed: Windows save dialog error: 0x5");
+    assert.equal((await pageTexts(ctx.page, ["toast"])).toast, "Save failed: Windows save dialog error: 0x5");
   });
 });
 
 describe("Export", () => {
   test("the pair goes out as exactly channel_list.xml and fav_list.xml and the workspace stays as it was", async () => {
     await openPair("my_channels.xml", "my_favs.xml");
-    const flags = await page.evaluate(() => [S.dirty, S.channelFileName, S.favFileName, S.source.channel, S.source.fav]);
+    const flags = await ctx.page.evaluate(() => [S.dirty, S.channelFileName, S.favFileName, S.source.channel, S.source.fav]);
     dialogs.answer("channel_list.xml", "fav_list.xml");
-    await page.click("#exportBtn");
+    await ctx.page.click("#exportBtn");
     await statusStarts("Device pair exported");
-    assert.deepEqual(await pageTexts(page, ["statusText", "toast"]), {
+    assert.deepEqual(await pageTexts(ctx.page, ["statusText", "toast"]), {
       statusText: "Device pair exported · 1 duplicate service(s) removed · 2 favorite channel(s) aligned to main order",
       toast: "Receiver-safe XML pair exported",
     });
     assert.deepEqual(dialogs.proposedNames(), ["channel_list.xml", "fav_list.xml"]);
     assertReceiverSafePair(dialogs.read("channel_list.xml"), dialogs.read("fav_list.xml"));
     assert.deepEqual(
-      await page.evaluate(() => [S.dirty, S.channelFileName, S.favFileName, S.source.channel, S.source.fav]),
+      await ctx.page.evaluate(() => [S.dirty, S.channelFileName, S.favFileName, S.source.channel, S.source.fav]),
       flags,
     );
   });
@@ -161,6 +152,6 @@ describe("Export", () => {
     dialogs.answer("export_main.xml", null);
     await run("save", "exportDevicePair");
     assert.ok(readdirSync(dialogs.folder).includes("export_main.xml"));
-    assert.equal(await page.evaluate(() => document.getElementById("statusText").textContent.startsWith("Opening native")), true);
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent.startsWith("Opening native")), true);
   });
 });

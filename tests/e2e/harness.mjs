@@ -4,7 +4,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, before } from "node:test";
+import { after, before, beforeEach } from "node:test";
 import { chromium } from "playwright-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -65,17 +65,26 @@ export async function launchBrowser() {
   return context;
 }
 
-// For a test file: starts the program and a browser once before its tests and ends both after.
-// The returned object gets `service` and `browser` when the tests run.
-export function useServiceAndBrowser(options) {
-  const env = {};
+// For a test file: starts the program and a browser before its tests and ends both after.
+// `args` and `env` go to the program; `env` may be a function, read at start, when it needs what the
+// file's own `before` made. `openPage(browser, url)` opens the page the tests share, or a fresh one
+// before every test with `pagePerTest` (closing the one before). The returned object holds
+// `service`, `browser` and `page` while the tests run.
+export function useServiceAndBrowser({ args, env, openPage, pagePerTest = false } = {}) {
+  const ctx = {};
+  const newPage = async () => {
+    await ctx.page?.close();
+    ctx.page = await openPage(ctx.browser, ctx.service.url);
+  };
   before(async () => {
-    env.service = await startService(options);
-    env.browser = await launchBrowser();
+    ctx.service = await startService({ args, env: typeof env === "function" ? env() : env });
+    ctx.browser = await launchBrowser();
+    if (openPage && !pagePerTest) await newPage();
   });
+  if (openPage && pagePerTest) beforeEach(newPage);
   after(async () => {
-    await env.browser?.close();
-    await env.service?.stop();
+    await ctx.browser?.close();
+    await ctx.service?.stop();
   });
-  return env;
+  return ctx;
 }

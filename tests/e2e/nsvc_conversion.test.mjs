@@ -4,8 +4,8 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, beforeEach, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
-import { buildDatabase, dvb, favRow, lnbRow, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { buildDatabase, dvb, favRow, lnbRow, openReadyPage, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
 // 33 groups inserted from the largest id down; the one with id 72 has no name.
 const GROUP_IDS = Array.from({ length: 33 }, (_, i) => 100 - i);
@@ -22,30 +22,30 @@ const FIXTURE = [
   svcRow({ id: 4, idx: 0, type: 1, tp: 20, sid: 504, name: dvb("Radio"), fav: 0 }),
 ];
 
-let dir, service, browser, page;
-before(async () => {
+let dir;
+before(() => {
   dir = mkdtempSync(path.join(tmpdir(), "orv-nsvc-"));
   buildDatabase(path.join(dir, "edge.nsvc"), FIXTURE);
-  service = await startService();
-  browser = await launchBrowser();
-  page = await browser.newPage();
-  await page.goto(service.url);
-  await page.waitForFunction(() => document.getElementById("statusText")?.textContent.startsWith("Ready"));
-  await page.evaluate(async () => {
-    const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/workspace/validation.js", "/app/formats/bytes.js", "/app/formats/nsvc.js"];
-    window.W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
-  });
 });
 
-after(async () => {
-  await browser?.close();
-  await service?.stop();
+const ctx = useServiceAndBrowser({
+  async openPage(browser, url) {
+    const page = await openReadyPage(browser, url);
+    await page.evaluate(async () => {
+      const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/workspace/validation.js", "/app/formats/bytes.js", "/app/formats/nsvc.js"];
+      window.W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
+    });
+    return page;
+  },
+});
+
+after(() => {
   if (dir) rmSync(dir, { recursive: true, force: true });
 });
 
 // Opens bytes straight through the NSVC loader; answers the error message, or null.
 function openBytes(bytes, name) {
-  return page.evaluate(
+  return ctx.page.evaluate(
     async ({ content, name }) => {
       try {
         await W.loadNsvcFile(W.base64ToFile(content, name));
@@ -67,7 +67,7 @@ describe("an NSVC snapshot as documents", () => {
   before(openEdge);
 
   test("satellites show their LNB with defaults, and rows without a satellite are left out", async () => {
-    const seen = await page.evaluate(() => ({
+    const seen = await ctx.page.evaluate(() => ({
       sats: Array.from(W.state.channelDoc.querySelectorAll("sat"), (s) =>
         ["name", "angle", "LNB", "LNB2", "DiSeqc", "selected", "orv_nsvc_lnb1"].map((a) => s.getAttribute(a)).join("/"),
       ),
@@ -87,7 +87,7 @@ describe("an NSVC snapshot as documents", () => {
   });
 
   test("a channel carries every attribute in its order", async () => {
-    const channel = await page.evaluate(() => {
+    const channel = await ctx.page.evaluate(() => {
       const node = W.state.channelDoc.querySelector('dvbs_video_list > channel[name="Typed"]');
       return node.getAttributeNames().map((name) => `${name}=${node.getAttribute(name)}`);
     });
@@ -102,7 +102,7 @@ describe("an NSVC snapshot as documents", () => {
   });
 
   test("the 32 groups with the smallest ids are kept, and each membership is one favourites record", async () => {
-    const seen = await page.evaluate(() => ({
+    const seen = await ctx.page.evaluate(() => ({
       groups: Array.from(W.state.favDoc.querySelectorAll("fav_group > fav"), (g) =>
         ["favName", "numble", "orv_nsvc_id", "orv_nsvc_bit"].map((a) => g.getAttribute(a)).join("/"),
       ),
@@ -128,9 +128,9 @@ describe("the documents as a save request", () => {
   beforeEach(openEdge);
 
   test("unchanged documents go back with their ids, display texts and signed masks", async () => {
-    const payload = await page.evaluate(() => W.buildNsvcExportPayload());
+    const payload = await ctx.page.evaluate(() => W.buildNsvcExportPayload());
     assert.equal(payload.name, "edge.nsvc");
-    assert.equal(payload.token, await page.evaluate(() => W.state.adapterMeta.token));
+    assert.equal(payload.token, await ctx.page.evaluate(() => W.state.adapterMeta.token));
     assert.deepEqual(payload.satellites[0], {
       client_key: "sat-1", original_id: 1, name: "Astra", angle: 192, selected: 1,
       lnb1: 9750, lnb2: 10600, diseqc: 3, original_lnb1: 5, original_lnb2: 5,
@@ -153,7 +153,7 @@ describe("the documents as a save request", () => {
   });
 
   test("names are sent as the snapshot had them until they really change", async () => {
-    const names = await page.evaluate(() => {
+    const names = await ctx.page.evaluate(() => {
       const channel = W.state.channelDoc.querySelector('dvbs_video_list > channel[name="Typed"]');
       const sent = () => W.buildNsvcExportPayload().services.find((s) => s.original_id === 1).name;
       channel.setAttribute("name", "Renamed");
@@ -165,7 +165,7 @@ describe("the documents as a save request", () => {
   });
 
   test("editor-made elements get new keys and are matched by their tuning", async () => {
-    const seen = await page.evaluate(() => {
+    const seen = await ctx.page.evaluate(() => {
       const doc = W.state.channelDoc;
       const copy = doc.querySelector('dvbs_video_list > channel[name="Typed"]').cloneNode(true);
       for (const name of ["orv_nsvc_id", "orv_nsvc_key", "orv_nsvc_tp_id", "orv_raw_id"]) copy.removeAttribute(name);
@@ -185,7 +185,7 @@ describe("the documents as a save request", () => {
   });
 
   test("a favourite in the 32nd group sets the sign bit of the mask", async () => {
-    const masks = await page.evaluate(() => {
+    const masks = await ctx.page.evaluate(() => {
       const records = Array.from(W.state.favDoc.querySelectorAll("dvbs_video_list > channel"));
       for (const record of records) if (record.getAttribute("name") === "Everywhere" && record.getAttribute("fav") !== "32") record.remove();
       records.find((record) => record.getAttribute("name") === "Typed").setAttribute("fav", "32");
@@ -196,7 +196,7 @@ describe("the documents as a save request", () => {
   });
 
   test("refusals carry their messages, and validation reports the request's own failure", async () => {
-    const messages = await page.evaluate(() => {
+    const messages = await ctx.page.evaluate(() => {
       const attempt = (change) => {
         const saved = { format: W.state.format, meta: W.state.adapterMeta };
         change();
@@ -230,11 +230,11 @@ describe("the documents as a save request", () => {
 
 describe("opening refused by the host", () => {
   test("leaves the workspace as it was, with the host's message", async () => {
-    await page.evaluate(() => (W.previousDoc = W.state.channelDoc));
+    await ctx.page.evaluate(() => (W.previousDoc = W.state.channelDoc));
     const header = Buffer.concat([Buffer.from("SQLite format 3\0"), Buffer.alloc(84)]);
     const message = await openBytes(header, "broken.nsvc");
     assert.match(message, /^SQLite /);
-    const unchanged = await page.evaluate(() => W.state.channelDoc === W.previousDoc && W.state.channelFileName);
+    const unchanged = await ctx.page.evaluate(() => W.state.channelDoc === W.previousDoc && W.state.channelFileName);
     assert.equal(unchanged, "edge.nsvc");
   });
 });

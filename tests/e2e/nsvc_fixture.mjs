@@ -1,4 +1,4 @@
-// NSVC databases built with the sqlite3 program, a fake file dialog, and readers of stored bytes.
+// NSVC databases built with the sqlite3 program, a fake file dialog, readers of stored bytes and a ready page.
 import { execFileSync } from "node:child_process";
 import { chmodSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -73,4 +73,12 @@ export function fakeDialog(dir) {
   };
   answer(1);
   return { env: { PATH: `${dir}:${process.env.PATH}` }, choose: (file) => answer(0, file), cancel: () => answer(1) };
+}
+
+// A fresh page once the program's start-up says it is ready.
+export async function openReadyPage(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById("statusText")?.textContent.startsWith("Ready"));
+  return page;
 }

@@ -4,8 +4,8 @@ import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
-import { buildDatabase, dvb, fakeDialog, favRow, lnbRow, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { buildDatabase, dvb, fakeDialog, favRow, lnbRow, openReadyPage, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
 const utf16 = (text) => Buffer.concat([Buffer.from([0x11]), Buffer.from(text, "utf16le").swap16()]);
 
@@ -33,38 +33,33 @@ const FIXTURE = [
   "INSERT INTO receiver_extra VALUES('model', X'00FF10'), ('region', 'EU');",
 ];
 
-let dir, dialog, service, browser, page;
+let dir, dialog;
 const fixture = () => path.join(dir, "receiver.nsvc");
 const saved = () => path.join(dir, "saved.nsvc");
 
-before(async () => {
+before(() => {
   dir = mkdtempSync(path.join(tmpdir(), "orv-nsvc-"));
   buildDatabase(fixture(), FIXTURE);
   copyFileSync(fixture(), path.join(dir, "pristine.nsvc"));
   dialog = fakeDialog(path.join(dir, "bin"));
-  service = await startService({ env: dialog.env });
-  browser = await launchBrowser();
-  page = await browser.newPage();
-  await page.goto(service.url);
-  await page.waitForFunction(() => document.getElementById("statusText")?.textContent.startsWith("Ready"));
 });
 
-after(async () => {
-  await browser?.close();
-  await service?.stop();
+const ctx = useServiceAndBrowser({ env: () => dialog.env, openPage: openReadyPage });
+
+after(() => {
   if (dir) rmSync(dir, { recursive: true, force: true });
 });
 
 async function openThroughDialog(file) {
   dialog.choose(file);
-  await page.click("#openChannelBtn");
-  await page.waitForFunction(() => /loaded ·|failed/i.test(document.getElementById("statusText").textContent));
-  return page.evaluate(() => document.getElementById("statusText").textContent);
+  await ctx.page.click("#openChannelBtn");
+  await ctx.page.waitForFunction(() => /loaded ·|failed/i.test(document.getElementById("statusText").textContent));
+  return ctx.page.evaluate(() => document.getElementById("statusText").textContent);
 }
 
 // The workspace as texts: both documents written out, and each group's members by name.
 function workspaceTexts() {
-  return page.evaluate(async () => {
+  return ctx.page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");
     const { serialize } = await import("/app/workspace/xml.js");
     const members = {};
@@ -78,7 +73,7 @@ function workspaceTexts() {
 test("open, rename, move a favourite, save, and the database keeps everything else", async () => {
   assert.equal(await openThroughDialog(fixture()), "receiver.nsvc loaded · NSVC SQLite");
 
-  const opened = await page.evaluate(async () => {
+  const opened = await ctx.page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");
     const names = (selector) => Array.from(state.channelDoc.querySelectorAll(selector), (n) => n.getAttribute("name"));
     const groups = Array.from(state.favDoc.querySelectorAll("dvbs_video_list > channel, dvbs_radio_list > channel"), (n) =>
@@ -103,7 +98,7 @@ test("open, rename, move a favourite, save, and the database keeps everything el
     "Alpha/1/0", "BellRing/2/1", "Beta/1/0", "Beta/2/1", "Gamma/1/0", "Gamma/2/1", "Gamma/3/2", "Radio Ü/3/2",
   ]);
 
-  await page.evaluate(async () => {
+  await ctx.page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");
     const { pushHistory } = await import("/app/workspace/history.js");
     const { markDirty, rebuildModels } = await import("/app/workspace/models.js");
@@ -124,9 +119,9 @@ test("open, rename, move a favourite, save, and the database keeps everything el
   const edited = await workspaceTexts();
 
   dialog.choose(saved());
-  await page.click("#saveBtn");
-  await page.waitForFunction(() => /NSVC saved|failed|review/i.test(document.getElementById("statusText").textContent));
-  assert.equal(await page.evaluate(() => document.getElementById("statusText").textContent), "NSVC saved · saved.nsvc");
+  await ctx.page.click("#saveBtn");
+  await ctx.page.waitForFunction(() => /NSVC saved|failed|review/i.test(document.getElementById("statusText").textContent));
+  assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent), "NSVC saved · saved.nsvc");
 
   const out = saved();
   assert.deepEqual(query(out, "PRAGMA integrity_check"), [["ok"]]);
@@ -168,7 +163,7 @@ test("open, rename, move a favourite, save, and the database keeps everything el
 test("a cancelled save leaves the workspace's file name and writes nothing", async () => {
   assert.equal(await openThroughDialog(fixture()), "receiver.nsvc loaded · NSVC SQLite");
   dialog.cancel();
-  const result = await page.evaluate(async () => {
+  const result = await ctx.page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");
     const { saveNsvcFile } = await import("/app/formats/nsvc.js");
     try {

@@ -2,26 +2,26 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 
-const env = useServiceAndBrowser();
+const ctx = useServiceAndBrowser();
 
 test("the page takes its title from the desktop_session query", async () => {
-  const page = await env.browser.newPage();
-  await page.goto(env.service.url + "?desktop_session=ORV-DESKTOP-42-123456789");
+  const page = await ctx.browser.newPage();
+  await page.goto(ctx.service.url + "?desktop_session=ORV-DESKTOP-42-123456789");
   assert.equal(await page.title(), "ORV-DESKTOP-42-123456789");
 });
 
 test("without a session the page keeps the product title", async () => {
-  const page = await env.browser.newPage();
-  await page.goto(env.service.url);
+  const page = await ctx.browser.newPage();
+  await page.goto(ctx.service.url);
   assert.equal(await page.title(), "Orvanta V7.0.16");
 });
 
 test("the three scripts load with their script types and publish their globals", async () => {
-  const page = await env.browser.newPage();
+  const page = await ctx.browser.newPage();
   const failures = [];
   page.on("pageerror", (e) => failures.push(e.message));
   page.on("console", (m) => m.type() === "error" && failures.push(m.text()));
-  await page.goto(env.service.url);
+  await page.goto(ctx.service.url);
   await page.waitForLoadState("load");
   assert.deepEqual(await page.evaluate(() => [typeof ORV_EMOJI_DATA, typeof ORV_ADAPTERS]), ["object", "object"]);
   assert.deepEqual(failures, []);

@@ -3,23 +3,18 @@ import assert from "node:assert/strict";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { after, afterEach, before, beforeEach, describe, test } from "node:test";
+import { after, before, beforeEach, describe, test } from "node:test";
 import { startService, useServiceAndBrowser } from "./harness.mjs";
 import { loadLists, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openWorkspacePage(env.browser, env.service.url);
-});
-afterEach(() => page.close());
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, pagePerTest: true });
 
 // Adds markup to a view section, as a list view would have it.
 const addMarkup = (html) =>
-  page.evaluate((html) => document.getElementById("view-channels").insertAdjacentHTML("beforeend", html), html);
+  ctx.page.evaluate((html) => document.getElementById("view-channels").insertAdjacentHTML("beforeend", html), html);
 
 const options = (id) =>
-  page.evaluate((id) => {
+  ctx.page.evaluate((id) => {
     const box = document.getElementById(id);
     return { value: box.value, texts: Array.from(box.options, (option) => option.text) };
   }, id);
@@ -30,19 +25,19 @@ describe("satellite and transponder choice boxes", () => {
   );
 
   test("every rebuild refills the boxes; the satellite in use is chosen for the transponders", async () => {
-    await loadLists(page);
+    await loadLists(ctx.page);
     const satellites = ["Astra · 19.2E", "Hotbird · 13.0E"];
     assert.deepEqual(await options("channelSatFilter"), { value: "all", texts: ["All satellites", ...satellites] });
     assert.deepEqual(await options("favSatFilter"), { value: "all", texts: ["All satellites", ...satellites] });
     const tpSat = await options("tpSatSelect");
     assert.deepEqual(tpSat.texts, satellites);
-    assert.equal(tpSat.value, await page.evaluate(() => W.state.satellites[1].uid));
+    assert.equal(tpSat.value, await ctx.page.evaluate(() => W.state.satellites[1].uid));
     assert.deepEqual(await options("channelTpFilter"), { value: "all", texts: ["All transponders"] });
   });
 
   test("choices survive a rebuild while their elements exist and fall back to all when they do not", async () => {
-    await loadLists(page);
-    await page.evaluate(() => {
+    await loadLists(ctx.page);
+    await ctx.page.evaluate(() => {
       const astra = W.state.satellites[0];
       document.getElementById("channelSatFilter").value = astra.uid;
       W.state.filters.channelSat = astra.uid;
@@ -51,37 +46,37 @@ describe("satellite and transponder choice boxes", () => {
       W.rebuildModels();
     });
     assert.deepEqual(await options("channelTpFilter"), {
-      value: await page.evaluate(() => W.state.filters.channelTp),
+      value: await ctx.page.evaluate(() => W.state.filters.channelTp),
       texts: ["All transponders", "11362 H · SR 22000", "11362 H · SR 22000", "11494 H · SR 22000"],
     });
-    assert.equal((await options("channelSatFilter")).value, await page.evaluate(() => W.state.satellites[0].uid));
-    assert.equal(await page.evaluate(() => W.state.filters.channelTp), await page.evaluate(() => W.state.satellites[0].tps[2].__orvUid));
+    assert.equal((await options("channelSatFilter")).value, await ctx.page.evaluate(() => W.state.satellites[0].uid));
+    assert.equal(await ctx.page.evaluate(() => W.state.filters.channelTp), await ctx.page.evaluate(() => W.state.satellites[0].tps[2].__orvUid));
 
     // A document read again (as undo does) has new elements: the old choices no longer exist.
-    await loadLists(page, { channel: mainListXml() });
+    await loadLists(ctx.page, { channel: mainListXml() });
     assert.equal((await options("channelSatFilter")).value, "all");
     assert.deepEqual(await options("channelTpFilter"), { value: "all", texts: ["All transponders"] });
-    assert.equal(await page.evaluate(() => W.state.filters.channelTp), "all");
+    assert.equal(await ctx.page.evaluate(() => W.state.filters.channelTp), "all");
   });
 });
 
 describe("properties panes", () => {
   test("the closing button hides the pane and widens the list; showInspector brings it back", async () => {
     await addMarkup('<div id="channelLayout"><div id="channelList"></div><aside id="channelInspector"><button class="collapse-pane" data-collapse="channelInspector">×</button></aside></div>');
-    await page.evaluate(() => W.setView("channels", true));
-    const classes = () => page.evaluate(() => [document.getElementById("channelInspector").className, document.getElementById("channelLayout").className]);
-    await page.click(".collapse-pane");
+    await ctx.page.evaluate(() => W.setView("channels", true));
+    const classes = () => ctx.page.evaluate(() => [document.getElementById("channelInspector").className, document.getElementById("channelLayout").className]);
+    await ctx.page.click(".collapse-pane");
     assert.deepEqual(await classes(), ["collapsed", "inspector-collapsed"]);
-    assert.equal(await page.isVisible("#channelInspector"), false);
-    assert.equal(await page.textContent("#toast"), "Properties panel hidden. Double-click an item to open it again.");
-    await page.evaluate(() => W.showInspector("channelInspector"));
+    assert.equal(await ctx.page.isVisible("#channelInspector"), false);
+    assert.equal(await ctx.page.textContent("#toast"), "Properties panel hidden. Double-click an item to open it again.");
+    await ctx.page.evaluate(() => W.showInspector("channelInspector"));
     assert.deepEqual(await classes(), ["", ""]);
   });
 });
 
 describe("typing in editor fields", () => {
   test("keys typed in an editor field stay there; elsewhere Escape closes the dialog", async () => {
-    await page.evaluate(() => {
+    await ctx.page.evaluate(() => {
       const editor = document.createElement("div");
       editor.id = "editor";
       editor.innerHTML = W.fieldHtml("channelName", "Name", "BBC", { keyboard: true });
@@ -91,16 +86,16 @@ describe("typing in editor fields", () => {
       window.answers = [];
       W.confirmAction("Delete", "Delete?").then((answer) => window.answers.push(answer));
     });
-    await page.focus("#channelName");
-    await page.keyboard.press("Escape");
-    assert.equal(await page.evaluate(() => document.getElementById("confirmModal").classList.contains("open")), true);
-    await page.evaluate(() => document.activeElement.blur());
-    await page.keyboard.press("Escape");
-    assert.deepEqual(await page.evaluate(() => window.answers), [false]);
+    await ctx.page.focus("#channelName");
+    await ctx.page.keyboard.press("Escape");
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("confirmModal").classList.contains("open")), true);
+    await ctx.page.evaluate(() => document.activeElement.blur());
+    await ctx.page.keyboard.press("Escape");
+    assert.deepEqual(await ctx.page.evaluate(() => window.answers), [false]);
   });
 
   test("isTextEntryTarget knows where typing goes", async () => {
-    const results = await page.evaluate(() => {
+    const results = await ctx.page.evaluate(() => {
       const box = document.createElement("div");
       box.innerHTML = `<input id="t1"><input id="t2" type="file"><input id="t3" type="checkbox"><textarea id="t4"></textarea>
         <select id="t5"><option id="t6">A</option></select><div id="t7" contenteditable="true"><b id="t8">x</b></div>
@@ -109,22 +104,22 @@ describe("typing in editor fields", () => {
       return Object.fromEntries(Array.from({ length: 10 }, (_, i) => [`t${i + 1}`, W.isTextEntryTarget(document.getElementById(`t${i + 1}`))]));
     });
     assert.deepEqual(results, { t1: true, t2: false, t3: true, t4: true, t5: true, t6: true, t7: true, t8: true, t9: false, t10: false });
-    assert.equal(await page.evaluate(() => W.isTextEntryTarget(null)), false);
+    assert.equal(await ctx.page.evaluate(() => W.isTextEntryTarget(null)), false);
   });
 
   test("a press on a writable field focuses it even when the list under it keeps the press", async () => {
     await addMarkup('<div id="grabber"><input id="writable"><input id="readonly" readonly><input id="off" disabled></div>');
-    await page.evaluate(() => {
+    await ctx.page.evaluate(() => {
       W.setView("channels", true);
       document.getElementById("grabber").addEventListener("mousedown", (event) => event.preventDefault());
     });
     const focused = async (id) => {
-      await page.click(`#${id}`, { force: true });
-      await page.waitForTimeout(20);
-      return page.evaluate(() => document.activeElement.id);
+      await ctx.page.click(`#${id}`, { force: true });
+      await ctx.page.waitForTimeout(20);
+      return ctx.page.evaluate(() => document.activeElement.id);
     };
     assert.equal(await focused("writable"), "writable");
-    await page.evaluate(() => document.activeElement.blur());
+    await ctx.page.evaluate(() => document.activeElement.blur());
     assert.equal(await focused("readonly"), "");
   });
 });
@@ -142,7 +137,7 @@ describe("start-up file", () => {
   });
 
   test("an offered file reaches the loader under its name; a vanished one leaves only a console note", async () => {
-    const startPage = await env.browser.newPage();
+    const startPage = await ctx.browser.newPage();
     const notes = [];
     // The browser itself reports the failed request as an error; the page's own note is the warning.
     startPage.on("console", (message) => message.type() === "warning" && notes.push(message.text()));
@@ -166,7 +161,7 @@ describe("start-up file", () => {
   });
 
   test("the file is decoded byte for byte", async () => {
-    const bytes = await page.evaluate(async () => {
+    const bytes = await ctx.page.evaluate(async () => {
       const { base64ToFile } = await import("/app/formats/files.js");
       const file = base64ToFile("AP/+gHs=", "x.bin");
       return [file.name, Array.from(new Uint8Array(await file.arrayBuffer()))];

@@ -1,19 +1,17 @@
 // The confirmation and position dialogs, and Escape.
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { openWorkspacePage } from "./workspace_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openWorkspacePage(env.browser, env.service.url, { fakeClock: true });
+const ctx = useServiceAndBrowser({
+  openPage: (browser, url) => openWorkspacePage(browser, url, { fakeClock: true }),
+  pagePerTest: true,
 });
-afterEach(() => page.close());
 
 // Opens a dialog through its function and keeps its answer in window.answers.
 const ask = (call, options) =>
-  page.evaluate(
+  ctx.page.evaluate(
     ([call, options]) => {
       window.answers ??= [];
       const promise = call === "position" ? W.requestFavoritePosition(options) : W.confirmAction(...options);
@@ -22,22 +20,22 @@ const ask = (call, options) =>
     [call, options],
   );
 
-const answers = () => page.evaluate(() => window.answers ?? []);
+const answers = () => ctx.page.evaluate(() => window.answers ?? []);
 
 const dialogState = (id) =>
-  page.evaluate((id) => {
+  ctx.page.evaluate((id) => {
     const modal = document.getElementById(id);
     return { open: modal.classList.contains("open"), hidden: modal.getAttribute("aria-hidden") };
   }, id);
 
 const positionShown = () =>
-  page.evaluate(() => {
+  ctx.page.evaluate(() => {
     const input = document.getElementById("positionInput");
     return { min: input.min, max: input.max, value: input.value, hint: document.getElementById("positionHint").textContent };
   });
 
 async function typePosition(text) {
-  await page.fill("#positionInput", text);
+  await ctx.page.fill("#positionInput", text);
 }
 
 describe("position dialog", () => {
@@ -83,7 +81,7 @@ describe("position dialog", () => {
       await ask("position", options);
       assert.deepEqual(await positionShown(), shown);
       await typePosition(typed);
-      await page.click("#positionApply");
+      await ctx.page.click("#positionApply");
       assert.deepEqual(await answers(), [answer]);
       assert.deepEqual(await dialogState("positionModal"), { open: false, hidden: "true" });
     });
@@ -108,15 +106,15 @@ describe("position dialog", () => {
     await ask("position", { title: "Move 2 channels", text: "Where to?", min: 1, max: 300, value: 125 });
     assert.deepEqual(await dialogState("positionModal"), { open: true, hidden: "false" });
     assert.deepEqual(
-      await page.evaluate(() => [document.getElementById("positionTitle").textContent, document.getElementById("positionText").textContent]),
+      await ctx.page.evaluate(() => [document.getElementById("positionTitle").textContent, document.getElementById("positionText").textContent]),
       ["Move 2 channels", "Where to?"],
     );
     const focus = () =>
-      page.evaluate(() => {
+      ctx.page.evaluate(() => {
         const input = document.getElementById("positionInput");
         return [document.activeElement === input, input.value.slice(input.selectionStart ?? 0, input.selectionEnd ?? 0) || window.getSelection().toString()];
       });
-    await page.clock.runFor(60);
+    await ctx.page.clock.runFor(60);
     assert.deepEqual(await focus(), [true, "125"]);
   });
 
@@ -127,28 +125,28 @@ describe("position dialog", () => {
   for (const [name, key, typed, expected] of keyCases) {
     test(name, async () => {
       await ask("position", { min: 1, max: 9 });
-      await page.clock.runFor(60);
+      await ctx.page.clock.runFor(60);
       await typePosition(typed);
       // The document hears the key after the field, so it sees whether the default was suppressed.
-      await page.evaluate(() => document.addEventListener("keydown", (e) => (window.defaultPrevented = e.defaultPrevented), { once: true }));
-      await page.press("#positionInput", key);
+      await ctx.page.evaluate(() => document.addEventListener("keydown", (e) => (window.defaultPrevented = e.defaultPrevented), { once: true }));
+      await ctx.page.press("#positionInput", key);
       assert.deepEqual(await answers(), expected);
-      assert.equal(await page.evaluate(() => window.defaultPrevented), true);
+      assert.equal(await ctx.page.evaluate(() => window.defaultPrevented), true);
     });
   }
 
   test("Cancel answers null; closing again answers nothing more", async () => {
     await ask("position", { min: 1, max: 9, value: 4 });
-    await page.click("#positionCancel");
-    await page.evaluate(() => W.closePosition(true));
+    await ctx.page.click("#positionCancel");
+    await ctx.page.evaluate(() => W.closePosition(true));
     assert.deepEqual(await answers(), [null]);
   });
 
   test("a second request takes the dialog over and only the newest is answered", async () => {
     await ask("position", { title: "First", min: 1, max: 5, value: 2 });
     await ask("position", { title: "Second", min: 1, max: 20, value: 12 });
-    assert.equal(await page.textContent("#positionTitle"), "Second");
-    await page.click("#positionApply");
+    assert.equal(await ctx.page.textContent("#positionTitle"), "Second");
+    await ctx.page.click("#positionApply");
     assert.deepEqual(await answers(), [12]);
   });
 });
@@ -158,31 +156,31 @@ describe("confirmation dialog", () => {
     await ask("confirm", ["Delete satellites", "Delete 3 satellites?", { okLabel: "Delete", cancelLabel: "Keep" }]);
     assert.deepEqual(await dialogState("confirmModal"), { open: true, hidden: "false" });
     assert.deepEqual(
-      await page.evaluate(() => ["confirmTitle", "confirmText", "confirmOk", "confirmCancel"].map((id) => document.getElementById(id).textContent)),
+      await ctx.page.evaluate(() => ["confirmTitle", "confirmText", "confirmOk", "confirmCancel"].map((id) => document.getElementById(id).textContent)),
       ["Delete satellites", "Delete 3 satellites?", "Delete", "Keep"],
     );
-    assert.equal(await page.getAttribute("#confirmOk", "class"), "btn danger");
-    await page.click("#confirmOk");
+    assert.equal(await ctx.page.getAttribute("#confirmOk", "class"), "btn danger");
+    await ctx.page.click("#confirmOk");
 
     await ask("confirm", ["Apply", "Apply the feed?", { primary: true }]);
     assert.deepEqual(
-      await page.evaluate(() => [document.getElementById("confirmOk").className, document.getElementById("confirmOk").textContent, document.getElementById("confirmCancel").textContent]),
+      await ctx.page.evaluate(() => [document.getElementById("confirmOk").className, document.getElementById("confirmOk").textContent, document.getElementById("confirmCancel").textContent]),
       ["btn primary", "Confirm", "Cancel"],
     );
-    await page.click("#confirmCancel");
+    await ctx.page.click("#confirmCancel");
     assert.deepEqual(await answers(), [true, false]);
     assert.deepEqual(await dialogState("confirmModal"), { open: false, hidden: "true" });
-    assert.equal(await page.evaluate(() => W.state.confirmResolve), null);
+    assert.equal(await ctx.page.evaluate(() => W.state.confirmResolve), null);
   });
 });
 
 describe("Escape", () => {
   test("closes whichever dialog is open without applying it", async () => {
     await ask("confirm", ["Start new session", "Close?", {}]);
-    await page.keyboard.press("Escape");
+    await ctx.page.keyboard.press("Escape");
     await ask("position", { min: 1, max: 9, value: 3 });
-    await page.evaluate(() => document.activeElement.blur());
-    await page.keyboard.press("Escape");
+    await ctx.page.evaluate(() => document.activeElement.blur());
+    await ctx.page.keyboard.press("Escape");
     assert.deepEqual(await answers(), [false, null]);
     assert.deepEqual([await dialogState("confirmModal"), await dialogState("positionModal")], [
       { open: false, hidden: "true" },
@@ -191,8 +189,8 @@ describe("Escape", () => {
   });
 
   test("with no dialog open it leaves the page as it is", async () => {
-    await page.evaluate(() => W.setView("about"));
-    await page.keyboard.press("Escape");
-    assert.deepEqual(await page.evaluate(() => [W.state.activeView, W.state.confirmResolve, W.state.positionResolve]), ["about", null, null]);
+    await ctx.page.evaluate(() => W.setView("about"));
+    await ctx.page.keyboard.press("Escape");
+    assert.deepEqual(await ctx.page.evaluate(() => [W.state.activeView, W.state.confirmResolve, W.state.positionResolve]), ["about", null, null]);
   });
 });

@@ -1,25 +1,23 @@
 // The page frame: what it starts with, switching views, the new-session button and leaving.
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { favListXml, loadLists, openWorkspacePage, pageTexts } from "./workspace_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openWorkspacePage(env.browser, env.service.url, { fakeClock: true });
+const ctx = useServiceAndBrowser({
+  openPage: (browser, url) => openWorkspacePage(browser, url, { fakeClock: true }),
+  pagePerTest: true,
 });
-afterEach(() => page.close());
 
 const shownToast = () =>
-  page.evaluate(() => {
+  ctx.page.evaluate(() => {
     const box = document.getElementById("toast");
     return box.classList.contains("show") ? box.textContent : null;
   });
 
 // The shown view as the page draws it: the active tab, the active sections and the state field.
 const shownView = () =>
-  page.evaluate(() => ({
+  ctx.page.evaluate(() => ({
     tabs: Array.from(document.querySelectorAll(".tab.active"), (tab) => tab.dataset.view),
     sections: Array.from(document.querySelectorAll(".view.active"), (section) => section.id),
     state: W.state.activeView,
@@ -30,7 +28,7 @@ const viewIs = (name) => ({ tabs: [name], sections: [`view-${name}`], state: nam
 describe("start-up", () => {
   test("the page starts empty with its whole frame, the list tabs disabled and the overview shown", async () => {
     assert.deepEqual(
-      await pageTexts(page, [
+      await pageTexts(ctx.page, [
         "createFavBtn", "saveBtn", "exportBtn", "zoomLevelBtn", "langBtn", "channelFileChip", "formatChip", "favFileChip",
         "overviewExportBtn", "overviewChannelFile", "overviewFavFile", "statusText", "validationState", "formatStatus",
         "positionTitle", "positionText", "confirmTitle",
@@ -55,7 +53,7 @@ describe("start-up", () => {
         confirmTitle: "Confirm",
       },
     );
-    const frame = await page.evaluate(() => ({
+    const frame = await ctx.page.evaluate(() => ({
       tabs: Array.from(document.querySelectorAll(".tab[data-view]"), (tab) => [tab.dataset.view, tab.textContent, tab.disabled]),
       disabled: ["createFavBtn", "overviewCreateFavBtn", "saveBtn", "exportBtn", "overviewExportBtn", "overviewAnalyzeBtn", "undoBtn", "redoBtn"].filter(
         (id) => document.getElementById(id).disabled,
@@ -102,7 +100,7 @@ describe("start-up", () => {
   });
 
   test("every brand picture loads", async () => {
-    const pictures = await page.evaluate(() =>
+    const pictures = await ctx.page.evaluate(() =>
       Array.from(document.querySelectorAll("img"), (img) => [img.getAttribute("src"), img.complete && img.naturalWidth > 0]),
     );
     assert.deepEqual(
@@ -118,7 +116,7 @@ describe("switching views", () => {
 
   test("without a channel list every list view is refused with its own message and the overview stays", async () => {
     for (const name of [...LIST_VIEWS, "favorites"]) {
-      await page.evaluate((name) => W.setView(name), name);
+      await ctx.page.evaluate((name) => W.setView(name), name);
       const expected = name === "favorites" ? "Open or create a favorites list to open Favorites." : `Open a channel list to open ${name}.`;
       assert.equal(await shownToast(), expected, name);
       assert.deepEqual(await shownView(), viewIs("overview"), name);
@@ -126,72 +124,72 @@ describe("switching views", () => {
   });
 
   test("the about view needs no list; force shows any view", async () => {
-    await page.evaluate(() => W.setView("about"));
+    await ctx.page.evaluate(() => W.setView("about"));
     assert.deepEqual(await shownView(), viewIs("about"));
-    await page.evaluate(() => W.setView("channels", true));
+    await ctx.page.evaluate(() => W.setView("channels", true));
     assert.deepEqual(await shownView(), viewIs("channels"));
     assert.equal(await shownToast(), null);
   });
 
   test("with a channel list alone Favorites is refused for 4200 ms; the other views open by their tabs", async () => {
-    await loadLists(page);
-    await page.evaluate(() => W.setView("favorites"));
+    await loadLists(ctx.page);
+    await ctx.page.evaluate(() => W.setView("favorites"));
     assert.equal(await shownToast(), "Open or create a favorites list to open Favorites.");
     assert.deepEqual(await shownView(), viewIs("overview"));
-    await page.clock.runFor(4100);
+    await ctx.page.clock.runFor(4100);
     assert.notEqual(await shownToast(), null);
-    await page.clock.runFor(200);
+    await ctx.page.clock.runFor(200);
     assert.equal(await shownToast(), null);
 
     for (const name of LIST_VIEWS) {
-      await page.click(`.tab[data-view="${name}"]`);
+      await ctx.page.click(`.tab[data-view="${name}"]`);
       assert.deepEqual(await shownView(), viewIs(name));
     }
   });
 
   test("with the pair Favorites opens, and a disabled tab ignores clicks", async () => {
-    await loadLists(page, { fav: favListXml() });
-    await page.click('.tab[data-view="favorites"]');
+    await loadLists(ctx.page, { fav: favListXml() });
+    await ctx.page.click('.tab[data-view="favorites"]');
     assert.deepEqual(await shownView(), viewIs("favorites"));
-    await page.evaluate(() => W.resetWorkspace({ silent: true }));
-    await page.click('.tab[data-view="channels"]', { force: true });
+    await ctx.page.evaluate(() => W.resetWorkspace({ silent: true }));
+    await ctx.page.click('.tab[data-view="channels"]', { force: true });
     assert.deepEqual(await shownView(), viewIs("overview"));
     assert.equal(await shownToast(), null);
   });
 
   test("the diagnostics button of the overview switches to the diagnostics view", async () => {
-    await loadLists(page);
-    await page.click("#overviewAnalyzeBtn");
+    await loadLists(ctx.page);
+    await ctx.page.click("#overviewAnalyzeBtn");
     assert.deepEqual(await shownView(), viewIs("diagnostics"));
   });
 });
 
 describe("new session", () => {
   test("unsaved changes are discarded only after the question is confirmed", async () => {
-    await loadLists(page);
-    await page.evaluate(() => W.markDirty("channel", "Edited"));
-    await page.click("#newSessionBtn");
-    assert.deepEqual(await pageTexts(page, ["confirmTitle", "confirmText", "confirmOk", "confirmCancel"]), {
+    await loadLists(ctx.page);
+    await ctx.page.evaluate(() => W.markDirty("channel", "Edited"));
+    await ctx.page.click("#newSessionBtn");
+    assert.deepEqual(await pageTexts(ctx.page, ["confirmTitle", "confirmText", "confirmOk", "confirmCancel"]), {
       confirmTitle: "Start new session",
       confirmText: "Close the current files and discard unsaved changes?",
       confirmOk: "Confirm",
       confirmCancel: "Cancel",
     });
-    assert.equal(await page.getAttribute("#confirmOk", "class"), "btn danger");
-    await page.click("#confirmCancel");
-    assert.deepEqual(await page.evaluate(() => [W.state.channelDoc !== null, W.state.dirty]), [true, true]);
+    assert.equal(await ctx.page.getAttribute("#confirmOk", "class"), "btn danger");
+    await ctx.page.click("#confirmCancel");
+    assert.deepEqual(await ctx.page.evaluate(() => [W.state.channelDoc !== null, W.state.dirty]), [true, true]);
 
-    await page.click("#newSessionBtn");
-    await page.click("#confirmOk");
-    assert.deepEqual(await page.evaluate(() => [W.state.channelDoc, W.state.dirty]), [null, false]);
+    await ctx.page.click("#newSessionBtn");
+    await ctx.page.click("#confirmOk");
+    assert.deepEqual(await ctx.page.evaluate(() => [W.state.channelDoc, W.state.dirty]), [null, false]);
     assert.equal(await shownToast(), "New empty session started");
   });
 
   test("without unsaved changes the session restarts at once", async () => {
-    await loadLists(page);
-    await page.click("#newSessionBtn");
-    assert.equal(await page.evaluate(() => document.getElementById("confirmModal").classList.contains("open")), false);
-    assert.equal(await page.evaluate(() => W.state.channelDoc), null);
+    await loadLists(ctx.page);
+    await ctx.page.click("#newSessionBtn");
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("confirmModal").classList.contains("open")), false);
+    assert.equal(await ctx.page.evaluate(() => W.state.channelDoc), null);
     assert.equal(await shownToast(), "New empty session started");
   });
 });
@@ -202,17 +200,17 @@ describe("leaving the page", () => {
     ["without them the page closes without a question", false, false],
   ]) {
     test(name, async () => {
-      await loadLists(page);
-      if (dirty) await page.evaluate(() => W.markDirty("both", "Edited"));
+      await loadLists(ctx.page);
+      if (dirty) await ctx.page.evaluate(() => W.markDirty("both", "Edited"));
       // The browser asks only on a page the user has interacted with.
-      await page.click("#summaryRow");
+      await ctx.page.click("#summaryRow");
       const dialogs = [];
-      page.on("dialog", (dialog) => {
+      ctx.page.on("dialog", (dialog) => {
         dialogs.push(dialog.type());
         dialog.accept();
       });
-      const closed = new Promise((resolve) => page.once("close", resolve));
-      await page.close({ runBeforeUnload: true });
+      const closed = new Promise((resolve) => ctx.page.once("close", resolve));
+      await ctx.page.close({ runBeforeUnload: true });
       await closed;
       assert.deepEqual(dialogs, asked ? ["beforeunload"] : []);
     });

@@ -1,19 +1,10 @@
 // The reader, the writer, sections and models in the page's own XML parser.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launchBrowser, startService } from "./harness.mjs";
+import { before, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
 import { favListXml, loadLists, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
 
-let service, browser, page;
-before(async () => {
-  service = await startService();
-  browser = await launchBrowser();
-  page = await openWorkspacePage(browser, service.url);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage });
 
 describe("reading and writing", () => {
   test("text that is not well-formed fails whole, with the label", async () => {
@@ -27,7 +18,7 @@ describe("reading and writing", () => {
       "<LIST>&bogus;</LIST>",
       "<LIST>\u0001</LIST>",
     ];
-    const messages = await page.evaluate((broken) => {
+    const messages = await ctx.page.evaluate((broken) => {
       return broken.map((text, i) => {
         try {
           W.parseXml(text, i % 2 ? "Undo channel XML" : "fav_list.xml");
@@ -77,7 +68,7 @@ describe("reading and writing", () => {
       `</LIST>`,
       ``,
     ].join("\n");
-    const [once, twice] = await page.evaluate((input) => {
+    const [once, twice] = await ctx.page.evaluate((input) => {
       const once = W.serialize(W.parseXml(input, "in.xml"));
       return [once, W.serialize(W.parseXml(once, "again.xml"))];
     }, input);
@@ -86,7 +77,7 @@ describe("reading and writing", () => {
   });
 
   test("a line break inside an attribute survives writing and reading again", async () => {
-    const name = await page.evaluate(() => {
+    const name = await ctx.page.evaluate(() => {
       const doc = W.parseXml(`<LIST><channel name="a&#10;b&#9;c"/></LIST>`, "in.xml");
       const again = W.parseXml(W.serialize(doc), "again.xml");
       return again.querySelector("channel").getAttribute("name");
@@ -95,7 +86,7 @@ describe("reading and writing", () => {
   });
 
   test("the empty templates", async () => {
-    const [main, fav] = await page.evaluate(() => [W.serialize(W.xmlDocTemplate()), W.serialize(W.favDocTemplate())]);
+    const [main, fav] = await ctx.page.evaluate(() => [W.serialize(W.xmlDocTemplate()), W.serialize(W.favDocTemplate())]);
     const head = `<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n<LIST>\n`;
     assert.equal(main, `${head}  <satellite />\n  <fav_group />\n  <dvbs_video_list />\n  <dvbs_radio_list />\n</LIST>\n`);
     assert.equal(fav, `${head}  <fav_group />\n  <dvbs_video_list />\n  <dvbs_radio_list />\n</LIST>\n`);
@@ -110,7 +101,7 @@ describe("reading and writing", () => {
       ["an anchor below the root means the end", "<LIST><satellite><sat/></satellite><x/></LIST>", "fav_group", "sat", "satellite x fav_group"],
       ["an existing section is returned as it is", "<LIST><x><fav_group n='1'/></x><fav_group/></LIST>", "fav_group", "", "x fav_group"],
     ];
-    const results = await page.evaluate((cases) => {
+    const results = await ctx.page.evaluate((cases) => {
       return cases.map(([, text, tag, after]) => {
         const doc = W.parseXml(text, "t.xml");
         const section = W.ensureSection(doc, tag, after);
@@ -123,10 +114,10 @@ describe("reading and writing", () => {
 });
 
 describe("models", () => {
-  before(() => loadLists(page, { fav: favListXml() }));
+  before(() => loadLists(ctx.page, { fav: favListXml() }));
 
   test("satellites, channels, groups and the first satellite in use", async () => {
-    const models = await page.evaluate(() => {
+    const models = await ctx.page.evaluate(() => {
       const { state } = W;
       return {
         sats: state.satellites.map((s) => [s.name, s.angle, s.selected, s.tps.length, s.uid.startsWith("sat-")]),
@@ -150,7 +141,7 @@ describe("models", () => {
   });
 
   test("memberships, favourite copies and per-satellite counts", async () => {
-    const found = await page.evaluate(() => {
+    const found = await ctx.page.evaluate(() => {
       const { state } = W;
       return {
         labels: state.tv.map((m) => W.favoriteMembershipLabel(m)),
@@ -163,7 +154,7 @@ describe("models", () => {
   });
 
   test("two main records of one service both stay, listed in document order", async () => {
-    const listed = await page.evaluate(() => {
+    const listed = await ctx.page.evaluate(() => {
       const { state } = W;
       const copy = state.tv[0].node.cloneNode(true);
       copy.setAttribute("name", "TV 1 copy");
@@ -178,7 +169,7 @@ describe("models", () => {
   });
 
   test("a rebuild keeps the current items that still exist", async () => {
-    const kept = await page.evaluate(() => {
+    const kept = await ctx.page.evaluate(() => {
       const { state } = W;
       state.selectedSatellite = state.satellites[0];
       state.selectedTp = state.satellites[0].tps[2];

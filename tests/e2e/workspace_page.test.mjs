@@ -1,33 +1,31 @@
 // The workspace on the real page: summary, labels, readiness, refusals, toasts, undo and redo.
 import assert from "node:assert/strict";
-import { afterEach, beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { favListXml, loadLists, mainListXml, openWorkspacePage, pageTexts } from "./workspace_fixture.mjs";
 
-const env = useServiceAndBrowser();
-let page;
-beforeEach(async () => {
-  page = await openWorkspacePage(env.browser, env.service.url, { fakeClock: true });
+const ctx = useServiceAndBrowser({
+  openPage: (browser, url) => openWorkspacePage(browser, url, { fakeClock: true }),
+  pagePerTest: true,
 });
-afterEach(() => page.close());
 
 const toastState = () =>
-  page.evaluate(() => {
+  ctx.page.evaluate(() => {
     const box = document.getElementById("toast");
     return box.classList.contains("show") ? box.textContent : null;
   });
 
-const disabled = (ids) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).disabled), ids);
+const disabled = (ids) => ctx.page.evaluate((ids) => ids.map((id) => document.getElementById(id).disabled), ids);
 const tabsDisabled = () =>
-  page.evaluate(() => Object.fromEntries(Array.from(document.querySelectorAll(".tab[data-view]"), (t) => [t.dataset.view, t.disabled])));
+  ctx.page.evaluate(() => Object.fromEntries(Array.from(document.querySelectorAll(".tab[data-view]"), (t) => [t.dataset.view, t.disabled])));
 
 const LABEL_IDS = ["channelFileChip", "favFileChip", "overviewChannelFile", "overviewFavFile", "overviewChannelState", "overviewFavState", "formatChip", "dirtyChip", "validationState"];
 
 describe("readiness", () => {
   test("summary, labels and controls follow the lists that are open", async () => {
-    await loadLists(page, { channel: mainListXml({ tv: 1200 }) });
-    const grouped = await page.evaluate(() => [(1200).toLocaleString(), (600).toLocaleString()]);
-    assert.deepEqual(await pageTexts(page, ["satCount", "selectedSatCount", "tpCount", "duplicateTpCount", "tvCount", "hdCount", "radioCount", "favChannelCount", "favGroupCount"]), {
+    await loadLists(ctx.page, { channel: mainListXml({ tv: 1200 }) });
+    const grouped = await ctx.page.evaluate(() => [(1200).toLocaleString(), (600).toLocaleString()]);
+    assert.deepEqual(await pageTexts(ctx.page, ["satCount", "selectedSatCount", "tpCount", "duplicateTpCount", "tvCount", "hdCount", "radioCount", "favChannelCount", "favGroupCount"]), {
       satCount: "2",
       selectedSatCount: "1 selected",
       tpCount: "4",
@@ -38,7 +36,7 @@ describe("readiness", () => {
       favChannelCount: "0",
       favGroupCount: "0 groups",
     });
-    assert.deepEqual(await pageTexts(page, LABEL_IDS), {
+    assert.deepEqual(await pageTexts(ctx.page, LABEL_IDS), {
       channelFileChip: "channel_list.xml",
       favFileChip: "No favourites file loaded",
       overviewChannelFile: "channel_list.xml",
@@ -53,12 +51,12 @@ describe("readiness", () => {
     assert.deepEqual(tabs, { overview: false, satellites: false, transponders: false, channels: false, favorites: true, diagnostics: false, sources: false, picons: false, about: false });
     assert.deepEqual(await disabled(["saveBtn", "overviewAnalyzeBtn", "exportBtn", "overviewExportBtn", "createFavBtn", "overviewCreateFavBtn"]), [false, false, true, true, false, false]);
 
-    await page.evaluate((fav) => {
+    await ctx.page.evaluate((fav) => {
       W.state.favDoc = W.parseXml(fav, "fav_list.xml");
       W.state.favFileName = "fav_list.xml";
       W.rebuildModels();
     }, favListXml());
-    assert.deepEqual(await pageTexts(page, ["favChannelCount", "favGroupCount", "favFileChip", "overviewFavState"]), {
+    assert.deepEqual(await pageTexts(ctx.page, ["favChannelCount", "favGroupCount", "favFileChip", "overviewFavState"]), {
       favChannelCount: "4",
       favGroupCount: "2 groups",
       favFileChip: "fav_list.xml",
@@ -66,12 +64,12 @@ describe("readiness", () => {
     });
     assert.equal((await tabsDisabled()).favorites, false);
     assert.deepEqual(await disabled(["exportBtn", "overviewExportBtn", "createFavBtn", "overviewCreateFavBtn"]), [false, false, true, true]);
-    const missing = await page.evaluate(() => ["channelFileChip", "favFileChip"].map((id) => document.getElementById(id).classList.contains("missing")));
+    const missing = await ctx.page.evaluate(() => ["channelFileChip", "favFileChip"].map((id) => document.getElementById(id).classList.contains("missing")));
     assert.deepEqual(missing, [false, false]);
   });
 
   test("a favourites list without a main list waits and counts nothing", async () => {
-    const shown = await page.evaluate((fav) => {
+    const shown = await ctx.page.evaluate((fav) => {
       W.state.favDoc = W.parseXml(fav, "fav_list.xml");
       W.state.favFileName = "fav_list.xml";
       W.rebuildModels();
@@ -80,7 +78,7 @@ describe("readiness", () => {
       return [W.state.favChannels.length, W.channelReady(), W.pairReady()];
     }, favListXml());
     assert.deepEqual(shown, [0, false, false]);
-    assert.deepEqual(await pageTexts(page, ["favChannelCount", "favGroupCount", "favFileChip", "dirtyChip", "validationState"]), {
+    assert.deepEqual(await pageTexts(ctx.page, ["favChannelCount", "favGroupCount", "favFileChip", "dirtyChip", "validationState"]), {
       favChannelCount: "0",
       favGroupCount: "0 groups",
       favFileChip: "fav_list.xml",
@@ -91,14 +89,14 @@ describe("readiness", () => {
   });
 
   test("the project format sets captions, depth and the favourites buttons", async () => {
-    await loadLists(page, { fav: favListXml() });
+    await loadLists(ctx.page, { fav: favListXml() });
     const formats = [
       ["nsvc-sqlite", "NSVC SQLite", ["Export NSVC", "Export NSVC", "NSVC Round-trip", true, 3, "Embedded favorites", "Embedded in NSVC file"]],
       ["chl-json-stream", "CHL/BIN JSON Stream", ["Export CHL/BIN", "Export CHL/BIN", "CHL/BIN Round-trip", true, 3, "Embedded favorites", "Embedded in CHL/BIN file"]],
       ["velmora-xml", "", ["Export Pair", "Export Device Pair", "XML Receiver Safe", false, 8, "fav_list.xml", "Working file selected"]],
     ];
     for (const [id, label, expected] of formats) {
-      const shown = await page.evaluate(
+      const shown = await ctx.page.evaluate(
         ([id, label]) => {
           W.setProjectFormat(id, label, null);
           W.updateFileLabels();
@@ -116,15 +114,15 @@ describe("readiness", () => {
   });
 
   test("a reset returns to the empty workspace and says so", async () => {
-    await loadLists(page, { fav: favListXml() });
-    await page.evaluate(() => {
+    await loadLists(ctx.page, { fav: favListXml() });
+    await ctx.page.evaluate(() => {
       W.pushHistory("Edit");
       W.markDirty("both", "Edited");
       W.setView("channels");
       W.resetWorkspace();
     });
     assert.equal(await toastState(), "New empty session started");
-    assert.deepEqual(await pageTexts(page, ["statusText", "satCount", "tvCount", "channelFileChip", "formatChip", "dirtyChip", "exportBtn"]), {
+    assert.deepEqual(await pageTexts(ctx.page, ["statusText", "satCount", "tvCount", "channelFileChip", "formatChip", "dirtyChip", "exportBtn"]), {
       statusText: "Ready · open Velmora XML, CHL/BIN or NSVC",
       satCount: "0",
       tvCount: "0",
@@ -133,7 +131,7 @@ describe("readiness", () => {
       dirtyChip: "Waiting for channel list",
       exportBtn: "Export Pair",
     });
-    assert.deepEqual(await page.evaluate(() => [W.state.activeView, W.state.dirty, W.state.history.length]), ["overview", false, 0]);
+    assert.deepEqual(await ctx.page.evaluate(() => [W.state.activeView, W.state.dirty, W.state.history.length]), ["overview", false, 0]);
     assert.deepEqual(await disabled(["undoBtn", "redoBtn", "saveBtn"]), [true, true, true]);
   });
 });
@@ -146,8 +144,8 @@ describe("refusals and toasts", () => {
       ["channel", "export", true, "Open or create a favorites list to export."],
     ];
     for (const [lists, action, pair, message] of cases) {
-      if (lists) await loadLists(page);
-      const result = await page.evaluate(
+      if (lists) await loadLists(ctx.page);
+      const result = await ctx.page.evaluate(
         ([action, pair]) => {
           W.state.activeView = "channels";
           return [W.requireWorkspace(action, { pair }), W.state.activeView];
@@ -156,29 +154,29 @@ describe("refusals and toasts", () => {
       );
       assert.deepEqual(result, [false, "overview"]);
       assert.equal(await toastState(), message);
-      await page.clock.runFor(4100);
+      await ctx.page.clock.runFor(4100);
       assert.equal(await toastState(), message);
-      await page.clock.runFor(200);
+      await ctx.page.clock.runFor(200);
       assert.equal(await toastState(), null);
     }
-    assert.equal(await page.evaluate(() => W.requireWorkspace("save")), true);
+    assert.equal(await ctx.page.evaluate(() => W.requireWorkspace("save")), true);
   });
 
   test("a second toast within the display time replaces the first for its own full time", async () => {
-    await page.evaluate(() => W.toast("First", 2600));
-    await page.clock.runFor(2000);
-    await page.evaluate(() => W.toast("Second", 2600));
+    await ctx.page.evaluate(() => W.toast("First", 2600));
+    await ctx.page.clock.runFor(2000);
+    await ctx.page.evaluate(() => W.toast("Second", 2600));
     assert.equal(await toastState(), "Second");
-    await page.clock.runFor(2500);
+    await ctx.page.clock.runFor(2500);
     assert.equal(await toastState(), "Second");
-    await page.clock.runFor(200);
+    await ctx.page.clock.runFor(200);
     assert.equal(await toastState(), null);
   });
 });
 
 describe("undo and redo", () => {
   const editName = (label, name) =>
-    page.evaluate(
+    ctx.page.evaluate(
       ([label, name]) => {
         W.pushHistory(label);
         W.state.tv[0].node.setAttribute("name", name);
@@ -187,21 +185,21 @@ describe("undo and redo", () => {
       },
       [label, name],
     );
-  const firstName = () => page.evaluate(() => W.state.tv[0].name);
+  const firstName = () => ctx.page.evaluate(() => W.state.tv[0].name);
   const click = async (id) => {
-    await page.click(`#${id}`);
+    await ctx.page.click(`#${id}`);
     return toastState();
   };
 
   test("nine edits keep eight steps; undo, redo and undo again toast as they go", async () => {
-    await loadLists(page);
+    await loadLists(ctx.page);
     for (let i = 1; i <= 9; i++) await editName(`Rename ${i}`, `Name ${i}`);
     assert.deepEqual(await disabled(["undoBtn", "redoBtn"]), [false, true]);
 
     for (let i = 9; i >= 2; i--) assert.equal(await click("undoBtn"), `Undo: Rename ${i}`);
     assert.equal(await firstName(), "Name 1");
     assert.deepEqual(await disabled(["undoBtn", "redoBtn"]), [true, false]);
-    assert.equal(await page.evaluate(() => (W.undo(), document.getElementById("toast").textContent)), "Nothing to undo");
+    assert.equal(await ctx.page.evaluate(() => (W.undo(), document.getElementById("toast").textContent)), "Nothing to undo");
 
     assert.equal(await click("redoBtn"), "Redo applied");
     assert.equal(await firstName(), "Name 2");
@@ -210,13 +208,13 @@ describe("undo and redo", () => {
 
     await editName("Rename again", "Name X");
     assert.deepEqual(await disabled(["undoBtn", "redoBtn"]), [false, true]);
-    assert.equal(await page.evaluate(() => (W.redo(), document.getElementById("toast").textContent)), "Nothing to redo");
+    assert.equal(await ctx.page.evaluate(() => (W.redo(), document.getElementById("toast").textContent)), "Nothing to redo");
   });
 
   test("undo marks the workspace changed, even right after a save, and drops selections", async () => {
-    await loadLists(page);
+    await loadLists(ctx.page);
     await editName("Edit channel", "Renamed");
-    const after = await page.evaluate(() => {
+    const after = await ctx.page.evaluate(() => {
       W.state.selectedChannel = W.state.tv[1];
       W.state.selectedChannelNodes.add(W.state.tv[1].node);
       const oldUid = W.state.tv[1].uid;
@@ -226,12 +224,12 @@ describe("undo and redo", () => {
       return [state.dirty, state.dirtyChannel, state.dirtyFav, state.selectedChannel, state.selectedChannelNodes.size, state.tv[1].uid === oldUid, state.tv[0].name];
     });
     assert.deepEqual(after, [true, true, false, null, 0, false, "TV 1"]);
-    assert.deepEqual(await pageTexts(page, ["dirtyChip", "statusText"]), { dirtyChip: "Unsaved", statusText: "Edit channel" });
+    assert.deepEqual(await pageTexts(ctx.page, ["dirtyChip", "statusText"]), { dirtyChip: "Unsaved", statusText: "Edit channel" });
   });
 
   test("undoing the creation of a favourites list returns to the main list alone", async () => {
-    await loadLists(page);
-    await page.evaluate(() => {
+    await loadLists(ctx.page);
+    await ctx.page.evaluate(() => {
       W.pushHistory("Create favorites list");
       W.state.favDoc = W.favDocTemplate();
       W.state.favFileName = "fav_list.xml";
@@ -243,24 +241,24 @@ describe("undo and redo", () => {
       W.rebuildModels({ keepSelection: false });
       W.setView("favorites");
     });
-    assert.equal(await page.evaluate(() => W.state.activeView), "favorites");
-    await page.evaluate(() => W.clearDirty());
+    assert.equal(await ctx.page.evaluate(() => W.state.activeView), "favorites");
+    await ctx.page.evaluate(() => W.clearDirty());
 
     assert.equal(await click("undoBtn"), "Undo: Create favorites list");
-    const state = await page.evaluate(() => [W.state.favDoc, W.state.favGroups.length, W.state.activeView, W.state.dirtyChannel, W.state.dirtyFav]);
+    const state = await ctx.page.evaluate(() => [W.state.favDoc, W.state.favGroups.length, W.state.activeView, W.state.dirtyChannel, W.state.dirtyFav]);
     assert.deepEqual(state, [null, 0, "overview", true, false]);
     assert.equal((await tabsDisabled()).favorites, true);
     assert.deepEqual(await disabled(["createFavBtn", "exportBtn"]), [false, true]);
-    assert.deepEqual(await pageTexts(page, ["statusText", "favGroupCount"]), { statusText: "Create favorites list", favGroupCount: "0 groups" });
+    assert.deepEqual(await pageTexts(ctx.page, ["statusText", "favGroupCount"]), { statusText: "Create favorites list", favGroupCount: "0 groups" });
 
     assert.equal(await click("redoBtn"), "Redo applied");
-    assert.deepEqual(await page.evaluate(() => [W.state.favGroups.map((g) => g.name), W.state.dirtyFav]), [["FAV01"], true]);
+    assert.deepEqual(await ctx.page.evaluate(() => [W.state.favGroups.map((g) => g.name), W.state.dirtyFav]), [["FAV01"], true]);
     assert.equal((await tabsDisabled()).favorites, false);
   });
 
   test("a snapshot that cannot be read back changes nothing", async () => {
-    await loadLists(page);
-    const result = await page.evaluate(() => {
+    await loadLists(ctx.page);
+    const result = await ctx.page.evaluate(() => {
       W.state.history.push({ label: "Broken", c: "<LIST>", f: null });
       W.undo();
       return [document.getElementById("toast").textContent, W.state.history.length, W.state.future.length, W.state.tv.length];
