@@ -50,6 +50,11 @@ void Service::installGuard() {
   // port, and an API call carrying an Origin must come from the service's own origin.
   server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     markRequestHeadRead();
+    // The library compresses every text and JSON answer for a client that accepts it, with Brotli at
+    // its slowest setting for a browser (a 24 MB list took 15 s); on the loopback interface plain bytes
+    // are always faster. It has no switch for this, and the request it hands over is its own,
+    // non-constant object.
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
     std::string suffix = ":" + std::to_string(port_);
     auto host = req.get_header_value("Host");
     bool hostOk = host == "127.0.0.1" + suffix || host == "localhost" + suffix;

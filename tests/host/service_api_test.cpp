@@ -142,6 +142,17 @@ TEST(Service, FrontEndRangesAndHead) {
   EXPECT_EQ(redirected->get_header_value("Location"), "./?desktop_session=X");
 }
 
+TEST(Service, AnswersGoUncompressedWhateverTheClientAccepts) {
+  auto sp = ServiceProcess::start();
+  auto c = client(sp);
+  for (const char* path : {"/api/health", "/", "/app.js"}) {
+    auto res = c.Get(path, httplib::Headers{{"Accept-Encoding", "gzip, deflate, br, zstd"}});
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 200) << path;
+    EXPECT_FALSE(res->has_header("Content-Encoding")) << path << ": " << res->get_header_value("Content-Encoding");
+  }
+}
+
 TEST(Service, OnlyTheServiceOwnOriginAndHostAreServed) {
   auto sp = ServiceProcess::start();
   std::string port = std::to_string(sp.port);
