@@ -1,11 +1,11 @@
 // CHL/BIN lists: JSON records converted into the two documents and written back over the file's own sequence.
 import { state } from "../workspace/state.js";
-import { attr, int, numberValue } from "../workspace/helpers.js";
+import { attr, int, numberValue, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
-import { rawChannelKey, setProjectFormat } from "../workspace/models.js";
+import { rawChannelKey, setEmbeddedProject } from "../workspace/models.js";
 import { preferredMainModelForFavoriteNode } from "../workspace/favorites.js";
 import { registerContainerCheck } from "../workspace/validation.js";
-import { clearRawStore, copyRecord, readRaw, restoreRawStore, setRaw } from "../workspace/raw_store.js";
+import { convertIntoFreshStore, copyRecord, readRaw, setRaw } from "../workspace/raw_store.js";
 
 const adapters = () => globalThis.ORV_ADAPTERS;
 
@@ -21,10 +21,6 @@ function text(value, fallback = "") {
 // The favourite reference of a channel; parts that are not numbers count 0.
 export function binChannelReference(tpIndex, sid) {
   return `${numberValue(tpIndex, 0)}-${numberValue(sid, 0)}`;
-}
-
-function setAttributes(node, pairs) {
-  for (const [name, value] of pairs) node.setAttribute(name, value);
 }
 
 function child(doc, tag) {
@@ -531,24 +527,12 @@ export function chlExportFile() {
 // Puts a decoded CHL/BIN file ({text, encoding, bom}) with its detected records and framing ({records, style})
 // into the workspace as a project; a failure leaves the workspace as it was.
 export function openChlProject(decoded, format, name) {
-  const previous = clearRawStore();
-  let converted;
-  try {
-    converted = internalDocsFromChlRecords(format.records);
-    converted.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...format.style };
-  } catch (error) {
-    restoreRawStore(previous);
-    throw error;
-  }
-  Object.assign(state, {
-    channelDoc: converted.channelDoc,
-    favDoc: converted.favDoc,
-    channelFileName: name || "channel_list.bin",
-    favFileName: "Embedded favorites",
-    source: { channel: "file", fav: "embedded" },
-    favoriteOrderEdited: false,
+  const converted = convertIntoFreshStore(() => {
+    const docs = internalDocsFromChlRecords(format.records);
+    docs.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...format.style };
+    return docs;
   });
-  setProjectFormat(CHL_FORMAT, CHL_LABEL, converted.meta);
+  setEmbeddedProject(converted, name || "channel_list.bin", CHL_FORMAT, CHL_LABEL);
 }
 
 // The validation container check: the stream must build and read back with records.

@@ -2,10 +2,10 @@
 // on saving the documents go back as a request from which the host rebuilds a copy of the original.
 // Every element keeps its row (raw store) and ids, so what the user did not touch goes back as it was.
 import { state } from "../workspace/state.js";
-import { L, attr, int } from "../workspace/helpers.js";
+import { L, attr, int, randomId, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
-import { setProjectFormat } from "../workspace/models.js";
-import { clearRawStore, readRaw, restoreRawStore, setRaw } from "../workspace/raw_store.js";
+import { setEmbeddedProject } from "../workspace/models.js";
+import { convertIntoFreshStore, readRaw, setRaw } from "../workspace/raw_store.js";
 import { preferredMainModelForFavoriteNode } from "../workspace/favorites.js";
 import { xmlSafeText } from "../workspace/xml_safe.js";
 import { registerContainerCheck } from "../workspace/validation.js";
@@ -24,10 +24,6 @@ const rows = (list) => (Array.isArray(list) ? list : []);
 const display = (text) => (text && typeof text.display === "string" ? text.display : "");
 const numberOr = (value, fallback) => (typeof value === "number" && Number.isFinite(value) ? value : fallback);
 const text = (value) => String(numberOr(value, 0));
-
-function setAll(node, pairs) {
-  for (const [name, value] of pairs) node.setAttribute(name, value);
-}
 
 // The integer of an attribute, or the fallback when the attribute is absent.
 function intAttr(node, name, fallback) {
@@ -52,7 +48,7 @@ function keptGroups(snapshot) {
 function addSatellite(section, snapshot, row) {
   const sat = section.ownerDocument.createElement("sat");
   const lnb = nsvcLnbDisplay(snapshot, row.lnb1);
-  setAll(sat, [
+  setAttributes(sat, [
     ["name", display(row.name) || `SAT ${row.id}`],
     ["angle", angleNumberToText(row.angle)],
     ["LNB", String(lnb.low)],
@@ -73,7 +69,7 @@ function addSatellite(section, snapshot, row) {
 
 function addTransponder(sat, row) {
   const tp = sat.ownerDocument.createElement("TP");
-  setAll(tp, [
+  setAttributes(tp, [
     ["freq", text(row.frequency)],
     ["symbolrate", text(row.symbol_rate)],
     ["polar", row.polar_qam === 1 ? "V" : "H"],
@@ -90,7 +86,7 @@ function addTransponder(sat, row) {
 
 function addGroup(doc, row, i) {
   const fav = doc.createElement("fav");
-  setAll(fav, [
+  setAttributes(fav, [
     ["favName", display(row.name) || `FAV${String(i + 1).padStart(2, "0")}`],
     ["numble", String(i + 1)],
     ["orv_nsvc_id", text(row.id)],
@@ -103,7 +99,7 @@ function addGroup(doc, row, i) {
 function makeChannel(doc, row, transponder) {
   const { tp, sat, row: tpRow } = transponder;
   const channel = doc.createElement("channel");
-  setAll(channel, [
+  setAttributes(channel, [
     ["name", display(row.name)],
     ["HD", numberOr(row.is_hd, 0) !== 0 ? "1" : "0"],
     ["locked", text(row.is_lock)],
@@ -221,36 +217,14 @@ export async function loadNsvcFile(file) {
   const answer = await postJson("/api/nsvc/open", { name, content_base64: content });
   if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
 
-  const previousRaw = clearRawStore();
-  let converted;
-  try {
-    converted = internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token);
-  } catch (error) {
-    restoreRawStore(previousRaw);
-    throw error;
-  }
-  Object.assign(state, {
-    channelDoc: converted.channelDoc,
-    favDoc: converted.favDoc,
-    channelFileName: name,
-    favFileName: "Embedded favorites",
-    source: { channel: "file", fav: "embedded" },
-    dirtyChannel: false,
-    dirtyFav: false,
-    favoriteOrderEdited: false,
-  });
-  setProjectFormat(NSVC_FORMAT, NSVC_LABEL, converted.meta);
-}
-
-function randomKeyPart() {
-  if (globalThis.crypto && typeof globalThis.crypto.randomUUID === "function") return globalThis.crypto.randomUUID();
-  return Array.from({ length: 3 }, () => Math.random().toString(36).slice(2)).join("");
+  const converted = convertIntoFreshStore(() => internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token));
+  setEmbeddedProject(converted, name, NSVC_FORMAT, NSVC_LABEL);
 }
 
 export function ensureNsvcKey(element, prefix) {
   let key = element.getAttribute("orv_nsvc_key");
   if (!key) {
-    key = `${prefix}-${randomKeyPart()}`;
+    key = `${prefix}-${randomId()}`;
     element.setAttribute("orv_nsvc_key", key);
   }
   return key;

@@ -21,6 +21,11 @@ export function numberValue(value, fallback = 0) {
   return Number.isFinite(n) ? n : fallback;
 }
 
+// Sets [name, value] pairs in order.
+export function setAttributes(node, pairs) {
+  for (const [name, value] of pairs) node.setAttribute(name, value);
+}
+
 const MARKUP_ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", "'": "&#39;", '"': "&quot;" };
 
 // Text made safe for markup, attribute values included.
@@ -28,7 +33,7 @@ export function esc(text) {
   return String(text ?? "").replace(/[&<>'"]/g, (c) => MARKUP_ESCAPES[c]);
 }
 
-function randomId() {
+export function randomId() {
   if (globalThis.crypto && typeof globalThis.crypto.randomUUID === "function") return globalThis.crypto.randomUUID();
   return Math.random().toString(36).slice(2) + Date.now().toString(36);
 }

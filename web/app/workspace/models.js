@@ -266,6 +266,19 @@ export function setProjectFormat(id, label, meta) {
   emitWorkspace("format-changed");
 }
 
+// Puts a converted list whose favourites are embedded in it into the workspace as the open project.
+export function setEmbeddedProject({ channelDoc, favDoc, meta }, fileName, formatId, label) {
+  Object.assign(state, {
+    channelDoc,
+    favDoc,
+    channelFileName: fileName,
+    favFileName: "Embedded favorites",
+    source: { channel: "file", fav: "embedded" },
+    favoriteOrderEdited: false,
+  });
+  setProjectFormat(formatId, label, meta);
+}
+
 export function markDirty(kind = "both", message = "Unsaved changes") {
   state.dirty = true;
   if (kind === "channel" || kind === "both") state.dirtyChannel = true;

@@ -55,4 +55,15 @@ export function restoreRawStore(previous) {
   ({ records, counter } = previous);
 }
 
+// Runs `convert` on an emptied store; when it fails, the store it replaced comes back.
+export function convertIntoFreshStore(convert) {
+  const previous = clearRawStore();
+  try {
+    return convert();
+  } catch (error) {
+    restoreRawStore(previous);
+    throw error;
+  }
+}
+
 onWorkspace("workspace-reset", () => clearRawStore());

@@ -1,6 +1,6 @@
 // Silent repair of what can be corrected without asking; what cannot is counted and left in place.
 import { state } from "./state.js";
-import { attr, int, L, numberValue } from "./helpers.js";
+import { attr, int, L, numberValue, setAttributes } from "./helpers.js";
 import { angleNumberToText, ensureSection, favDocTemplate, normalizePolar } from "./xml.js";
 import { readRaw } from "./raw_store.js";
 import { emitWorkspace } from "./events.js";
@@ -39,21 +39,11 @@ export function rawDisplayName(node) {
   return "";
 }
 
+// Counted fields make the total; the sanitised attributes and unresolved channels are reported beside it.
+const COUNTED = ["sections", "names", "satellites", "transponders", "relinked", "createdTp", "favoriteLinks", "favoriteDuplicates", "groups"];
+
 function emptyReport() {
-  return {
-    sections: 0,
-    names: 0,
-    satellites: 0,
-    transponders: 0,
-    relinked: 0,
-    createdTp: 0,
-    favoriteLinks: 0,
-    favoriteDuplicates: 0,
-    groups: 0,
-    xmlSanitized: 0,
-    unresolved: 0,
-    total: 0,
-  };
+  return Object.fromEntries([...COUNTED, "xmlSanitized", "unresolved", "total"].map((field) => [field, 0]));
 }
 
 function ensureCounted(report, doc, tag, after) {
@@ -131,7 +121,7 @@ function repairSatellites(report) {
 
 function createElement(doc, tag, attributes) {
   const element = doc.createElement(tag);
-  for (const [name, value] of Object.entries(attributes)) element.setAttribute(name, value);
+  setAttributes(element, Object.entries(attributes));
   return element;
 }
 
@@ -260,8 +250,6 @@ function repairFavorites(report) {
   // Rebuilt here whatever was counted: normalising replaces the channel models, and the indexes must follow.
   normalizeFavoritePair({ rebuild: true });
 }
-
-const COUNTED = ["sections", "names", "satellites", "transponders", "relinked", "createdTp", "favoriteLinks", "favoriteDuplicates", "groups"];
 
 const countedTotal = (report) => COUNTED.reduce((sum, field) => sum + report[field], 0);
 
