@@ -124,7 +124,7 @@
   // ---- Record stream reading -------------------------------------------------
 
   // Index after the "}" that closes the object opened at start (braces inside
-  // strings do not count), or the text's length when it is never closed.
+  // strings do not count), or -1 when it is never closed.
   function objectEnd(text, start) {
     let depth = 0;
     let inString = false;
@@ -137,7 +137,7 @@
       else if (c === 0x7b) depth++;
       else if (c === 0x7d && --depth === 0) return i + 1;
     }
-    return text.length;
+    return -1;
   }
 
   // A JSON object starts with "{", optional blanks, then a member name or "}".
@@ -154,10 +154,11 @@
   }
 
   // Every JSON object of a stream that starts before `until`, with its place,
-  // and the first failure met.
+  // the first failure met, and whether the text ends inside a record.
   function scanObjects(source, until = source.length) {
     const found = [];
     let failure = "";
+    let cut = false;
     let at = 0;
     for (;;) {
       const start = source.indexOf("{", at);
@@ -167,7 +168,12 @@
         at = start + 1;
         continue;
       }
-      const end = objectEnd(source, start);
+      const closed = objectEnd(source, start);
+      if (closed < 0 && opens) {
+        cut = true;
+        break;
+      }
+      const end = closed < 0 ? source.length : closed;
       try {
         found.push({ start, end, value: JSON.parse(source.slice(start, end)) });
         at = end;
@@ -176,7 +182,7 @@
         at = opens ? end : start + 1;
       }
     }
-    return { found, failure };
+    return { found, failure, cut };
   }
 
   // The text between the first "[" and the last "]", when that is a non-empty
@@ -204,8 +210,46 @@
     return array ? { array } : scanObjects(source);
   }
 
+  const CUT_OFF = "The file ends inside a record: it looks cut off.";
+
+  // Header members that count records, with the kind and type they count.
+  const HEADER_COUNTS = [
+    ["Sat", "sat", "satellites"],
+    ["TP", "tp", "transponders"],
+    ["FAV", "fav", "favorite groups"],
+    ["ChTV", "tv", "TV channels"],
+    ["CHRadio", "radio", "radio channels"],
+  ];
+
+  function countedKind(record) {
+    const kind = recordKind(record);
+    if (kind !== "ch") return kind;
+    return /radio/i.test(String(record.TVType ?? "")) ? "radio" : "tv";
+  }
+
+  // Why a stream holds fewer records than it should, or "" when nothing is missing.
+  function missingRecords(layout, records) {
+    if (layout.cut) return CUT_OFF;
+    const header = records.find((record) => recordKind(record) === "index");
+    if (!header) return "";
+    const held = new Map();
+    for (const record of records) {
+      const kind = countedKind(record);
+      held.set(kind, (held.get(kind) || 0) + 1);
+    }
+    for (const [member, kind, what] of HEADER_COUNTS) {
+      const promised = header[member];
+      const count = held.get(kind) || 0;
+      if (typeof promised === "number" && promised > count) {
+        return `The file's header counts ${promised} ${what} but the file holds ${count}: it looks cut off.`;
+      }
+    }
+    return "";
+  }
+
   function layoutRecords(layout) {
     if (layout.array) return layout.array.records;
+    if (layout.cut) throw new Error(CUT_OFF);
     if (!layout.found.length) {
       throw new Error(layout.failure || "No supported JSON records were found in the CHL/BIN file.");
     }
@@ -372,8 +416,11 @@
       } catch {
         // not a record stream: the rows below decide
       }
+      if (!records && layout?.cut) records = layout.found.map((object) => object.value);
       if (records && holdsChannelList(records)) {
-        return { id: "chl-json-stream", label: "CHL/BIN JSON Stream", records, style: layoutStyle(stream, layout) };
+        const detected = { id: "chl-json-stream", label: "CHL/BIN JSON Stream", records, style: layoutStyle(stream, layout) };
+        const problem = missingRecords(layout, records);
+        return problem ? { ...detected, problem } : detected;
       }
     }
     if (binaryName) return { id: "unknown-binary", label: "Unknown CHL/BIN" };

@@ -4,9 +4,11 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 
 // Each call takes the first queued answer: "0 <path>" chooses, any other status fails; none queued cancels.
+// While a file "hold" lies beside it, the dialog stays open.
 const FAKE_ZENITY = `#!/bin/sh
 dir=$(dirname "$0")
 printf '%s\\n' "$*" >> "$dir/calls"
+while [ -f "$dir/hold" ]; do sleep 0.05; done
 line=$(head -n 1 "$dir/answers" 2>/dev/null)
 [ -n "$line" ] || exit 1
 sed -i 1d "$dir/answers"
@@ -34,6 +36,17 @@ export function fakeDialogs() {
         else appendFileSync(path.join(bin, "answers"), `0 ${file(a)}\n`);
       }
       rmSync(path.join(bin, "calls"), { force: true });
+    },
+    // Keeps the next dialogs open until release() is called.
+    hold() {
+      writeFileSync(path.join(bin, "hold"), "");
+    },
+    release() {
+      rmSync(path.join(bin, "hold"), { force: true });
+    },
+    // How many dialogs were shown since the answers were queued.
+    dialogCount() {
+      return existsSync(path.join(bin, "calls")) ? readFileSync(path.join(bin, "calls"), "utf8").split("\n").filter(Boolean).length : 0;
     },
     // The file names the save dialogs proposed, in order.
     proposedNames() {

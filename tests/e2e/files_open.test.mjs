@@ -4,6 +4,7 @@ import { after, before, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { channelXml, mainListXml } from "./workspace_fixture.mjs";
 import { fakeDialogs, openPage, pageTexts, pairFavXml, pairMainXml, utf16le } from "./files_fixture.mjs";
+import { baseRecords, compact } from "./chl_fixture.mjs";
 
 let dialogs;
 before(() => {
@@ -62,19 +63,27 @@ describe("opening through the dialog", () => {
     await ctx.page.click("#openChannelBtn");
     await statusIs("main.xml loaded · edit channels now, or open/create Favorites later");
 
+    const unsupported = "Unsupported file. Select Velmora XML, CHL, BIN, or NSVC; the application detects the format automatically.";
+    const stream = compact(baseRecords()).join("\n");
+    const noise = Buffer.from(Array.from({ length: 3000 }, (_, i) => (i * 7919 + 13) % 251));
     const cases = [
       ["broken.xml", "<LIST><sat></LIST>", "broken.xml is not valid XML."],
       ["other.xml", "<LIST><foo /></LIST>", "This XML file is not a supported Velmora channel or favorites list."],
-      ["list.bin", "not a record stream", "This CHL/BIN variant is not readable yet. Please send this exact file for adapter verification."],
-      ["notes.txt", "hello", "Unsupported file. Select Velmora XML, CHL, BIN, or NSVC; the application detects the format automatically."],
-      ["fake.nsvc", "<LIST />", "Unsupported file. Select Velmora XML, CHL, BIN, or NSVC; the application detects the format automatically."],
+      ["list.bin", '{"Type":"index"}{"Type":"sat"}', "This CHL/BIN variant is not readable yet. Please send this exact file for adapter verification."],
+      ["notes.txt", "hello", unsupported],
+      ["fake.nsvc", "<LIST />", unsupported],
+      ["empty.bin", "", "The file is empty."],
+      ["noise.bin", noise, unsupported],
+      ["cut.bin", stream.slice(0, stream.length - 40), "The file ends inside a record: it looks cut off."],
+      ["short.chl", stream.replace(/\n[^\n]*"Radio One"[^\n]*/, ""), "The file's header counts 1 radio channels but the file holds 0: it looks cut off."],
     ];
     for (const [name, content, message] of cases) {
       dialogs.write(name, content);
       dialogs.answer(name);
       await ctx.page.click("#openChannelBtn");
-      await statusIs("Open failed");
+      await statusIs(`Open failed: ${message}`);
       assert.equal((await pageTexts(ctx.page, ["toast"])).toast, `Open failed: ${message}`, name);
+      assert.equal(await ctx.page.evaluate(() => document.querySelector(".status-main").dataset.tone), "error", name);
       assert.deepEqual(await ctx.page.evaluate(() => [S.channelFileName, S.tv.length, S.dirty]), ["main.xml", 3, false], name);
     }
   });
@@ -83,6 +92,7 @@ describe("opening through the dialog", () => {
     dialogs.answer(null);
     await ctx.page.click("#openFavBtn");
     await statusIs("File selection cancelled");
+    assert.equal(await ctx.page.evaluate(() => document.querySelector(".status-main").dataset.tone), "idle");
     assert.equal(await ctx.page.evaluate(() => document.getElementById("toast").classList.contains("show")), false);
   });
 
@@ -168,11 +178,118 @@ describe("a new favourites list", () => {
     dialogs.write("plain.xml", mainListXml().replace(/<fav_group>[\s\S]*?<\/fav_group>/, ""));
     dialogs.answer("plain.xml");
     await ctx.page.click("#openChannelBtn");
-    await statusIs("plain.xml loaded · edit channels now, or open/create Favorites later");
+    await statusIs(
+      "plain.xml loaded · edit channels now, or open/create Favorites later · automatic repair: 1 missing section(s) added (Ctrl+Z undoes it)",
+    );
     await ctx.page.click("#createFavBtn");
     await ctx.page.waitForFunction(() => window.S.favDoc);
     const names = await ctx.page.evaluate(() => [...S.favDoc.querySelectorAll("fav_group > fav")].map((g) => g.getAttribute("favName")));
     assert.equal(names.length, 30);
     assert.deepEqual([names[0], names[9], names[29]], ["FAV01", "FAV10", "FAV30"]);
+  });
+});
+
+describe("opening over open work", () => {
+  // An edit the way the views make one: an undo step, the change, the flags, the models.
+  const edit = (kind, name) =>
+    ctx.page.evaluate(
+      async ([kind, name]) => {
+        const { pushHistory } = await import("/app/workspace/history.js");
+        const { markDirty, rebuildModels } = await import("/app/workspace/models.js");
+        pushHistory(`Edit ${kind}`);
+        const doc = kind === "channel" ? S.channelDoc : S.favDoc;
+        doc.querySelector("dvbs_video_list > channel").setAttribute("name", name);
+        markDirty(kind, "edited");
+        rebuildModels();
+      },
+      [kind, name],
+    );
+  const open = async (name, button = "#openChannelBtn") => {
+    dialogs.answer(name);
+    await ctx.page.click(button);
+  };
+
+  test("opening one half of the pair keeps the other half's changes and undo steps", async () => {
+    dialogs.write("channel_list.xml", pairMainXml());
+    dialogs.write("fav_list.xml", pairFavXml());
+    dialogs.write("other_favs.xml", pairFavXml().replace(/name="F1"/g, 'name="F1 other"'));
+    await open("channel_list.xml");
+    await statusIs("channel_list.xml loaded · edit channels now, or open/create Favorites later");
+    await open("fav_list.xml");
+    await statusIs("fav_list.xml loaded · Velmora XML");
+    await edit("channel", "A edited");
+
+    // Nothing of the favourites is unsaved: the other favourites open without a question.
+    await open("other_favs.xml");
+    await statusIs("other_favs.xml loaded · Velmora XML");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.dirtyChannel, S.dirtyFav, S.dirty, S.history.length, S.favFileName]), [
+      true, false, true, 1, "other_favs.xml",
+    ]);
+    assert.equal((await pageTexts(ctx.page, ["dirtyChip"])).dirtyChip, "Unsaved");
+
+    // Undo takes back the main-list edit and keeps the favourites just opened.
+    await ctx.page.click("#undoBtn");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.tv[0].name, S.favChannels[0].name, S.favFileName]), ["A", "F1 other", "other_favs.xml"]);
+  });
+
+  test("unsaved changes the open would discard are asked about, and Cancel keeps everything", async () => {
+    dialogs.write("channel_list.xml", pairMainXml());
+    dialogs.write("fav_list.xml", pairFavXml());
+    dialogs.write("second.xml", pairMainXml().replace('name="A"', 'name="A second"'));
+    await open("channel_list.xml");
+    await statusIs("channel_list.xml loaded · edit channels now, or open/create Favorites later");
+    await edit("channel", "A edited");
+
+    await open("second.xml");
+    await ctx.page.waitForSelector("#confirmModal.open");
+    assert.equal((await pageTexts(ctx.page, ["confirmText"])).confirmText, "The list this file replaces has unsaved changes. Discard them and open the file?");
+    await ctx.page.click("#confirmCancel");
+    await statusIs("Open cancelled · second.xml was not opened");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.channelFileName, S.tv[0].name, S.dirty, S.history.length]), ["channel_list.xml", "A edited", true, 1]);
+
+    await open("second.xml");
+    await ctx.page.waitForSelector("#confirmModal.open");
+    await ctx.page.click("#confirmOk");
+    await statusIs("second.xml loaded · edit channels now, or open/create Favorites later");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.channelFileName, S.tv[0].name, S.dirty, S.history.length]), ["second.xml", "A second", false, 0]);
+  });
+
+  test("a main list opened over a CHL/BIN project leaves its embedded favourites behind", async () => {
+    dialogs.write("list.bin", compact(baseRecords()).join("\n"));
+    dialogs.write("main.xml", mainListXml());
+    await open("list.bin");
+    await ctx.page.waitForFunction(() => document.getElementById("statusText").textContent.startsWith("list.bin loaded"));
+    await open("main.xml");
+    await statusIs("main.xml loaded · edit channels now, or open/create Favorites later");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.format, S.favDoc, S.favFileName, S.embeddedFavorites, S.adapterMeta]), [
+      "velmora-xml", null, "", false, null,
+    ]);
+    assert.equal((await pageTexts(ctx.page, ["favFileChip"])).favFileChip, "No favourites file loaded");
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("openFavBtn").disabled), false);
+  });
+
+  test("a repair on opening says what it changed and is one undo step", async () => {
+    dialogs.write("blank.xml", mainListXml().replace('name="TV 1"', 'name=" "'));
+    await open("blank.xml");
+    await ctx.page.waitForFunction(() => document.getElementById("statusText").textContent.startsWith("blank.xml loaded"));
+    assert.equal(
+      (await pageTexts(ctx.page, ["statusText"])).statusText,
+      "blank.xml loaded · edit channels now, or open/create Favorites later · automatic repair: 1 blank name(s) filled (Ctrl+Z undoes it)",
+    );
+    assert.deepEqual(await ctx.page.evaluate(() => [S.dirty, S.history.map((h) => h.label)]), [true, ["Automatic repair on open"]]);
+    await ctx.page.keyboard.press("Control+z");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.tv[0].name, S.future.length]), [" ", 1]);
+    await ctx.page.keyboard.press("Control+y");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.tv[0].name, S.history.length]), ["Service 100", 1]);
+    await ctx.page.keyboard.press("Control+Shift+z");
+    assert.equal((await pageTexts(ctx.page, ["toast"])).toast, "Nothing to redo");
+
+    // In a text field the keys belong to the field.
+    await ctx.page.evaluate(() => document.getElementById("view-overview").insertAdjacentHTML("beforeend", '<input id="probeField">'));
+    await ctx.page.click("#probeField");
+    await ctx.page.keyboard.type("ab");
+    await ctx.page.keyboard.press("Control+z");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.tv[0].name, S.history.length]), ["Service 100", 1]);
+    assert.match(await ctx.page.evaluate(() => document.getElementById("undoBtn").title), /Ctrl\+Z/);
   });
 });

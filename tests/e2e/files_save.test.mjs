@@ -52,10 +52,21 @@ describe("Save + Backup", () => {
     await ctx.page.click("#saveBtn");
     await statusStarts("Receiver-safe pair saved");
     assert.deepEqual(await pageTexts(ctx.page, ["statusText", "toast", "dirtyChip"]), {
-      statusText: "Receiver-safe pair saved · 1 duplicate services removed · 2 favorite channels reordered.",
-      toast: "Receiver-safe Channel and Favorites XML saved",
+      statusText:
+        "Receiver-safe pair saved · 2 favorite channels reordered · 1 duplicate service record(s) left out of the file: the receiver keeps one record per service (listed in Diagnostics)",
+      toast:
+        "Receiver-safe Channel and Favorites XML saved · 1 duplicate service record(s) left out of the file: the receiver keeps one record per service (listed in Diagnostics)",
       dirtyChip: "Saved",
     });
+    // Diagnostics name the record the file does not hold.
+    await ctx.page.click('.tab[data-view="diagnostics"]');
+    const leftOut = await ctx.page.evaluate(() =>
+      Array.from(document.querySelectorAll("#diagnosticList .diagnostic-item"))
+        .map((item) => item.textContent)
+        .filter((text) => text.includes("Left out of channel_list.xml")),
+    );
+    assert.equal(leftOut.length, 1);
+    assert.match(leftOut[0], /F1 copy \(TV, SID 4, 11362 MHz, 19\.2E, #6\) repeats the service of “F1”/);
     assert.deepEqual(dialogs.proposedNames(), ["channel_list.xml", "fav_list.xml"]);
     const saved = [dialogs.read("channel_list.xml"), dialogs.read("fav_list.xml")];
     assertReceiverSafePair(...saved);
@@ -109,7 +120,7 @@ describe("Save + Backup", () => {
     dialogs.answer(null);
     await run("save", "saveAll");
     assert.deepEqual(readdirSync(dialogs.folder).sort(), before);
-    assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent), "Opening native Windows save dialog…");
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent), "Save cancelled · nothing was written");
     assert.equal(await ctx.page.evaluate(() => document.getElementById("toast").textContent.includes("failed")), false);
 
     dialogs.answer("renamed.xml", null);
@@ -124,7 +135,9 @@ describe("Save + Backup", () => {
     dialogs.answer(5);
     await ctx.page.click("#saveBtn");
     await statusStarts("Save failed");
-    assert.equal((await pageTexts(ctx.page, ["toast"])).toast, "Save failed: Windows save dialog error: 0x5");
+    const { toast, statusText } = await pageTexts(ctx.page, ["toast", "statusText"]);
+    assert.match(toast, /^Save failed: \S/);
+    assert.equal(statusText, toast);
   });
 });
 
@@ -136,8 +149,10 @@ describe("Export", () => {
     await ctx.page.click("#exportBtn");
     await statusStarts("Device pair exported");
     assert.deepEqual(await pageTexts(ctx.page, ["statusText", "toast"]), {
-      statusText: "Device pair exported · 1 duplicate service(s) removed · 2 favorite channel(s) aligned to main order",
-      toast: "Receiver-safe XML pair exported",
+      statusText:
+        "Device pair exported · 2 favorite channel(s) aligned to main order · 1 duplicate service record(s) left out of the file: the receiver keeps one record per service (listed in Diagnostics)",
+      toast:
+        "Receiver-safe XML pair exported · 1 duplicate service record(s) left out of the file: the receiver keeps one record per service (listed in Diagnostics)",
     });
     assert.deepEqual(dialogs.proposedNames(), ["channel_list.xml", "fav_list.xml"]);
     assertReceiverSafePair(dialogs.read("channel_list.xml"), dialogs.read("fav_list.xml"));
@@ -152,6 +167,64 @@ describe("Export", () => {
     dialogs.answer("export_main.xml", null);
     await run("save", "exportDevicePair");
     assert.ok(readdirSync(dialogs.folder).includes("export_main.xml"));
-    assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent.startsWith("Opening native")), true);
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent), "Export cancelled · nothing was written");
+  });
+});
+
+describe("while the save dialog is open", () => {
+  const markEdited = () =>
+    ctx.page.evaluate(async () => {
+      S.tv[0].node.setAttribute("name", "edited meanwhile");
+      (await import("/app/workspace/models.js")).markDirty("channel", "edited");
+    });
+  const flags = () => ctx.page.evaluate(() => [S.channelFileName, S.dirty, document.getElementById("dirtyChip").textContent]);
+
+  test("a change made meanwhile stays unsaved, and a second Ctrl+S shows no second dialog", async () => {
+    dialogs.write("mine.xml", mainListXml());
+    dialogs.answer("mine.xml");
+    await ctx.page.click("#openChannelBtn");
+    await statusStarts("mine.xml loaded");
+
+    dialogs.hold();
+    dialogs.answer("written.xml");
+    await ctx.page.keyboard.press("Control+s");
+    await statusStarts("Opening save dialog");
+    await markEdited();
+    await ctx.page.keyboard.press("Control+s");
+    assert.equal((await pageTexts(ctx.page, ["toast"])).toast, "A save or export is still in progress.");
+    dialogs.release();
+    await statusStarts("Channel XML saved successfully.");
+    assert.equal((await pageTexts(ctx.page, ["statusText"])).statusText, "Channel XML saved successfully. · changes made meanwhile are not saved");
+    assert.deepEqual(await flags(), ["written.xml", true, "Unsaved"]);
+    assert.equal(dialogs.dialogCount(), 1);
+  });
+
+  test("a list opened meanwhile keeps its own name and flags", async () => {
+    dialogs.write("first.xml", mainListXml());
+    dialogs.write("second.xml", mainListXml());
+    dialogs.answer("first.xml");
+    await ctx.page.click("#openChannelBtn");
+    await statusStarts("first.xml loaded");
+    await markEdited();
+
+    dialogs.hold();
+    dialogs.answer("written.xml");
+    await ctx.page.click("#saveBtn");
+    await statusStarts("Opening save dialog");
+    // Opened without the dialog, which is still busy: the list replaces the edited one after the question.
+    const opening = ctx.page.evaluate(async (text) => {
+      const { loadUserFile } = await import("/app/formats/files.js");
+      return loadUserFile(new File([text], "second.xml"));
+    }, mainListXml());
+    await ctx.page.waitForSelector("#confirmModal.open");
+    await ctx.page.click("#confirmOk");
+    assert.equal(await opening, true);
+    await ctx.page.evaluate(async () => {
+      S.tv[1].node.setAttribute("name", "second edited");
+      (await import("/app/workspace/models.js")).markDirty("channel", "edited");
+    });
+    dialogs.release();
+    await statusStarts("Channel XML saved successfully.");
+    assert.deepEqual(await flags(), ["second.xml", true, "Unsaved"]);
   });
 });

@@ -177,3 +177,29 @@ test("a cancelled save leaves the workspace's file name and writes nothing", asy
   assert.deepEqual(query(fixture(), "PRAGMA integrity_check"), [["ok"]]);
   assert.deepEqual(query(fixture(), "SELECT count(*) FROM _svcInfo"), [["6"]]);
 });
+
+// Real lists hold services that share transponder and service id; each keeps its own groups.
+test("a save without edits leaves every service's favourite mask as it was", async () => {
+  const twins = path.join(dir, "twins.nsvc");
+  buildDatabase(twins, [
+    lnbRow({ id: 0 }),
+    satRow({ id: 1, name: dvb("Astra"), angle: 192 }),
+    tpRow({ id: 10, sat: 1, freq: 11362, sr: 22000 }),
+    favRow(0, dvb("News")),
+    favRow(1, dvb("Sport")),
+    favRow(2, dvb("Music")),
+    svcRow({ id: 1, idx: 0, tp: 10, sid: 101, name: dvb("Alpha"), fav: 1 }),
+    svcRow({ id: 2, idx: 1, tp: 10, sid: 101, name: dvb("Alpha"), fav: 2 }),
+    svcRow({ id: 3, idx: 2, tp: 10, sid: 101, name: dvb("Alpha East"), fav: 6 }),
+    svcRow({ id: 4, idx: 3, tp: 10, sid: 102, name: dvb("Beta"), fav: 0 }),
+    svcRow({ id: 5, idx: 4, tp: 10, sid: 103, name: dvb("Gamma"), fav: 4 }),
+    svcRow({ id: 6, idx: 5, tp: 10, sid: 103, name: dvb("Gamma"), fav: 4 }),
+  ]);
+  // Nothing to repair: both services of a pair are members in their own right.
+  assert.equal(await openThroughDialog(twins), "twins.nsvc loaded · NSVC SQLite");
+  dialog.choose(saved());
+  await ctx.page.click("#saveBtn");
+  await ctx.page.waitForFunction(() => /NSVC saved|failed|review/i.test(document.getElementById("statusText").textContent));
+  const masks = "SELECT id, svc_favorite_index FROM _svcInfo ORDER BY id";
+  assert.deepEqual(query(saved(), masks), query(twins, masks));
+});

@@ -43,6 +43,28 @@ test("format detection, row by row", () => {
   assert.deepEqual(detected.style, { container: "stream", separator: "\u0000\n", prefix: "HDR", suffix: "\u0000" });
 });
 
+// A list cut off on its way (a broken copy, a full stick) must not open as a shorter valid list.
+test("a stream that lost records is detected with the reason", () => {
+  const header = (counts) => JSON.stringify({ Type: "index", Ver: 1, ...counts });
+  const records = ['{"Type":"sat","Index":0}', '{"Type":"tp","Index":0}', '{"Type":"fav","Index":0}', '{"Type":"ch","Index":0,"TVType":"TV"}', '{"Type":"ch","Index":1,"TVType":"Radio"}'];
+  const whole = { Sat: 1, TP: 1, FAV: 1, ChTV: 1, CHRadio: 1 };
+  const cases = [
+    ["counts that match", [header(whole), ...records].join("\n"), undefined],
+    ["no counts in the header", [header({}), ...records].join("\n"), undefined],
+    ["fewer promised than held", [header({ ...whole, ChTV: 0 }), ...records].join("\n"), undefined],
+    ["cut inside the last record", [header(whole), ...records].join("\n").slice(0, -6), "The file ends inside a record: it looks cut off."],
+    ["cut inside a string with a brace", [header(whole), ...records.slice(0, 4), '{"Type":"ch","Name":"a}b'].join("\n"), "The file ends inside a record: it looks cut off."],
+    ["cut between records", [header({ ...whole, ChTV: 3 }), ...records].join("\n"), "The file's header counts 3 TV channels but the file holds 1: it looks cut off."],
+    ["radio counted apart", [header({ ...whole, CHRadio: 2 }), ...records].join("\n"), "The file's header counts 2 radio channels but the file holds 1: it looks cut off."],
+    ["an array cut short", `[${[header(whole), ...records].join(",")}`.slice(0, -3), "The file ends inside a record: it looks cut off."],
+  ];
+  for (const [name, text, problem] of cases) {
+    const detected = detectFormat(text, "list.bin");
+    assert.equal(detected.id, "chl-json-stream", name);
+    assert.equal(detected.problem, problem, name);
+  }
+});
+
 test("orbital positions from text", () => {
   const cases = [
     ["19.2E", 192], ["19.2 E", 192], ["19.2°E", 192], [" 19.2 ", 192], ["19.2e", 192],

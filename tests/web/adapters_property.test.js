@@ -9,6 +9,7 @@ const READ_FAILURES = [
   /^The CHL\/BIN file is empty\.$/,
   /^No supported JSON records were found in the CHL\/BIN file\.$/,
   /^Invalid JSON object at byte \d+: /,
+  /^The file ends inside a record: it looks cut off\.$/,
 ];
 const FORMAT_IDS = ["nsvc-sqlite", "velmora-xml", "chl-json-stream", "unknown-binary", "unknown"];
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);

@@ -93,7 +93,8 @@ test("reading failures", () => {
     ["no records here [1,", /^No supported JSON records were found in the CHL\/BIN file\.$/],
     ["[]", /^No supported JSON records were found in the CHL\/BIN file\.$/],
     ['xy{"a":1,}{"b":}', /^Invalid JSON object at byte 2: \S/],
-    ['\uFEFF{"a":', /^Invalid JSON object at byte 0: \S/],
+    ['\uFEFF{"a":', /^The file ends inside a record: it looks cut off\.$/],
+    ['{"a":1}\n{"b":"}', /^The file ends inside a record: it looks cut off\.$/],
     ["ab{garbage}", /^Invalid JSON object at byte 2: \S/],
   ];
   for (const [text, message] of cases) {

@@ -16,7 +16,7 @@ export function isCancel(error) {
 async function nativeSave(request) {
   const reply = await postJson("/api/save-file", request);
   if (reply.cancelled) throw cancelError();
-  if (!reply.ok) throw new Error(reply.error || "Windows save failed.");
+  if (!reply.ok) throw new Error(reply.error || "The file could not be saved.");
   return reply;
 }
 

@@ -415,7 +415,6 @@ export async function saveNsvcFile(nameOverride = "") {
     throw cancelled;
   }
   if (answer.ok !== true) throw new Error(answer.error || "NSVC save failed.");
-  state.channelFileName = answer.name || payload.name;
   return answer;
 }
 

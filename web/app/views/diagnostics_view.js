@@ -3,7 +3,7 @@ import { state } from "../workspace/state.js";
 import { esc, L } from "../workspace/helpers.js";
 import { onWorkspace } from "../workspace/events.js";
 import { collectDiagnostics } from "../workspace/diagnostics.js";
-import { autoRepairWorkspace } from "../workspace/repair.js";
+import { repairAsUndoStep } from "../workspace/repair.js";
 import { status, toast, validationLine } from "./feedback.js";
 import { requireWorkspace } from "./workspace_view.js";
 
@@ -61,6 +61,25 @@ export function renderDiagnostics() {
   validationLine(validationText(result));
 }
 
+const REPAIR_PARTS = [
+  ["sections", "missing section(s) added", "قسم مفقود أضيف"],
+  ["names", "blank name(s) filled", "اسم فارغ مُلئ"],
+  ["satellites", "satellite position(s) restored", "موقع قمر استعيد"],
+  ["transponders", "transponder value(s) restored", "قيمة ترددات استعيدت"],
+  ["relinked", "channel(s) aligned to their transponder", "قناة حوذيت مع ترددها"],
+  ["createdTp", "missing transponder(s) created", "تردد مفقود أنشئ"],
+  ["favoriteLinks", "favorite record(s) relinked", "سجل مفضلة أعيد ربطه"],
+  ["favoriteDuplicates", "repeated favorite record(s) removed", "سجل مفضلة مكرر أزيل"],
+  ["groups", "favorite group(s) renumbered", "مجموعة مفضلة أعيد ترقيمها"],
+];
+
+// What a repair changed, as one line: "29 blank name(s) filled · 2 favorite record(s) relinked".
+export function repairSummary(report) {
+  return REPAIR_PARTS.filter(([field]) => report[field] > 0)
+    .map(([field, en, ar]) => `${report[field]} ${L(en, ar)}`)
+    .join(" · ");
+}
+
 // Analyses, stores and draws; the callers decide what the toast says.
 function analyse() {
   state.diagnostics = collectDiagnostics();
@@ -78,7 +97,7 @@ export function runDiagnostics() {
 // The repair's own toast stays: the analysis after it does not replace it with "Diagnostics completed".
 export function repairWorkspaceFromDiagnostics() {
   if (!requireWorkspace("repair")) return;
-  const report = autoRepairWorkspace();
+  const report = repairAsUndoStep(L("Repair Automatically", "إصلاح تلقائي"));
   analyse();
   if (report.total > 0) return;
   if (report.unresolved > 0) {

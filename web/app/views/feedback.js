@@ -14,9 +14,12 @@ export function toast(message, ms = 2600) {
   }, ms);
 }
 
-export function status(message) {
+// The tone colours the dot beside the line: "ok" (done or ready), "busy", "idle" (cancelled) or "error".
+export function status(message, tone = "ok") {
   const line = document.getElementById("statusText");
-  if (line) line.textContent = message;
+  if (!line) return;
+  line.textContent = message;
+  line.parentElement.dataset.tone = tone;
 }
 
 export function validationLine(message) {

@@ -1,8 +1,19 @@
 // Page-wide keys, the focus rule and the question before leaving with unsaved changes.
 import { state } from "../workspace/state.js";
 import { closeConfirm, closePosition, isModalOpen } from "./dialogs.js";
-import { isWritableField } from "./fields.js";
+import { isTextEntryTarget, isWritableField } from "./fields.js";
+import { redo, undo } from "./workspace_view.js";
 import { saveAll } from "../formats/save.js";
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; in a text field they keep the field's own meaning,
+// and while a dialog asks something the lists must not change under it.
+function historyKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+  const key = event.key.toLowerCase();
+  if (key === "z") return event.shiftKey ? redo : undo;
+  if (key === "y" && !event.shiftKey) return redo;
+  return null;
+}
 
 function closeOnEscape() {
   if (isModalOpen("positionModal")) closePosition(false);
@@ -14,7 +25,12 @@ function onKey(event) {
   if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "s") {
     event.preventDefault();
     saveAll();
+    return;
   }
+  const step = historyKey(event);
+  if (!step || isTextEntryTarget(event.target) || isModalOpen("confirmModal") || isModalOpen("positionModal")) return;
+  event.preventDefault();
+  step();
 }
 
 // The embedded browser does not always move the focus on a press; do it after the page's own handlers.

@@ -2,6 +2,7 @@
 import { state } from "./state.js";
 import { attr, int, L } from "./helpers.js";
 import { expectedMainFavoriteMarkers } from "./favorites.js";
+import { favoriteOccurrence } from "./favorite_matching.js";
 import { validateDocuments } from "./validation.js";
 import { favoriteGroupNodes, isBlank, satelliteNodes, transponderNodes } from "./list_nodes.js";
 
@@ -89,7 +90,7 @@ function sameGroupRepeats(favorites) {
   const found = [];
   const seen = new Set();
   for (const model of favorites) {
-    const occurrence = `${model.fav}|${model.key}`;
+    const occurrence = favoriteOccurrence(model.fav, model.key, model.node);
     if (!seen.has(occurrence)) {
       seen.add(occurrence);
       continue;
@@ -277,6 +278,23 @@ function nsvcFinding() {
   );
 }
 
+// The services the last receiver-safe save wrote once although the list holds them more than once.
+function savedOmissionFindings() {
+  const omitted = state.savedOmissions;
+  if (!omitted) return [];
+  return omitted.services.map((service) =>
+    finding(
+      "warning",
+      L(`Left out of ${omitted.fileName}`, `أُسقطت من ${omitted.fileName}`),
+      L(
+        `${service.name} (${service.type === "radio" ? "radio" : "TV"}, SID ${service.sid}, ${service.freq} MHz, ${service.angle}, #${service.lcn}) repeats the service of “${service.keptName}”; the receiver keeps one record per service, so the saved file holds that one only.`,
+        `${service.name} (SID ${service.sid}، ${service.freq} MHz، ${service.angle}، #${service.lcn}) يكرر خدمة “${service.keptName}”؛ يحتفظ الجهاز بسجل واحد لكل خدمة، لذا يحتوي الملف المحفوظ على ذلك السجل فقط.`,
+      ),
+      "SAVED FILE",
+    ),
+  );
+}
+
 // The diagnostics result of the current lists; the models must be current.
 export function collectDiagnostics() {
   const mains = state.tv.concat(state.radio);
@@ -310,6 +328,7 @@ export function collectDiagnostics() {
   if (state.favDoc && !state.embeddedFavorites) issues.push(...pairFindings());
   if (state.format === "chl-json-stream") chlFindings(issues, favorites);
   if (state.format === "nsvc-sqlite") issues.unshift(nsvcFinding());
+  issues.push(...savedOmissionFindings());
 
   const validation = validateDocuments();
   for (const error of validation.errors) {

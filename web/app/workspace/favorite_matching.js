@@ -20,6 +20,12 @@ export function modelMatchingFavorite(models, favoriteNode) {
   );
 }
 
+// What makes two favourites records one membership. Copies of database services carry their service's
+// key: two services that share an identity are both members, the same service twice in a group is a repeat.
+export function favoriteOccurrence(group, key, node) {
+  return `${group}|${key}|${attr(node, "orv_nsvc_key")}`;
+}
+
 function favoriteRecordType(node) {
   return node.parentNode?.nodeName === "dvbs_radio_list" ? "radio" : "tv";
 }

@@ -12,12 +12,30 @@ export function currentSnapshot(label) {
   };
 }
 
-export function pushHistory(label = "Change") {
+// A snapshot taken before a change may be pushed after it, once the change proved to change something.
+export function pushHistory(label = "Change", snapshot = null) {
   if (!state.channelDoc) return;
-  state.history.push(currentSnapshot(label));
+  state.history.push(snapshot ?? currentSnapshot(label));
   while (state.history.length > state.maxHistory) state.history.shift();
   state.future = [];
   emitWorkspace("history-changed");
+}
+
+export function clearHistory() {
+  state.history = [];
+  state.future = [];
+  emitWorkspace("history-changed");
+}
+
+// A newly opened file replaces one document: the steps keep their changes to the other one.
+export function replaceDocumentInHistory(kind, doc) {
+  const steps = state.history.concat(state.future);
+  if (!steps.length) return;
+  const text = doc ? serialize(doc) : null;
+  for (const step of steps) {
+    if (kind === "channel") step.c = text;
+    else step.f = text;
+  }
 }
 
 // Both texts are parsed before anything is replaced, so a failure leaves the workspace as it was.

@@ -280,21 +280,49 @@ export function setEmbeddedProject({ channelDoc, favDoc, meta }, fileName, forma
 }
 
 export function markDirty(kind = "both", message = "Unsaved changes") {
+  state.revision++;
   state.dirty = true;
   if (kind === "channel" || kind === "both") state.dirtyChannel = true;
   if (kind === "fav" || kind === "both") state.dirtyFav = true;
   emitWorkspace("flags-changed", message);
 }
 
-export function clearDirty() {
-  state.dirty = false;
-  state.dirtyChannel = false;
-  state.dirtyFav = false;
+// Clears the flags of the documents named by kind ("channel", "fav" or "both").
+export function clearDirty(kind = "both") {
+  if (kind === "channel" || kind === "both") state.dirtyChannel = false;
+  if (kind === "fav" || kind === "both") state.dirtyFav = false;
+  state.dirty = state.dirtyChannel || state.dirtyFav;
   emitWorkspace("flags-changed", null);
+}
+
+// Whether the documents named by kind hold changes that are not saved.
+export function hasUnsavedChanges(kind = "both") {
+  return (kind !== "fav" && state.dirtyChannel) || (kind !== "channel" && state.dirtyFav);
+}
+
+// What a save or export wrote: the project it came from and the changes it included. Read back
+// when the host answers, since the page stays usable while the native dialog is open.
+export function savePoint() {
+  return { project: state.project, revision: state.revision };
+}
+
+export function sameProject(point) {
+  return point.project === state.project;
+}
+
+export function unchangedSince(point) {
+  return sameProject(point) && point.revision === state.revision;
+}
+
+// A new file or an empty session: saves still waiting for the host no longer concern it.
+export function beginProject() {
+  state.project++;
+  state.revision++;
 }
 
 export function resetWorkspace({ silent = false } = {}) {
   Object.assign(state, initialWorkspace());
+  beginProject();
   setProjectFormat("none", "—", null);
   clearSelections();
   emitWorkspace("workspace-reset", { silent });

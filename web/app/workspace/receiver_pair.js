@@ -82,11 +82,24 @@ function setChanged(node, name, value) {
   if (node.getAttribute(name) !== value) node.setAttribute(name, value);
 }
 
+// A main record the receiver-safe file leaves out, beside the record of the same service it keeps.
+function leftOutService(node, kept, type) {
+  return {
+    type,
+    name: attr(node, "name"),
+    keptName: attr(kept, "name"),
+    sid: attr(node, "service_id"),
+    freq: attr(node, "freq"),
+    angle: attr(node, "angel"),
+    lcn: attr(node, "lcn"),
+  };
+}
+
 // One list of the copied main list: duplicates merged, favourites moved into the favourite slots in
 // priority order, each slot keeping its channel number so the receiver's sort by `lcn` agrees.
 export function prepareReceiverSafeSection(doc, listTag, type, plan) {
   const list = doc.getElementsByTagName(listTag)[0];
-  if (!list) return { duplicatesRemoved: 0, movedFavorites: 0 };
+  if (!list) return { duplicatesRemoved: 0, movedFavorites: 0, leftOut: [] };
   const records = Array.from(list.children);
   const recordsByKey = new Map();
   for (const node of records) {
@@ -119,7 +132,14 @@ export function prepareReceiverSafeSection(doc, listTag, type, plan) {
     written.appendChild(node);
   });
   list.replaceChildren(written);
-  return { duplicatesRemoved: records.length - keys.length, movedFavorites };
+  const leftOut = [];
+  keys.forEach((key, index) => {
+    const same = recordsByKey.get(key);
+    if (same.length < 2) return;
+    const kept = canonical[index];
+    for (const node of same) if (node !== kept) leftOut.push(leftOutService(node, kept, type));
+  });
+  return { duplicatesRemoved: records.length - keys.length, movedFavorites, leftOut };
 }
 
 // The favourites file in receiver form: each favourite service once per list, in prepared main-list order.
@@ -182,10 +202,12 @@ export function prepareDevicePair() {
   const channelCopy = state.channelDoc.cloneNode(true);
   let duplicatesRemoved = 0;
   let movedFavorites = 0;
+  const leftOut = [];
   for (const [tag, type] of LISTS) {
     const section = prepareReceiverSafeSection(channelCopy, tag, type, plan);
     duplicatesRemoved += section.duplicatesRemoved;
     movedFavorites += section.movedFavorites;
+    leftOut.push(...section.leftOut);
   }
   const favCopy = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan);
   const verification = verifyReceiverPair(channelCopy, plan);
@@ -204,8 +226,16 @@ export function prepareDevicePair() {
     multiGroupMemberships: normalized.multiGroupMemberships,
     duplicateRecordsCollapsed: duplicatesRemoved,
     duplicatesRemoved,
+    leftOut,
     movedFavorites,
     multiGroupChannels: plan.multiGroupChannels,
     verification,
   };
+}
+
+// What the last receiver-safe save or export left out of the file it wrote, for the diagnostics view.
+export function recordSaveOmissions(fileName, leftOut) {
+  state.savedOmissions = leftOut.length ? { fileName, services: leftOut } : null;
+  // The findings shown so far do not list them yet.
+  state.diagnostics = null;
 }

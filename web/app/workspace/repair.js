@@ -5,6 +5,7 @@ import { angleNumberToText, ensureSection, favDocTemplate, normalizePolar } from
 import { readRaw } from "./raw_store.js";
 import { emitWorkspace } from "./events.js";
 import { channelKey, markDirty, rawChannelKey, rebuildModels } from "./models.js";
+import { currentSnapshot, pushHistory } from "./history.js";
 import {
   buildRelaxedFavoriteIndex,
   favoriteGroupLimit,
@@ -12,6 +13,7 @@ import {
   preferredMainModelForFavoriteNode,
   relaxedMainModelForFavorite,
 } from "./favorites.js";
+import { favoriteOccurrence } from "./favorite_matching.js";
 import { sanitizeDocumentXml } from "./xml_safe.js";
 import { domSatelliteByAngle, domTransponders, locateChannelTp, syncChannelToTp } from "./transponder_links.js";
 import {
@@ -226,7 +228,7 @@ function repairFavoriteRecords(report, validGroups, relaxedIndex, type, selector
       continue;
     }
     const key = channelKey(model);
-    const occurrence = `${group}|${key}`;
+    const occurrence = favoriteOccurrence(group, key, node);
     if (seen.has(occurrence)) {
       node.remove();
       report.favoriteDuplicates++;
@@ -278,5 +280,13 @@ export function autoRepairWorkspace({ silent = false, requirePair = false } = {}
     if (!state.favDoc) rebuildModels({ keepSelection: true });
     emitWorkspace("repaired", { report, silent });
   }
+  return report;
+}
+
+// The repair as one undo step: the present is recorded before, and kept only when something was corrected.
+export function repairAsUndoStep(label, options) {
+  const before = state.channelDoc ? currentSnapshot(label) : null;
+  const report = autoRepairWorkspace(options);
+  if (report.total && before) pushHistory(label, before);
   return report;
 }

@@ -62,11 +62,15 @@ export function initialWorkspace() {
     future: [],
     maxHistory: 8,
     diagnostics: null,
+    savedOmissions: null,
   };
 }
 
 export const state = {
   ...initialWorkspace(),
+  // Counters that only grow: a new file or session, and any change to the documents.
+  project: 0,
+  revision: 0,
   favImportMode: "internal-ordinal",
 
   // Multi-selections and range anchors (satAnchor and tpAnchor appear on first use)
