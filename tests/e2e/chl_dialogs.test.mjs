@@ -29,7 +29,7 @@ async function openThroughDialog(name, bytes) {
 describe("CHL/BIN through the dialogs", () => {
   test("a rename and a favourite-order change save back with only those records and the header counts changed", async () => {
     const records = baseRecords();
-    Object.assign(records[0], { ChTV: 9, CHRadio: 7 }); // counts the receiver left stale
+    Object.assign(records[0], { ChTV: 1, CHRadio: 0 }); // counts the receiver left stale (more would read as a cut-off file)
     const original = streamOf(records);
     await openThroughDialog("LIST.CHL", original);
 

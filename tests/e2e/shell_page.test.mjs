@@ -82,8 +82,8 @@ describe("start-up", () => {
     ]);
     assert.deepEqual(frame.disabled, ["createFavBtn", "overviewCreateFavBtn", "saveBtn", "exportBtn", "overviewExportBtn", "overviewAnalyzeBtn", "undoBtn", "redoBtn"]);
     assert.deepEqual(frame.tooltips, [
-      ["↶", "Undo"],
-      ["↷", "Redo"],
+      ["↶", "Undo (Ctrl+Z)"],
+      ["↷", "Redo (Ctrl+Y or Ctrl+Shift+Z)"],
       ["↺", "Close current files and start a new session"],
       ["−", "Zoom out"],
       ["95%", "Reset zoom"],
