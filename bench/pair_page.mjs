@@ -13,14 +13,13 @@ export const listLine = (count, k) =>
 
 async function installKit({ channelXml, favXml, runs, modules }) {
   await (await import("/app.js")).ready;
-  const base = ["/app/workspace/state.js", "/app/workspace/xml.js", "/app/workspace/models.js"];
+  const base = ["/app/workspace/state.js", "/app/workspace/xml.js", "/app/workspace/models.js", "/app/workspace/documents.js"];
   const W = Object.assign({}, ...(await Promise.all([...base, ...modules].map((p) => import(p)))));
   const { state } = W;
   const load = () => {
-    state.channelDoc = W.parseXml(channelXml, "channel_list.xml");
-    state.favDoc = W.parseXml(favXml, "fav_list.xml");
-    state.diagnostics = null;
-    W.setProjectFormat("velmora-xml", "Velmora XML", null);
+    W.openMainList(W.parseXml(channelXml, "channel_list.xml"), "channel_list.xml");
+    W.openFavoritesList(W.parseXml(favXml, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
+    W.settleOpenedFile("both");
     W.rebuildModels({ keepSelection: false });
   };
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -9,7 +9,7 @@ const RUNS = 5;
 // Runs in the page: medians of open (decode, parse, convert, models) and of export with verification.
 async function measureInPage(runs) {
   const [{ state }, models, chl] = await Promise.all(
-    ["/app/workspace/state.js", "/app/workspace/models.js", "/app/formats/chl.js"].map((p) => import(p)),
+    ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/chl.js"].map((p) => import(p)),
   );
   const bytes = new Uint8Array(await (await fetch("/bench-data/list.bin")).arrayBuffer());
   const A = globalThis.ORV_ADAPTERS;

@@ -41,7 +41,7 @@ await benchPair({
     "/app/workspace/validation.js",
     "/app/workspace/diagnostics.js",
     "/app/views/diagnostics_view.js",
-    "/app/views/shell.js",
+    "/app/views/navigation.js",
   ],
   measure,
   report,

@@ -36,4 +36,8 @@ function report(count, r) {
   console.log(`  expandDeviceBitmaskFavoritesForEditing${ms(r.expand)}   (parsing excluded)`);
 }
 
-await benchPair({ modules: ["/app/workspace/favorites.js"], measure, report });
+await benchPair({
+  modules: ["/app/workspace/favorite_normalize.js", "/app/workspace/receiver_pair.js", "/app/workspace/favorite_reading.js"],
+  measure,
+  report,
+});

@@ -6,7 +6,8 @@ import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { launchBrowser, startService } from "../../tests/e2e/harness.mjs";
-import { buildDatabase, fakeDialog } from "../../tests/e2e/nsvc_fixture.mjs";
+import { fakeDialogs } from "../../tests/support/fake_dialogs.mjs";
+import { buildDatabase } from "../../tests/e2e/nsvc_fixture.mjs";
 
 const SERVICES = 20000;
 const TRANSPONDERS = 3000;
@@ -45,7 +46,7 @@ function sqliteFloor(file) {
 
 // In the page: the host's snapshot, the conversion, the whole open, the request, the whole save.
 async function measureInPage({ content, runs }) {
-  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/formats/bytes.js", "/app/formats/nsvc.js"];
+  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc.js"];
   const W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
   const file = W.base64ToFile(content, "bench.nsvc");
   const time = async (fn) => {
@@ -73,7 +74,7 @@ async function measureInPage({ content, runs }) {
     );
     figures.open.push(
       await time(async () => {
-        await W.loadNsvcFile(file);
+        await W.loadNsvcFile({ file, name: "bench.nsvc" });
         W.rebuildModels({ keepSelection: false });
       }),
     );
@@ -86,11 +87,11 @@ async function measureInPage({ content, runs }) {
 
 const dir = mkdtempSync(path.join(tmpdir(), "orv-bench-nsvc-"));
 const database = path.join(dir, "bench.nsvc");
+const dialog = fakeDialogs();
 let service, browser;
 try {
   generate(database);
-  const dialog = fakeDialog(path.join(dir, "bin"));
-  dialog.choose(path.join(dir, "bench_saved.nsvc"));
+  dialog.always(path.join(dir, "bench_saved.nsvc"));
   service = await startService({ env: dialog.env });
   browser = await launchBrowser();
   const page = await browser.newPage();
@@ -110,4 +111,5 @@ try {
   await browser?.close();
   await service?.stop();
   rmSync(dir, { recursive: true, force: true });
+  dialog.cleanup();
 }

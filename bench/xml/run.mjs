@@ -11,7 +11,14 @@ async function measureInPage(runs) {
   const W = Object.assign(
     {},
     ...(await Promise.all(
-      ["/app/workspace/state.js", "/app/workspace/xml.js", "/app/workspace/models.js", "/app/workspace/history.js", "/app/views/workspace_view.js"].map((p) => import(p)),
+      [
+        "/app/workspace/state.js",
+        "/app/workspace/xml.js",
+        "/app/workspace/models.js",
+        "/app/workspace/documents.js",
+        "/app/workspace/history.js",
+        "/app/views/workspace_view.js",
+      ].map((p) => import(p)),
     )),
   );
   const { state } = W;
@@ -32,9 +39,9 @@ async function measureInPage(runs) {
   const parser = new DOMParser();
   const writer = new XMLSerializer();
   const load = () => {
-    state.channelDoc = W.parseXml(c, "channel_list.xml");
-    state.favDoc = W.parseXml(f, "fav_list.xml");
-    W.setProjectFormat("velmora-xml", "Velmora XML", null);
+    W.openMainList(W.parseXml(c, "channel_list.xml"), "channel_list.xml");
+    W.openFavoritesList(W.parseXml(f, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
+    W.settleOpenedFile("both");
     W.rebuildModels({ keepSelection: false });
   };
   let edits = 0;
@@ -95,11 +102,7 @@ async function benchSize(browser, url, count) {
 
   // Heap: the lists loaded with empty stacks, then after eight recorded edits.
   const cdp = await page.context().newCDPSession(page);
-  await page.evaluate(async () => {
-    const { state } = await import("/app/workspace/state.js");
-    state.history = [];
-    state.future = [];
-  });
+  await page.evaluate(async () => (await import("/app/workspace/history.js")).clearHistory());
   figures.heapLoaded = await heapUsed(cdp);
   const snapshotChars = await page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");

@@ -3,7 +3,8 @@ import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs, openPage } from "./files_fixture.mjs";
+import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { openPage } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
 let dialogs;

@@ -1,4 +1,5 @@
 // Small CHL/BIN lists written as bytes, and a page with the CHL/BIN workspace functions at hand (as window.C).
+import { installModules } from "../support/page_modules.mjs";
 
 export function channel(name, index, tpIndex, sid, extra = {}) {
   return {
@@ -77,17 +78,8 @@ export function windows1252(text) {
 export async function openChlPage(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.evaluate(async () => {
-    const modules = await Promise.all(
-      [
-        "/app/workspace/state.js",
-        "/app/workspace/models.js",
-        "/app/workspace/raw_store.js",
-        "/app/workspace/validation.js",
-        "/app/formats/chl.js",
-      ].map((path) => import(path)),
-    );
-    window.C = Object.assign({}, ...modules);
+  await installModules(page, { name: "C" });
+  await page.evaluate(() => {
     // Opens bytes the way the opening flow does: decode, detect, convert, rebuild the models.
     window.openChl = (bytes, name) => {
       const decoded = ORV_ADAPTERS.inspectChannelListBytes(new Uint8Array(bytes));

@@ -2,23 +2,20 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import {
-  ASTRA,
-  channelXml,
-  faultyPair,
-  favXml,
-  groupsXml,
-  listXml,
-  loadProject,
-  openDiagnosticsPage,
-} from "./diagnostics_fixture.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
+import { faultyPair, loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
   pagePerTest: true,
 });
 
-const collect = () => ctx.page.evaluate(() => W.collectDiagnostics());
+// Findings as the page words them.
+const collect = () =>
+  ctx.page.evaluate(() => {
+    const result = W.collectDiagnostics();
+    return { ...result, issues: result.issues.map(W.findingText) };
+  });
 const rows = (result) => result.issues.map(({ severity, title, detail, code }) => [severity, title, detail, code]);
 
 test("a faulty pair: every finding in order, validation errors in front and warnings at the end", async () => {

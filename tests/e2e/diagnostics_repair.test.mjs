@@ -2,7 +2,8 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { ASTRA, channelXml, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
+import { loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
 
 const ctx = useServiceAndBrowser({ openPage: openDiagnosticsPage, pagePerTest: true });
 

@@ -2,14 +2,20 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { ASTRA, channelXml, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage, setContainerCheck } from "./diagnostics_fixture.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
+import { loadProject, openDiagnosticsPage, setContainerCheck } from "./diagnostics_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
   pagePerTest: true,
 });
 
-const validate = (options) => ctx.page.evaluate((options) => W.validateDocuments(options), options);
+// Validation with its messages worded as the page words them.
+const validate = (options) =>
+  ctx.page.evaluate((options) => {
+    const { ok, errors, warnings } = W.validateDocuments(options);
+    return { ok, errors: errors.map(W.validationText), warnings: warnings.map(W.validationText) };
+  }, options);
 
 describe("errors and warnings", () => {
   test("a faulty pair gives every message once, in order", async () => {
@@ -78,7 +84,7 @@ describe("errors and warnings", () => {
       return [first, second, W.validateDocuments()];
     });
     assert.deepEqual(
-      results.map((r) => r.errors),
+      results.map((r) => r.errors.map((e) => e.params.message)),
       [[], ["Generated favorites XML is not valid XML."], ["Generated channel XML is not valid XML."]],
     );
   });
@@ -106,7 +112,7 @@ describe("errors and warnings", () => {
       const [placeholder, edited] = W.state.channelDoc.querySelectorAll("TP");
       W.setRaw(placeholder, { id: 1, frequency: 0, symbol_rate: 0 });
       W.setRaw(edited, { id: 2, frequency: 11000, symbol_rate: 27500 });
-      return W.validateDocuments().errors;
+      return W.validateDocuments().errors.map(W.validationText);
     });
     assert.deepEqual(errors, ["Invalid transponder under Astra: 0 / 27500.", "Invalid transponder under Astra: 00000 / 27500."]);
   });

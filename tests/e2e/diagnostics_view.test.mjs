@@ -2,7 +2,8 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { ASTRA, channelXml, faultyPair, favXml, groupsXml, listXml, loadProject, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
+import { faultyPair, loadProject, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openDiagnosticsPage(browser, url, { fakeClock: true }),
@@ -67,7 +68,7 @@ describe("drawing", () => {
       assert.equal(shown.validation, validation, name);
       assert.deepEqual(shown.cards[0].slice(1), fileCard, name);
       assert.deepEqual(shown.cards[3].slice(1), totalCard, name);
-      assert.equal(await ctx.page.evaluate(() => W.state.activeView), "diagnostics");
+      assert.equal(await ctx.page.evaluate(() => W.currentView()), "diagnostics");
     }
   });
 
@@ -114,7 +115,9 @@ describe("Repair Automatically", () => {
     await ctx.page.clock.runFor(5900);
     assert.notEqual(await toastText(ctx.page), null);
 
+    // A new list starts on the overview, as after "New Session".
     await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] }) });
+    await ctx.page.click('.tab[data-view="diagnostics"]');
     await ctx.page.click("#repairDiagnosticsBtn");
     assert.equal(await toastText(ctx.page), "No automatic corrections were needed.");
   });

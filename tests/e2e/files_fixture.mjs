@@ -1,91 +1,9 @@
-// Native dialogs answered by a zenity of the test's own, and small lists on disk for the file flows.
-import { appendFileSync, chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
+// Small lists for the file flows, and a page with the workspace modules at hand.
+import { installModules } from "../support/page_modules.mjs";
+import { channelXml } from "../support/xml_lists.mjs";
 
-// Each call takes the first queued answer: "0 <path>" chooses, any other status fails; none queued cancels.
-// While a file "hold" lies beside it, the dialog stays open.
-const FAKE_ZENITY = `#!/bin/sh
-dir=$(dirname "$0")
-printf '%s\\n' "$*" >> "$dir/calls"
-while [ -f "$dir/hold" ]; do sleep 0.05; done
-line=$(head -n 1 "$dir/answers" 2>/dev/null)
-[ -n "$line" ] || exit 1
-sed -i 1d "$dir/answers"
-code=\${line%% *}
-[ "$code" = 0 ] && printf '%s\\n' "\${line#* }"
-exit "$code"
-`;
-
-export function fakeDialogs() {
-  const bin = mkdtempSync(path.join(tmpdir(), "orv-dialogs-"));
-  const folder = mkdtempSync(path.join(tmpdir(), "orv-lists-"));
-  writeFileSync(path.join(bin, "zenity"), FAKE_ZENITY);
-  chmodSync(path.join(bin, "zenity"), 0o755);
-  const file = (name) => path.join(folder, name);
-  return {
-    folder,
-    file,
-    env: { PATH: `${bin}:${process.env.PATH}`, HOME: folder },
-    // Answers for the next dialogs: a file name in the folder, null for cancel, a number for a failure.
-    answer(...answers) {
-      writeFileSync(path.join(bin, "answers"), "");
-      for (const a of answers) {
-        if (a === null) appendFileSync(path.join(bin, "answers"), "1\n");
-        else if (typeof a === "number") appendFileSync(path.join(bin, "answers"), `${a}\n`);
-        else appendFileSync(path.join(bin, "answers"), `0 ${file(a)}\n`);
-      }
-      rmSync(path.join(bin, "calls"), { force: true });
-    },
-    // Keeps the next dialogs open until release() is called.
-    hold() {
-      writeFileSync(path.join(bin, "hold"), "");
-    },
-    release() {
-      rmSync(path.join(bin, "hold"), { force: true });
-    },
-    // How many dialogs were shown since the answers were queued.
-    dialogCount() {
-      return existsSync(path.join(bin, "calls")) ? readFileSync(path.join(bin, "calls"), "utf8").split("\n").filter(Boolean).length : 0;
-    },
-    // The file names the save dialogs proposed, in order.
-    proposedNames() {
-      const calls = existsSync(path.join(bin, "calls")) ? readFileSync(path.join(bin, "calls"), "utf8") : "";
-      return [...calls.matchAll(/--filename=(\S*)/g)].map((m) => path.basename(m[1]));
-    },
-    write(name, content) {
-      writeFileSync(file(name), content);
-    },
-    read(name) {
-      return readFileSync(file(name));
-    },
-    cleanup() {
-      rmSync(bin, { recursive: true, force: true });
-      rmSync(folder, { recursive: true, force: true });
-    },
-  };
-}
-
-function channel(attrs) {
-  const all = {
-    name: "Channel",
-    lcn: "0",
-    fav: "0",
-    tuner_id: "0",
-    service_id: "1",
-    stream_id: "1079",
-    network_id: "1",
-    signal_type: "satellite",
-    angel: "19.2E",
-    lnb1: "9750",
-    lnb2: "10600",
-    freq: "11362",
-    symbolrate: "22000",
-    polar: "H",
-    ...attrs,
-  };
-  return `<channel ${Object.entries(all).map(([k, v]) => `${k}="${v}"`).join(" ")} />`;
-}
+// A channel with an lcn and the LNB frequencies of its satellite.
+const channel = (attrs) => channelXml({ lcn: "0", lnb1: "9750", lnb2: "10600", ...attrs });
 
 // TV order A, F2, B, F1, C and a second record of F1's service; F1 comes first in the groups' order.
 export function pairMainXml() {
@@ -135,9 +53,9 @@ export function channelRows(text, list = "dvbs_video_list") {
 export async function openPage(browser, url) {
   const page = await browser.newPage();
   await page.goto(url);
-  await page.evaluate(async () => {
-    await (await import("/app.js")).ready;
-    window.S = (await import("/app/workspace/state.js")).state;
+  await installModules(page);
+  await page.evaluate(() => {
+    window.S = W.state;
   });
   return page;
 }

@@ -2,8 +2,10 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { channelXml, mainListXml } from "./workspace_fixture.mjs";
-import { fakeDialogs, openPage, pageTexts, pairFavXml, pairMainXml, utf16le } from "./files_fixture.mjs";
+import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { channelXml } from "../support/xml_lists.mjs";
+import { mainListXml } from "./workspace_fixture.mjs";
+import { openPage, pageTexts, pairFavXml, pairMainXml, utf16le } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
 let dialogs;
@@ -156,7 +158,7 @@ describe("a new favourites list", () => {
     const created = await ctx.page.evaluate(() => ({
       groups: [...S.favDoc.querySelectorAll("fav_group > fav")].map((g) => `${g.getAttribute("favName")}/${g.getAttribute("numble")}`),
       marked: S.tv.concat(S.radio).filter((m) => m.fav !== "0").length,
-      view: S.activeView,
+      view: W.currentView(),
       names: [S.favFileName, S.source.fav, S.dirty, S.history.at(-1)?.label],
     }));
     assert.equal(created.groups.length, 30);
@@ -168,7 +170,7 @@ describe("a new favourites list", () => {
     // The buttons are disabled now; the command itself still refuses to replace an open list.
     const kept = await ctx.page.evaluate(async () => {
       const before = S.favDoc;
-      await (await import("/app/formats/new_favorites.js")).createNewFavoritesList();
+      await (await import("/app/commands/new_favorites.js")).createNewFavoritesList();
       return [S.favDoc === before, document.getElementById("toast").textContent];
     });
     assert.deepEqual(kept, [true, "A favorites list is already open. Start a new session or close it first."]);

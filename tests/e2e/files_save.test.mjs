@@ -4,7 +4,8 @@ import { readdirSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { mainListXml } from "./workspace_fixture.mjs";
-import { channelRows, fakeDialogs, openPage, pageTexts, pairFavXml, pairMainXml } from "./files_fixture.mjs";
+import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { channelRows, openPage, pageTexts, pairFavXml, pairMainXml } from "./files_fixture.mjs";
 
 let dialogs;
 before(() => {
@@ -28,7 +29,7 @@ async function openPair(mainName = "channel_list.xml", favName = "fav_list.xml")
 
 // Runs a command of the page to its end (a quiet cancel leaves no other sign).
 function run(module, name) {
-  return ctx.page.evaluate(async ([module, name]) => (await import(`/app/formats/${module}.js`))[name](), [module, name]);
+  return ctx.page.evaluate(async ([module, name]) => (await import(`/app/commands/${module}.js`))[name](), [module, name]);
 }
 
 const DECLARATION = "<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n";
@@ -213,7 +214,7 @@ describe("while the save dialog is open", () => {
     await statusStarts("Opening save dialog");
     // Opened without the dialog, which is still busy: the list replaces the edited one after the question.
     const opening = ctx.page.evaluate(async (text) => {
-      const { loadUserFile } = await import("/app/formats/files.js");
+      const { loadUserFile } = await import("/app/commands/open.js");
       return loadUserFile(new File([text], "second.xml"));
     }, mainListXml());
     await ctx.page.waitForSelector("#confirmModal.open");

@@ -5,6 +5,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, beforeEach, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { installModules } from "../support/page_modules.mjs";
 import { buildDatabase, dvb, favRow, lnbRow, openReadyPage, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
 // 33 groups inserted from the largest id down; the one with id 72 has no name.
@@ -31,10 +32,7 @@ before(() => {
 const ctx = useServiceAndBrowser({
   async openPage(browser, url) {
     const page = await openReadyPage(browser, url);
-    await page.evaluate(async () => {
-      const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/workspace/validation.js", "/app/formats/bytes.js", "/app/formats/nsvc.js"];
-      window.W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
-    });
+    await installModules(page);
     return page;
   },
 });
@@ -48,7 +46,7 @@ function openBytes(bytes, name) {
   return ctx.page.evaluate(
     async ({ content, name }) => {
       try {
-        await W.loadNsvcFile(W.base64ToFile(content, name));
+        await W.loadNsvcFile({ file: W.base64ToFile(content, name), name });
         W.rebuildModels({ keepSelection: false });
         return null;
       } catch (error) {
@@ -218,7 +216,7 @@ describe("the documents as a save request", () => {
           lost.removeAttribute("orv_nsvc_tp_id");
           lost.setAttribute("freq", "1");
         }),
-        validation: W.validateDocuments().errors,
+        validation: W.validateDocuments().errors.map(W.validationText),
       };
     });
     assert.equal(messages.format, "The current project is not an NSVC channel list.");

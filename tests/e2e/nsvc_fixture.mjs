@@ -1,7 +1,6 @@
-// NSVC databases built with the sqlite3 program, a fake file dialog, readers of stored bytes and a ready page.
+// NSVC databases built with the sqlite3 program, readers of stored bytes and a ready page.
 import { execFileSync } from "node:child_process";
-import { chmodSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
-import path from "node:path";
+import { rmSync } from "node:fs";
 
 const COLUMNS = {
   _satInfo:
@@ -58,21 +57,6 @@ export function buildDatabase(file, statements) {
 export function query(file, sql) {
   const out = execFileSync("sqlite3", ["-separator", "|", file, sql], { encoding: "utf8" });
   return out.split("\n").filter(Boolean).map((line) => line.split("|"));
-}
-
-// A `zenity` that answers the next dialog from files beside it: `answer` (a path) and `status`.
-export function fakeDialog(dir) {
-  mkdirSync(dir, { recursive: true });
-  const script = path.join(dir, "zenity");
-  writeFileSync(script, `#!/bin/sh\nhere=$(dirname "$0")\n[ -f "$here/answer" ] && cat "$here/answer"\nexit "$(cat "$here/status")"\n`);
-  chmodSync(script, 0o755);
-  const answer = (status, chosen = "") => {
-    writeFileSync(path.join(dir, "status"), String(status));
-    if (chosen) writeFileSync(path.join(dir, "answer"), chosen + "\n");
-    else rmSync(path.join(dir, "answer"), { force: true });
-  };
-  answer(1);
-  return { env: { PATH: `${dir}:${process.env.PATH}` }, choose: (file) => answer(0, file), cancel: () => answer(1) };
 }
 
 // A fresh page once the program's start-up says it is ready.

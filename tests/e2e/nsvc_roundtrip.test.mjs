@@ -5,7 +5,8 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { buildDatabase, dvb, fakeDialog, favRow, lnbRow, openReadyPage, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
+import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { buildDatabase, dvb, favRow, lnbRow, openReadyPage, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
 const utf16 = (text) => Buffer.concat([Buffer.from([0x11]), Buffer.from(text, "utf16le").swap16()]);
 
@@ -41,17 +42,18 @@ before(() => {
   dir = mkdtempSync(path.join(tmpdir(), "orv-nsvc-"));
   buildDatabase(fixture(), FIXTURE);
   copyFileSync(fixture(), path.join(dir, "pristine.nsvc"));
-  dialog = fakeDialog(path.join(dir, "bin"));
+  dialog = fakeDialogs();
 });
 
 const ctx = useServiceAndBrowser({ env: () => dialog.env, openPage: openReadyPage });
 
 after(() => {
   if (dir) rmSync(dir, { recursive: true, force: true });
+  dialog?.cleanup();
 });
 
 async function openThroughDialog(file) {
-  dialog.choose(file);
+  dialog.always(file);
   await ctx.page.click("#openChannelBtn");
   await ctx.page.waitForFunction(() => /loaded ·|failed/i.test(document.getElementById("statusText").textContent));
   return ctx.page.evaluate(() => document.getElementById("statusText").textContent);
@@ -102,7 +104,7 @@ test("open, rename, move a favourite, save, and the database keeps everything el
     const { state } = await import("/app/workspace/state.js");
     const { pushHistory } = await import("/app/workspace/history.js");
     const { markDirty, rebuildModels } = await import("/app/workspace/models.js");
-    const { normalizeFavoritePair } = await import("/app/workspace/favorites.js");
+    const { normalizeFavoritePair } = await import("/app/workspace/favorite_normalize.js");
     pushHistory("Edit");
     // A rename changes the main record and its favourites copies alike.
     for (const doc of [state.channelDoc, state.favDoc]) {
@@ -118,7 +120,7 @@ test("open, rename, move a favourite, save, and the database keeps everything el
   });
   const edited = await workspaceTexts();
 
-  dialog.choose(saved());
+  dialog.always(saved());
   await ctx.page.click("#saveBtn");
   await ctx.page.waitForFunction(() => /NSVC saved|failed|review/i.test(document.getElementById("statusText").textContent));
   assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent), "NSVC saved · saved.nsvc");
@@ -162,10 +164,10 @@ test("open, rename, move a favourite, save, and the database keeps everything el
 
 test("a cancelled save leaves the workspace's file name and writes nothing", async () => {
   assert.equal(await openThroughDialog(fixture()), "receiver.nsvc loaded · NSVC SQLite");
-  dialog.cancel();
+  dialog.always(null);
   const result = await ctx.page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");
-    const { saveNsvcFile } = await import("/app/formats/nsvc.js");
+    const { saveNsvcFile } = await import("/app/commands/nsvc.js");
     try {
       await saveNsvcFile("other.nsvc");
       return "saved";
@@ -197,7 +199,7 @@ test("a save without edits leaves every service's favourite mask as it was", asy
   ]);
   // Nothing to repair: both services of a pair are members in their own right.
   assert.equal(await openThroughDialog(twins), "twins.nsvc loaded · NSVC SQLite");
-  dialog.choose(saved());
+  dialog.always(saved());
   await ctx.page.click("#saveBtn");
   await ctx.page.waitForFunction(() => /NSVC saved|failed|review/i.test(document.getElementById("statusText").textContent));
   const masks = "SELECT id, svc_favorite_index FROM _svcInfo ORDER BY id";

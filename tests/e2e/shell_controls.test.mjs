@@ -40,23 +40,23 @@ describe("satellite and transponder choice boxes", () => {
     await ctx.page.evaluate(() => {
       const astra = W.state.satellites[0];
       document.getElementById("channelSatFilter").value = astra.uid;
-      W.state.filters.channelSat = astra.uid;
+      W.channelFilter.sat = astra.uid;
       W.updateChannelTpSelect();
-      W.state.filters.channelTp = document.getElementById("channelTpFilter").options[3].value;
+      W.channelFilter.tp = document.getElementById("channelTpFilter").options[3].value;
       W.rebuildModels();
     });
     assert.deepEqual(await options("channelTpFilter"), {
-      value: await ctx.page.evaluate(() => W.state.filters.channelTp),
+      value: await ctx.page.evaluate(() => W.channelFilter.tp),
       texts: ["All transponders", "11362 H · SR 22000", "11362 H · SR 22000", "11494 H · SR 22000"],
     });
     assert.equal((await options("channelSatFilter")).value, await ctx.page.evaluate(() => W.state.satellites[0].uid));
-    assert.equal(await ctx.page.evaluate(() => W.state.filters.channelTp), await ctx.page.evaluate(() => W.state.satellites[0].tps[2].__orvUid));
+    assert.equal(await ctx.page.evaluate(() => W.channelFilter.tp), await ctx.page.evaluate(() => W.state.satellites[0].tps[2].__orvUid));
 
     // A document read again (as undo does) has new elements: the old choices no longer exist.
     await loadLists(ctx.page, { channel: mainListXml() });
     assert.equal((await options("channelSatFilter")).value, "all");
     assert.deepEqual(await options("channelTpFilter"), { value: "all", texts: ["All transponders"] });
-    assert.equal(await ctx.page.evaluate(() => W.state.filters.channelTp), "all");
+    assert.equal(await ctx.page.evaluate(() => W.channelFilter.tp), "all");
   });
 });
 
@@ -162,7 +162,7 @@ describe("start-up file", () => {
 
   test("the file is decoded byte for byte", async () => {
     const bytes = await ctx.page.evaluate(async () => {
-      const { base64ToFile } = await import("/app/formats/files.js");
+      const { base64ToFile } = await import("/app/codecs/bytes.js");
       const file = base64ToFile("AP/+gHs=", "x.bin");
       return [file.name, Array.from(new Uint8Array(await file.arrayBuffer()))];
     });

@@ -170,7 +170,6 @@ describe("confirmation dialog", () => {
     await ctx.page.click("#confirmCancel");
     assert.deepEqual(await answers(), [true, false]);
     assert.deepEqual(await dialogState("confirmModal"), { open: false, hidden: "true" });
-    assert.equal(await ctx.page.evaluate(() => W.state.confirmResolve), null);
   });
 });
 
@@ -191,6 +190,10 @@ describe("Escape", () => {
   test("with no dialog open it leaves the page as it is", async () => {
     await ctx.page.evaluate(() => W.setView("about"));
     await ctx.page.keyboard.press("Escape");
-    assert.deepEqual(await ctx.page.evaluate(() => [W.state.activeView, W.state.confirmResolve, W.state.positionResolve]), ["about", null, null]);
+    assert.equal(await ctx.page.evaluate(() => W.currentView()), "about");
+    assert.deepEqual([await dialogState("confirmModal"), await dialogState("positionModal")], [
+      { open: false, hidden: "true" },
+      { open: false, hidden: "true" },
+    ]);
   });
 });

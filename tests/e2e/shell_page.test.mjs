@@ -20,7 +20,7 @@ const shownView = () =>
   ctx.page.evaluate(() => ({
     tabs: Array.from(document.querySelectorAll(".tab.active"), (tab) => tab.dataset.view),
     sections: Array.from(document.querySelectorAll(".view.active"), (section) => section.id),
-    state: W.state.activeView,
+    state: W.currentView(),
   }));
 
 const viewIs = (name) => ({ tabs: [name], sections: [`view-${name}`], state: name });

@@ -1,24 +1,6 @@
 // Small Velmora XML lists and a page with the workspace modules at hand (as window.W).
-
-export function channelXml(attrs) {
-  const base = {
-    name: "Channel",
-    HD: "0",
-    locked: "0",
-    tuner_id: "0",
-    service_id: "1",
-    stream_id: "1079",
-    network_id: "1",
-    fav: "0",
-    signal_type: "satellite",
-    angel: "19.2E",
-    freq: "11362",
-    symbolrate: "22000",
-    polar: "H",
-  };
-  const all = { ...base, ...attrs };
-  return `<channel ${Object.entries(all).map(([k, v]) => `${k}="${v}"`).join(" ")}/>`;
-}
+import { installModules } from "../support/page_modules.mjs";
+import { channelXml } from "../support/xml_lists.mjs";
 
 // Two satellites (the second in use), one duplicate transponder, `tv` TV records and two radio records.
 export function mainListXml({ tv = 3 } = {}) {
@@ -58,49 +40,21 @@ export function favListXml() {
 </LIST>`;
 }
 
-// A fresh page after start-up, with every workspace function under window.W.
+// A fresh page after start-up, with the page's modules under window.W.
 export async function openWorkspacePage(browser, url, { fakeClock = false } = {}) {
   const page = await browser.newPage();
   if (fakeClock) await page.clock.install();
   await page.goto(url);
-  await page.evaluate(async () => {
-    await (await import("/app.js")).ready;
-    const modules = await Promise.all(
-      [
-        "/app/workspace/state.js",
-        "/app/workspace/xml.js",
-        "/app/workspace/models.js",
-        "/app/workspace/history.js",
-        "/app/views/workspace_view.js",
-        "/app/views/feedback.js",
-        "/app/views/shell.js",
-      ].map((path) => import(path)),
-    );
-    window.W = Object.assign({}, ...modules);
-  });
+  await installModules(page);
   // Time stands still from here on and moves only when a test runs the clock, so a slow machine
   // cannot expire a toast between two steps.
   if (fakeClock) await page.clock.pauseAt(await page.evaluate(() => Date.now() + 200));
   return page;
 }
 
-// Loads lists the way the opening flow will: documents in, format set, models rebuilt, flags cleared.
+// Loads lists the way the opening flow does: documents in, format set, models rebuilt, flags cleared.
 export async function loadLists(page, { channel = mainListXml(), fav = null } = {}) {
-  await page.evaluate(
-    ({ channel, fav }) => {
-      const { state, parseXml, setProjectFormat, rebuildModels, clearDirty } = W;
-      state.channelDoc = parseXml(channel, "channel_list.xml");
-      state.channelFileName = "channel_list.xml";
-      if (fav) {
-        state.favDoc = parseXml(fav, "fav_list.xml");
-        state.favFileName = "fav_list.xml";
-      }
-      setProjectFormat("velmora-xml", "Velmora XML", null);
-      rebuildModels({ keepSelection: false });
-      clearDirty();
-    },
-    { channel, fav },
-  );
+  await page.evaluate((lists) => W.loadLists(lists), { channel, fav });
 }
 
 export function pageTexts(page, ids) {

@@ -93,12 +93,12 @@ describe("readiness", () => {
     const formats = [
       ["nsvc-sqlite", "NSVC SQLite", ["Export NSVC", "Export NSVC", "NSVC Round-trip", true, 3, "Embedded favorites", "Embedded in NSVC file"]],
       ["chl-json-stream", "CHL/BIN JSON Stream", ["Export CHL/BIN", "Export CHL/BIN", "CHL/BIN Round-trip", true, 3, "Embedded favorites", "Embedded in CHL/BIN file"]],
-      ["velmora-xml", "", ["Export Pair", "Export Device Pair", "XML Receiver Safe", false, 8, "fav_list.xml", "Working file selected"]],
+      ["velmora-xml", "Velmora XML", ["Export Pair", "Export Device Pair", "XML Receiver Safe", false, 8, "fav_list.xml", "Working file selected"]],
     ];
     for (const [id, label, expected] of formats) {
       const shown = await ctx.page.evaluate(
-        ([id, label]) => {
-          W.setProjectFormat(id, label, null);
+        (id) => {
+          W.setProjectFormat(id);
           W.updateFileLabels();
           const text = (id) => document.getElementById(id).textContent;
           return {
@@ -106,10 +106,10 @@ describe("readiness", () => {
             chip: text("formatChip"),
           };
         },
-        [id, label],
+        id,
       );
       assert.deepEqual(shown.values, expected, id);
-      assert.equal(shown.chip, `Format: ${label || id}`);
+      assert.equal(shown.chip, `Format: ${label}`);
     }
   });
 
@@ -131,7 +131,7 @@ describe("readiness", () => {
       dirtyChip: "Waiting for channel list",
       exportBtn: "Export Pair",
     });
-    assert.deepEqual(await ctx.page.evaluate(() => [W.state.activeView, W.state.dirty, W.state.history.length]), ["overview", false, 0]);
+    assert.deepEqual(await ctx.page.evaluate(() => [W.currentView(), W.state.dirty, W.state.history.length]), ["overview", false, 0]);
     assert.deepEqual(await disabled(["undoBtn", "redoBtn", "saveBtn"]), [true, true, true]);
   });
 });
@@ -147,8 +147,8 @@ describe("refusals and toasts", () => {
       if (lists) await loadLists(ctx.page);
       const result = await ctx.page.evaluate(
         ([action, pair]) => {
-          W.state.activeView = "channels";
-          return [W.requireWorkspace(action, { pair }), W.state.activeView];
+          W.setView("channels", true);
+          return [W.requireWorkspace(action, { pair }), W.currentView()];
         },
         [action, pair],
       );
@@ -241,11 +241,11 @@ describe("undo and redo", () => {
       W.rebuildModels({ keepSelection: false });
       W.setView("favorites");
     });
-    assert.equal(await ctx.page.evaluate(() => W.state.activeView), "favorites");
+    assert.equal(await ctx.page.evaluate(() => W.currentView()), "favorites");
     await ctx.page.evaluate(() => W.clearDirty());
 
     assert.equal(await click("undoBtn"), "Undo: Create favorites list");
-    const state = await ctx.page.evaluate(() => [W.state.favDoc, W.state.favGroups.length, W.state.activeView, W.state.dirtyChannel, W.state.dirtyFav]);
+    const state = await ctx.page.evaluate(() => [W.state.favDoc, W.state.favGroups.length, W.currentView(), W.state.dirtyChannel, W.state.dirtyFav]);
     assert.deepEqual(state, [null, 0, "overview", true, false]);
     assert.equal((await tabsDisabled()).favorites, true);
     assert.deepEqual(await disabled(["createFavBtn", "exportBtn"]), [false, true]);

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { binChannelReference, verifyChlReadBack } from "../../web/app/formats/chl.js";
+import { binChannelReference, verifyChlReadBack } from "../../web/app/codecs/chl.js";
 
 test("a favourite reference reads both parts as numbers, anything else as 0", () => {
   const cases = [

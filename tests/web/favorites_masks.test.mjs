@@ -1,25 +1,25 @@
 // Group limits, exact masks and the ordinal ("V4") detection on plain values.
 import assert from "node:assert/strict";
 import { afterEach, describe, test } from "node:test";
-import { state } from "../../web/app/workspace/state.js";
 import {
-  favoriteCompatibilityLimit,
   favoriteGroupBit,
   favoriteGroupLimit,
   favoriteGroupsFromMask,
   favoriteMaskFromGroups,
   isPowerOfTwo,
-  normalizeFavoriteName,
-} from "../../web/app/workspace/favorites.js";
+} from "../../web/app/workspace/favorite_masks.js";
+import { normalizeFavoriteName } from "../../web/app/workspace/favorite_matching.js";
+import { projectFormat } from "../../web/app/workspace/formats.js";
+import { setProjectFormat } from "../../web/app/workspace/models.js";
 import { activeNamedGroupCount, looksLikeOrdinalValues } from "../../web/app/workspace/favorite_reading.js";
 import { el } from "./workspace_fake_dom.mjs";
 
 const inFormat = (format, fn) => {
-  state.format = format;
+  setProjectFormat(format);
   return fn();
 };
 afterEach(() => {
-  state.format = "none";
+  setProjectFormat("none");
 });
 
 const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => String(from + i));
@@ -32,7 +32,7 @@ describe("group limits", () => {
     ["none", 53, 30],
   ]) {
     test(format, () => {
-      assert.deepEqual(inFormat(format, () => [favoriteGroupLimit(), favoriteCompatibilityLimit()]), [limit, compatibility]);
+      assert.deepEqual(inFormat(format, () => [favoriteGroupLimit(), projectFormat().compatibilityLimit]), [limit, compatibility]);
     });
   }
 });

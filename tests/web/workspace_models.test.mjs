@@ -9,6 +9,7 @@ import {
   setProjectFormat,
 } from "../../web/app/workspace/models.js";
 import { pushHistory } from "../../web/app/workspace/history.js";
+import { openEmbeddedProject, openFavoritesList, openMainList } from "../../web/app/workspace/documents.js";
 import { doc, el } from "./workspace_fake_dom.mjs";
 
 const SERVICE = {
@@ -70,8 +71,8 @@ describe("undo history depth", () => {
   ];
   for (const [format, edits, kept] of depthCases) {
     test(`${format}: ${edits} edits keep the newest ${kept}`, () => {
-      setProjectFormat(format, format, null);
-      state.channelDoc = channelDoc;
+      if (format === "velmora-xml") openMainList(channelDoc, "channel_list.xml");
+      else openEmbeddedProject({ channelDoc, favDoc: null, meta: null }, "list", format);
       for (let i = 1; i <= edits; i++) pushHistory(`Edit ${i}`);
       const labels = state.history.map((s) => s.label);
       assert.deepEqual(labels, Array.from({ length: kept }, (_, i) => `Edit ${edits - kept + 1 + i}`));
@@ -79,25 +80,25 @@ describe("undo history depth", () => {
   }
 
   test("a snapshot holds both texts, or none for an absent favourites list; recording empties redo", () => {
-    state.channelDoc = channelDoc;
-    state.future = [{ label: "Redo", c: "", f: null }];
+    openMainList(channelDoc, "channel_list.xml");
+    pushHistory("Edit");
+    state.future.push(state.history.pop());
     pushHistory();
     assert.deepEqual(state.history[0], { label: "Change", c: `<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n<LIST>\n  <satellite />\n</LIST>\n`, f: null });
     assert.deepEqual(state.future, []);
-    state.favDoc = doc(el("LIST", {}));
+    openFavoritesList(doc(el("LIST", {})), "fav_list.xml", "receiver-bitmask");
     pushHistory("Add favorite group");
     assert.match(state.history[1].f, /<LIST \/>\n$/);
   });
 
   test("nothing is recorded without a main list", () => {
-    state.favDoc = doc(el("LIST", {}));
+    openFavoritesList(doc(el("LIST", {})), "fav_list.xml", "receiver-bitmask");
     pushHistory("Edit");
     assert.deepEqual(state.history, []);
   });
 
   test("a reset returns to depth 8 and empty stacks", () => {
-    setProjectFormat("nsvc-sqlite", "NSVC SQLite", {});
-    state.channelDoc = channelDoc;
+    openEmbeddedProject({ channelDoc, favDoc: null, meta: {} }, "list.nsvc", "nsvc-sqlite");
     pushHistory("Edit");
     resetWorkspace({ silent: true });
     assert.deepEqual([state.maxHistory, state.history.length, state.future.length, state.format, state.formatLabel], [8, 0, 0, "none", "—"]);

@@ -2,15 +2,16 @@
 import { state } from "../workspace/state.js";
 import { attr, int, numberValue, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
-import { rawChannelKey, setEmbeddedProject } from "../workspace/models.js";
-import { preferredMainModelForFavoriteNode } from "../workspace/favorites.js";
-import { registerContainerCheck } from "../workspace/validation.js";
+import { rawChannelKey } from "../workspace/models.js";
+import { openEmbeddedProject } from "../workspace/documents.js";
+import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matching.js";
+import { TransponderIndex } from "../workspace/transponder_index.js";
+import { extendFormat, projectFormat } from "../workspace/formats.js";
 import { convertIntoFreshStore, copyRecord, readRaw, setRaw } from "../workspace/raw_store.js";
 
 const adapters = () => globalThis.ORV_ADAPTERS;
 
 export const CHL_FORMAT = "chl-json-stream";
-const CHL_LABEL = "CHL/BIN JSON Stream";
 const KINDS = ["index", "sat", "tp", "fav", "ch"];
 
 // A member's value as attribute text: numbers in their usual decimal form.
@@ -253,33 +254,6 @@ function put(record, member, value, assumed) {
   record[member] = value;
 }
 
-const SEP = "\u0000";
-const lookups = new WeakMap();
-
-// Entries found by old index and by position values, built once per list of entries.
-function entryLookup(entries) {
-  let lookup = lookups.get(entries);
-  if (lookup) return lookup;
-  lookup = { byOld: new Map(), byValues: new Map() };
-  for (const entry of entries) {
-    const values = [entry.angle, entry.freq, entry.symbolrate, entry.polar].join(SEP);
-    if (!lookup.byValues.has(values)) lookup.byValues.set(values, entry);
-    const key = entry.oldIndex + SEP + values;
-    if (!lookup.byOld.has(key)) lookup.byOld.set(key, entry);
-  }
-  lookups.set(entries, lookup);
-  return lookup;
-}
-
-// The written transponder of a channel: its own by old index with equal values, else the first with equal values.
-export function findInternalTpForChannel(node, entries) {
-  const lookup = entryLookup(entries);
-  const values = [attr(node, "angel"), attr(node, "freq"), attr(node, "symbolrate"), attr(node, "polar")].join(SEP);
-  const own = node.getAttribute("orv_tp_index");
-  const old = own === null || own.trim() === "" ? NaN : Number(own);
-  return lookup.byOld.get(old + SEP + values) ?? lookup.byValues.get(values) ?? null;
-}
-
 function sameOrder(indexes, original) {
   return (
     Array.isArray(original) &&
@@ -309,7 +283,8 @@ function transponderRecords(sats, satRecords, renumbered, meta) {
     sats.some((sat, i) => !sameOrder(perSat[i].map(indexOf), meta.originalTpOrderBySat[attr(sat, "orv_index")] ?? []));
   let written = perSat.flatMap((tps, i) => tps.map((node) => ({ node, sat: sats[i], satRecord: satRecords[i] })));
   if (!changed) written = written.sort((a, b) => indexOf(a.node) - indexOf(b.node));
-  const entries = [];
+  // In written order, so that of equal transponders a channel without its own takes the first written.
+  const entries = new TransponderIndex(projectFormat(CHL_FORMAT).tpLink);
   const records = written.map(({ node, sat, satRecord }, position) => {
     const record = readRaw(node, { Type: "tp", FEC: "Auto", msIsid: 0, msTp: 0, plsNumber: 0 });
     record.Type = "tp";
@@ -319,15 +294,7 @@ function transponderRecords(sats, satRecords, renumbered, meta) {
     record.SR = int(attr(node, "symbolrate"));
     record.Pol = attr(node, "polar");
     put(record, "FEC", attr(node, "fec", null) ?? record.FEC ?? "Auto", "Auto");
-    entries.push({
-      node,
-      oldIndex: indexOf(node),
-      newIndex: record.Index,
-      angle: attr(sat, "angle"),
-      freq: attr(node, "freq"),
-      symbolrate: attr(node, "symbolrate"),
-      polar: attr(node, "polar"),
-    });
+    entries.add({ tp: node, sat, newIndex: record.Index });
     return record;
   });
   return { records, entries };
@@ -389,7 +356,8 @@ function channelRecords(entries) {
   for (const type of ["tv", "radio"]) {
     const selector = type === "tv" ? "dvbs_video_list > channel" : "dvbs_radio_list > channel";
     for (const node of elements(state.channelDoc, selector)) {
-      const entry = findInternalTpForChannel(node, entries);
+      // Its own transponder only while their values agree: an edited channel moved to another one.
+      const entry = entries.find(node, { sameTuning: true });
       if (!entry) throw new Error(`Channel “${attr(node, "name")}” has no matching transponder.`);
       const record = channelRecord(node, type, records.length, entry);
       records.push(record);
@@ -532,7 +500,7 @@ export function openChlProject(decoded, format, name) {
     docs.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...format.style };
     return docs;
   });
-  setEmbeddedProject(converted, name || "channel_list.bin", CHL_FORMAT, CHL_LABEL);
+  openEmbeddedProject(converted, name || "channel_list.bin", CHL_FORMAT);
 }
 
 // The validation container check: the stream must build and read back with records.
@@ -540,4 +508,4 @@ export function checkChlContainer() {
   if (!adapters().parseJsonStream(exportChlJsonStream()).length) throw new Error("CHL/BIN export produced no records.");
 }
 
-registerContainerCheck(CHL_FORMAT, checkChlContainer);
+extendFormat(CHL_FORMAT, { checkContainer: checkChlContainer });

@@ -2,20 +2,16 @@
 // on saving the documents go back as a request from which the host rebuilds a copy of the original.
 // Every element keeps its row (raw store) and ids, so what the user did not touch goes back as it was.
 import { state } from "../workspace/state.js";
-import { L, attr, int, randomId, setAttributes } from "../workspace/helpers.js";
+import { attr, int, randomId, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
-import { setEmbeddedProject } from "../workspace/models.js";
-import { convertIntoFreshStore, readRaw, setRaw } from "../workspace/raw_store.js";
-import { preferredMainModelForFavoriteNode } from "../workspace/favorites.js";
+import { readRaw, setRaw } from "../workspace/raw_store.js";
+import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matching.js";
 import { xmlSafeText } from "../workspace/xml_safe.js";
-import { registerContainerCheck } from "../workspace/validation.js";
+import { TransponderIndex } from "../workspace/transponder_index.js";
+import { extendFormat, projectFormat } from "../workspace/formats.js";
 import { channelNodes, favoriteGroupNodes, satelliteNodes, transponderNodes } from "../workspace/list_nodes.js";
-import { status } from "../views/feedback.js";
-import { fileToBase64 } from "./bytes.js";
-import { postJson } from "./host_request.js";
 
 export const NSVC_FORMAT = "nsvc-sqlite";
-const NSVC_LABEL = "NSVC SQLite";
 const DEFAULT_NAME = "channel_list.nsvc";
 // The receiver's mask is 32 bits wide, so only that many groups can be stored.
 const GROUP_LIMIT = 32;
@@ -209,18 +205,6 @@ export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, 
   return { channelDoc, favDoc, meta };
 }
 
-// Opens an NSVC file into the workspace; a failure leaves the workspace as it was.
-export async function loadNsvcFile(file) {
-  const name = file.name || DEFAULT_NAME;
-  status(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`));
-  const content = await fileToBase64(file);
-  const answer = await postJson("/api/nsvc/open", { name, content_base64: content });
-  if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
-
-  const converted = convertIntoFreshStore(() => internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token));
-  setEmbeddedProject(converted, name, NSVC_FORMAT, NSVC_LABEL);
-}
-
 export function ensureNsvcKey(element, prefix) {
   let key = element.getAttribute("orv_nsvc_key");
   if (!key) {
@@ -239,34 +223,6 @@ function exportText(element, attribute, row, rawField) {
 
 export function nsvcDisplayForExport(element, attribute, rawField = "name") {
   return exportText(element, attribute, readRaw(element), rawField);
-}
-
-// Lookups over a list of entries, made once per list; a list that grew is indexed again.
-const entryIndexes = new WeakMap();
-
-function tuningKey(angle, freq, symbolrate, polar) {
-  return [angle, freq, symbolrate, polar].join("|");
-}
-
-function indexEntries(entries) {
-  let index = entryIndexes.get(entries);
-  if (index && index.size === entries.length) return index;
-  index = { size: entries.length, byOriginalId: new Map(), byTuning: new Map() };
-  for (const entry of entries) {
-    if (!index.byOriginalId.has(entry.originalId)) index.byOriginalId.set(entry.originalId, entry);
-    const key = tuningKey(entry.angle, entry.freq, entry.symbolrate, entry.polar);
-    if (!index.byTuning.has(key)) index.byTuning.set(key, entry);
-  }
-  entryIndexes.set(entries, index);
-  return index;
-}
-
-export function nsvcTpForChannel(channel, entries) {
-  const index = indexEntries(entries);
-  const originalTp = intAttr(channel, "orv_nsvc_tp_id", -1);
-  if (originalTp >= 0 && index.byOriginalId.has(originalTp)) return index.byOriginalId.get(originalTp);
-  const key = tuningKey(attr(channel, "angel"), attr(channel, "freq"), attr(channel, "symbolrate"), attr(channel, "polar"));
-  return index.byTuning.get(key) ?? null;
 }
 
 function favoriteGroups() {
@@ -351,24 +307,15 @@ export function buildNsvcExportPayload(nameOverride = "") {
   const sats = satelliteNodes(doc);
   const satellites = sats.map(satelliteObject);
 
-  const entries = [];
+  const entries = new TransponderIndex(projectFormat(NSVC_FORMAT).tpLink);
   const transponders = [];
   sats.forEach((sat, s) => {
     for (const tp of transponderNodes(sat)) {
       const key = ensureNsvcKey(tp, "tp");
-      const originalId = intAttr(tp, "orv_nsvc_id", -1);
-      entries.push({
-        node: tp,
-        key,
-        originalId,
-        angle: attr(sat, "angle"),
-        freq: attr(tp, "freq"),
-        symbolrate: attr(tp, "symbolrate"),
-        polar: attr(tp, "polar"),
-      });
+      entries.add({ tp, sat, key });
       transponders.push({
         client_key: key,
-        original_id: originalId,
+        original_id: intAttr(tp, "orv_nsvc_id", -1),
         satellite_key: satellites[s].client_key,
         frequency: int(attr(tp, "freq")),
         symbol_rate: int(attr(tp, "symbolrate")),
@@ -382,7 +329,7 @@ export function buildNsvcExportPayload(nameOverride = "") {
   const services = [];
   const addServices = (listTag, type) => {
     for (const channel of channelRecords(doc, listTag)) {
-      const entry = nsvcTpForChannel(channel, entries);
+      const entry = entries.find(channel);
       if (!entry) throw new Error(`Channel “${attr(channel, "name")}” has no matching transponder.`);
       services.push(serviceObject(channel, type, entry.key, masks));
     }
@@ -405,22 +352,9 @@ export function buildNsvcExportPayload(nameOverride = "") {
   };
 }
 
-// Saves through the host's dialog; a cancel is an AbortError, which the callers take as a quiet end.
-export async function saveNsvcFile(nameOverride = "") {
-  const payload = buildNsvcExportPayload(nameOverride);
-  const answer = await postJson("/api/nsvc/save", payload);
-  if (answer.cancelled === true) {
-    const cancelled = new Error("Save cancelled");
-    cancelled.name = "AbortError";
-    throw cancelled;
-  }
-  if (answer.ok !== true) throw new Error(answer.error || "NSVC save failed.");
-  return answer;
-}
-
 // The container check of validation: the request must build and carry every channel record.
 export function checkNsvcContainer() {
   const payload = buildNsvcExportPayload();
   if (payload.services.length !== channelNodes().length) throw new Error("NSVC service count changed while preparing the export.");
 }
-registerContainerCheck(NSVC_FORMAT, checkNsvcContainer);
+extendFormat(NSVC_FORMAT, { checkContainer: checkNsvcContainer });

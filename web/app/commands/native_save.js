@@ -1,6 +1,6 @@
 // Saving through the host's native save dialog ("/api/save-file").
-import { bytesToBase64 } from "./bytes.js";
-import { postJson } from "./host_request.js";
+import { bytesToBase64 } from "../codecs/bytes.js";
+import { postJson } from "./host.js";
 
 // The user closed the dialog: the command ends without a message. NSVC saves raise the same kind.
 export function cancelError() {

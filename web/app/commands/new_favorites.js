@@ -1,13 +1,12 @@
 // A new, empty favourites list for the open main list.
 import { state } from "../workspace/state.js";
-import { L } from "../workspace/helpers.js";
+import { L } from "./language.js";
 import { favDocTemplate } from "../workspace/xml.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { pushHistory } from "../workspace/history.js";
-import { requireWorkspace, updateWorkspaceState } from "../views/workspace_view.js";
-import { confirmAction } from "../views/dialogs.js";
-import { toast } from "../views/feedback.js";
-import { setView } from "../views/shell.js";
+import { createFavoritesList } from "../workspace/documents.js";
+import { page } from "./port.js";
+import { requireWorkspace } from "./require.js";
 
 // The most groups a new list takes over from the main list, and how many it gets without any.
 const NEW_GROUP_COUNT = 30;
@@ -36,12 +35,12 @@ function newFavoritesDocument() {
 export async function createNewFavoritesList() {
   if (!requireWorkspace(L("create a favorites list", "إنشاء قائمة مفضلة"))) return;
   if (state.favDoc) {
-    toast(L("A favorites list is already open. Start a new session or close it first.", "قائمة مفضلة مفتوحة بالفعل. ابدأ جلسة جديدة أو أغلقها أولاً."));
+    page.notify(L("A favorites list is already open. Start a new session or close it first.", "قائمة مفضلة مفتوحة بالفعل. ابدأ جلسة جديدة أو أغلقها أولاً."));
     return;
   }
   const records = mainChannelRecords();
   if (records.some((node) => (node.getAttribute("fav") ?? "0") !== "0")) {
-    const confirmed = await confirmAction(
+    const confirmed = await page.confirm(
       L("Create new favorites list", "إنشاء قائمة مفضلة جديدة"),
       L(
         "This creates an empty fav_list.xml and clears existing favorite markers in the channel list. Main channel order and LCN values will not change.",
@@ -53,14 +52,9 @@ export async function createNewFavoritesList() {
   pushHistory("Create favorites list");
   const doc = newFavoritesDocument();
   for (const node of records) node.setAttribute("fav", "0");
-  state.favDoc = doc;
-  state.favFileName = "fav_list.xml";
-  state.source.fav = "new";
-  state.favoriteOrderEdited = false;
-  state.diagnostics = null;
+  createFavoritesList(doc);
   markDirty("both", L("New empty favorites list created", "تم إنشاء قائمة مفضلة فارغة جديدة"));
   rebuildModels({ keepSelection: false });
-  updateWorkspaceState();
-  setView("favorites");
-  toast(L("New empty favorites list created. Add channels to any group.", "تم إنشاء قائمة مفضلة فارغة جديدة. أضف القنوات إلى أي مجموعة."));
+  page.navigate("favorites");
+  page.notify(L("New empty favorites list created. Add channels to any group.", "تم إنشاء قائمة مفضلة فارغة جديدة. أضف القنوات إلى أي مجموعة."));
 }

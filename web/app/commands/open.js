@@ -1,21 +1,19 @@
-// Opening list files: the native open dialog, the start-up file, and the one entry point that
-// recognises a list by its bytes and name and puts it into the workspace.
+// Opening list files: the native open dialog and the one entry point that recognises a list by its bytes
+// and name and puts it into the workspace.
 import { state } from "../workspace/state.js";
-import { L } from "../workspace/helpers.js";
+import { L } from "./language.js";
 import { parseXml } from "../workspace/xml.js";
-import { beginProject, clearDirty, hasUnsavedChanges, rebuildModels, setProjectFormat } from "../workspace/models.js";
-import { clearHistory, replaceDocumentInHistory } from "../workspace/history.js";
-import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } from "../workspace/favorites.js";
+import { hasUnsavedChanges, rebuildModels } from "../workspace/models.js";
+import { openFavoritesList, openMainList, replacedByMainList, settleOpenedFile } from "../workspace/documents.js";
+import { projectFormat } from "../workspace/formats.js";
+import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } from "../workspace/favorite_reading.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
-import { repairSummary, runDiagnostics } from "../views/diagnostics_view.js";
-import { renderSummary, updateFileLabels, updateUndoButtons } from "../views/workspace_view.js";
-import { confirmAction } from "../views/dialogs.js";
-import { status, toast, validationLine } from "../views/feedback.js";
-import { base64ToFile } from "./bytes.js";
-import { convertedFormats } from "./converted.js";
-import { postJson } from "./host_request.js";
-
-export { base64ToFile, bytesToBase64, fileToBase64 } from "./bytes.js";
+import { analyseWorkspace } from "../workspace/diagnostics.js";
+import { base64ToFile } from "../codecs/bytes.js";
+import { repairSummary } from "./messages.js";
+import { page } from "./port.js";
+import { postJson } from "./host.js";
+import "./formats.js";
 
 const adapters = () => globalThis.ORV_ADAPTERS;
 
@@ -32,7 +30,7 @@ function classifyXml(doc) {
 // Group numbers stored where masks belong: the user decides whether to keep them as numbers.
 async function favoritesEditingForm(doc) {
   if (looksLikeV4OrdinalFavorites(doc)) {
-    const repair = await confirmAction(
+    const repair = await page.confirm(
       L("Repair V4 favorite values", "إصلاح قيم مفضلة V4"),
       L(
         "This file appears to use group numbers instead of receiver bit masks. Repair it when saving or exporting?",
@@ -49,37 +47,19 @@ async function favoritesEditingForm(doc) {
 // What opening a file would replace ("channel", "fav" or "both") and the step that puts it into the
 // workspace. Nothing in the workspace changes until that step runs.
 function openedMainList(doc, name) {
-  return {
-    replaces: state.embeddedFavorites ? "both" : "channel",
-    apply() {
-      // Embedded favourites belong to the project they came with.
-      if (state.embeddedFavorites) {
-        state.favDoc = null;
-        state.favFileName = "";
-        state.source.fav = null;
-      }
-      state.channelDoc = doc;
-      state.channelFileName = name;
-      state.source.channel = "file";
-      setProjectFormat("velmora-xml", "Velmora XML", null);
-    },
-  };
+  return { replaces: replacedByMainList(), apply: () => openMainList(doc, name) };
 }
 
 function openedFavorites(doc, name) {
-  if (state.embeddedFavorites) {
-    const holder = state.format === "nsvc-sqlite" ? "NSVC" : "CHL/BIN";
+  const holder = projectFormat().holder;
+  if (projectFormat().embeddedFavorites) {
     throw new Error(`This ${holder} file already contains embedded favorites. A separate favorites XML is not used.`);
   }
   return {
     replaces: "fav",
     async apply() {
       const favorites = await favoritesEditingForm(doc);
-      state.favDoc = favorites.doc;
-      state.favImportMode = favorites.mode;
-      state.favFileName = name;
-      state.source.fav = "file";
-      state.favoriteOrderEdited = false;
+      openFavoritesList(favorites.doc, name, favorites.mode);
     },
   };
 }
@@ -118,7 +98,7 @@ function openedTextFile(file, bytes) {
       if (format.problem) throw new Error(format.problem);
       return {
         replaces: "both",
-        apply: () => convertedFormats["chl-json-stream"].open({ file, name: file.name, bytes, text: decoded.text, decoded, format }),
+        apply: () => projectFormat(format.id).open({ file, name: file.name, bytes, text: decoded.text, decoded, format }),
       };
     case "unknown-binary":
       if (!holdsAnyRecord(decoded.text)) throw new Error(UNSUPPORTED);
@@ -133,7 +113,7 @@ function openedDatabase(file, bytes, kind) {
     replaces: "both",
     async apply() {
       if (kind === "fav") {
-        toast(
+        page.notify(
           L(
             "This database contains channels and embedded favorites; it will open as one project.",
             "تحتوي قاعدة البيانات هذه على القنوات والمفضلة المضمنة؛ وستُفتح كمشروع واحد.",
@@ -141,54 +121,48 @@ function openedDatabase(file, bytes, kind) {
           4200,
         );
       }
-      await convertedFormats["nsvc-sqlite"].open({ file, name: file.name || "channel_list.nsvc", bytes });
+      const nsvc = projectFormat("nsvc-sqlite");
+      await nsvc.open({ file, name: file.name || nsvc.defaultName, bytes });
     },
   };
 }
-
-const LOADED_PAIR_LINES = {
-  "nsvc-sqlite": ["NSVC loaded · embedded favorites ready", "تم تحميل NSVC · المفضلة المضمنة جاهزة"],
-  "chl-json-stream": ["CHL/BIN loaded · embedded favorites ready", "تم تحميل CHL/BIN · المفضلة المضمنة جاهزة"],
-};
-const XML_PAIR_LINE = ["XML pair loaded · diagnostics not run", "تم تحميل زوج XML · لم يتم تشغيل التشخيص"];
 
 // The repair on opening is one undo step; answers what it changed, for the status line, or "".
 function repairOpened() {
   const report = repairAsUndoStep(L("Automatic repair on open", "إصلاح تلقائي عند الفتح"), { silent: true });
   if (!report.total) return "";
-  runDiagnostics();
+  analyseWorkspace();
   return L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
 }
 
 function announceOpened(name) {
   if (!state.channelDoc) {
-    renderSummary();
-    status(L(`${name} loaded · now open the matching channel list`, `تم تحميل ${name} · افتح الآن قائمة القنوات المطابقة`));
-    toast(L(`${name} opened · select the matching channel list`, `تم فتح ${name} · اختر قائمة القنوات المطابقة`));
+    page.status(L(`${name} loaded · now open the matching channel list`, `تم تحميل ${name} · افتح الآن قائمة القنوات المطابقة`));
+    page.notify(L(`${name} opened · select the matching channel list`, `تم فتح ${name} · اختر قائمة القنوات المطابقة`));
     return;
   }
   rebuildModels({ keepSelection: false });
   const repaired = repairOpened();
   if (state.favDoc) {
-    validationLine(L(...(LOADED_PAIR_LINES[state.format] ?? XML_PAIR_LINE)));
-    status(L(`${name} loaded · ${state.formatLabel}`, `تم تحميل ${name} · ${state.formatLabel}`) + repaired);
-    toast(L(`${state.formatLabel} loaded and ready`, `تم تحميل ${state.formatLabel} وهو جاهز`) + repaired, repaired ? 6500 : 2600);
+    page.validation(L(...projectFormat().loadedLine));
+    page.status(L(`${name} loaded · ${state.formatLabel}`, `تم تحميل ${name} · ${state.formatLabel}`) + repaired);
+    page.notify(L(`${state.formatLabel} loaded and ready`, `تم تحميل ${state.formatLabel} وهو جاهز`) + repaired, repaired ? 6500 : 2600);
   } else {
-    validationLine(L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
-    status(
+    page.validation(L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
+    page.status(
       L(
         `${name} loaded · edit channels now, or open/create Favorites later`,
         `تم تحميل ${name} · عدّل القنوات الآن، أو افتح المفضلة أو أنشئها لاحقاً`,
       ) + repaired,
     );
-    toast(L("Channel XML opened. Favorites are optional.", "تم فتح ملف XML للقنوات. المفضلة اختيارية.") + repaired, repaired ? 6500 : 2600);
+    page.notify(L("Channel XML opened. Favorites are optional.", "تم فتح ملف XML للقنوات. المفضلة اختيارية.") + repaired, repaired ? 6500 : 2600);
   }
 }
 
 // Unsaved changes in what the file replaces are discarded only with the user's consent.
 function mayReplace(replaces) {
   if (!hasUnsavedChanges(replaces)) return true;
-  return confirmAction(
+  return page.confirm(
     L("Open another file", "فتح ملف آخر"),
     L(
       "The list this file replaces has unsaved changes. Discard them and open the file?",
@@ -196,19 +170,6 @@ function mayReplace(replaces) {
     ),
     { okLabel: L("Discard and open", "تجاهل وفتح") },
   );
-}
-
-// Only what belonged to the replaced file is forgotten: the other list keeps its changes and undo steps.
-function forgetReplaced(replaces) {
-  state.diagnostics = null;
-  beginProject();
-  // Undo steps keep only what they did to the list that stays; without one, nothing is left to undo.
-  if (replaces === "both" || (replaces === "channel" && !state.favDoc)) {
-    clearHistory();
-  } else {
-    replaceDocumentInHistory(replaces, replaces === "channel" ? state.channelDoc : state.favDoc);
-  }
-  clearDirty(replaces);
 }
 
 // Opens a named byte container into the workspace; answers false when the user kept the present
@@ -220,9 +181,7 @@ export async function loadUserFile(file, kind = "auto") {
   const opened = adapters().hasSqliteSignature(bytes) ? openedDatabase(file, bytes, kind) : openedTextFile(file, bytes);
   if (!(await mayReplace(opened.replaces))) return false;
   await opened.apply();
-  forgetReplaced(opened.replaces);
-  updateUndoButtons();
-  updateFileLabels();
+  settleOpenedFile(opened.replaces);
   announceOpened(file.name || state.channelFileName);
   return true;
 }
@@ -230,15 +189,15 @@ export async function loadUserFile(file, kind = "auto") {
 // The native open dialog for "Open File" (any kind) or "Open Favorites" (kind "fav").
 export async function pickXml(kind) {
   const favorites = kind === "fav";
-  status(L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
+  page.status(L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
   try {
     const reply = await postJson("/api/open-file", { kind: favorites ? "favorite" : "channel" });
-    if (reply.cancelled) return void status(L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
+    if (reply.cancelled) return void page.status(L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
     if (!reply.ok) throw new Error(reply.error || "The selected file could not be opened.");
     const opened = await loadUserFile(base64ToFile(reply.content_base64, reply.name), favorites ? "fav" : "auto");
-    if (!opened) status(L(`Open cancelled · ${reply.name} was not opened`, `تم إلغاء الفتح · لم يُفتح ${reply.name}`), "idle");
+    if (!opened) page.status(L(`Open cancelled · ${reply.name} was not opened`, `تم إلغاء الفتح · لم يُفتح ${reply.name}`), "idle");
   } catch (error) {
-    toast(L("Open failed: ", "فشل الفتح: ") + error.message, 6500);
-    status(L("Open failed: ", "فشل الفتح: ") + error.message, "error");
+    page.notify(L("Open failed: ", "فشل الفتح: ") + error.message, 6500);
+    page.status(L("Open failed: ", "فشل الفتح: ") + error.message, "error");
   }
 }

@@ -1,6 +1,6 @@
 // The file named on the command line, offered once when the page starts.
-import { base64ToFile } from "../formats/bytes.js";
-import { loadUserFile } from "../formats/files.js";
+import { base64ToFile } from "../codecs/bytes.js";
+import { loadUserFile } from "./open.js";
 
 // Whatever goes wrong here leaves the empty workspace and only a console note.
 export async function loadStartupFile() {

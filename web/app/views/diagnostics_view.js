@@ -1,11 +1,13 @@
 // The Diagnostics view: running the analysis, repairing on request, and drawing the cards and findings.
 import { state } from "../workspace/state.js";
-import { esc, L } from "../workspace/helpers.js";
+import { esc } from "../workspace/helpers.js";
+import { L, currentLanguage } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
-import { collectDiagnostics } from "../workspace/diagnostics.js";
+import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
+import { requireWorkspace } from "../commands/require.js";
+import { findingText, repairAppliedText, repairedToast } from "../commands/messages.js";
 import { status, toast, validationLine } from "./feedback.js";
-import { requireWorkspace } from "./workspace_view.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -21,7 +23,8 @@ function card(caption, value, tone) {
   return `<div class="diagnostic-card ${tone}"><div class="diagnostic-card-caption">${esc(caption)}</div><div class="diagnostic-card-value">${esc(value)}</div></div>`;
 }
 
-function findingLine({ severity, title, detail, code }) {
+function findingLine(finding) {
+  const { severity, title, detail, code } = findingText(finding);
   return (
     `<li class="diagnostic-item ${severity}">` +
     `<span class="diagnostic-severity">${esc(L(...SEVERITY_WORDS[severity]))}</span>` +
@@ -40,8 +43,8 @@ function validationText(result) {
 let listed = { result: null, language: null };
 
 function drawList(result) {
-  if (listed.result === result && listed.language === state.language) return;
-  listed = { result, language: state.language };
+  if (listed.result === result && listed.language === currentLanguage()) return;
+  listed = { result, language: currentLanguage() };
   byId("diagnosticList").innerHTML = result.issues.map(findingLine).join("");
 }
 
@@ -61,29 +64,9 @@ export function renderDiagnostics() {
   validationLine(validationText(result));
 }
 
-const REPAIR_PARTS = [
-  ["sections", "missing section(s) added", "قسم مفقود أضيف"],
-  ["names", "blank name(s) filled", "اسم فارغ مُلئ"],
-  ["satellites", "satellite position(s) restored", "موقع قمر استعيد"],
-  ["transponders", "transponder value(s) restored", "قيمة ترددات استعيدت"],
-  ["relinked", "channel(s) aligned to their transponder", "قناة حوذيت مع ترددها"],
-  ["createdTp", "missing transponder(s) created", "تردد مفقود أنشئ"],
-  ["favoriteLinks", "favorite record(s) relinked", "سجل مفضلة أعيد ربطه"],
-  ["favoriteDuplicates", "repeated favorite record(s) removed", "سجل مفضلة مكرر أزيل"],
-  ["groups", "favorite group(s) renumbered", "مجموعة مفضلة أعيد ترقيمها"],
-];
-
-// What a repair changed, as one line: "29 blank name(s) filled · 2 favorite record(s) relinked".
-export function repairSummary(report) {
-  return REPAIR_PARTS.filter(([field]) => report[field] > 0)
-    .map(([field, en, ar]) => `${report[field]} ${L(en, ar)}`)
-    .join(" · ");
-}
-
-// Analyses, stores and draws; the callers decide what the toast says.
+// Analyses (the result is drawn when the workspace announces it); the callers decide what the toast says.
 function analyse() {
-  state.diagnostics = collectDiagnostics();
-  renderDiagnostics();
+  analyseWorkspace();
   const findings = notGood(state.diagnostics.issues).length;
   status(L(`Diagnostics: ${findings} finding(s)`, `التشخيص: ${findings} نتيجة`));
 }
@@ -114,13 +97,7 @@ export function repairWorkspaceFromDiagnostics() {
 }
 
 onWorkspace("repaired", ({ report, silent }) => {
-  if (silent) return;
-  const plural = report.total === 1 ? "" : "s";
-  toast(
-    L(
-      `${report.total} recoverable issue${plural} repaired automatically`,
-      `تم إصلاح ${report.total} مشكلة قابلة للإصلاح تلقائيًا`,
-    ),
-    5200,
-  );
+  status(repairAppliedText(report));
+  if (!silent) toast(repairedToast(report), 5200);
 });
+onWorkspace("diagnostics-changed", renderDiagnostics);

@@ -1,6 +1,5 @@
 // The two general dialogs: a yes/no confirmation and the start-position prompt.
-import { state } from "../workspace/state.js";
-import { L } from "../workspace/helpers.js";
+import { L } from "../commands/language.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -20,10 +19,14 @@ export function isModalOpen(id) {
   return byId(id)?.classList.contains("open") ?? false;
 }
 
+// The callers waiting for the confirm and position dialogs.
+let confirmResolve = null;
+let positionResolve = null;
+
 // A newer request takes the dialog over; only the newest caller gets an answer.
 export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"), cancelLabel = L("Cancel", "إلغاء"), primary = false } = {}) {
   return new Promise((resolve) => {
-    state.confirmResolve = resolve;
+    confirmResolve = resolve;
     byId("confirmTitle").textContent = title;
     byId("confirmText").textContent = text;
     const ok = byId("confirmOk");
@@ -39,8 +42,8 @@ export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"
 
 export function closeConfirm(result) {
   closeModal("confirmModal");
-  const resolve = state.confirmResolve;
-  state.confirmResolve = null;
+  const resolve = confirmResolve;
+  confirmResolve = null;
   resolve?.(result);
 }
 
@@ -95,7 +98,7 @@ export function requestFavoritePosition({
   total = max,
 } = {}) {
   return new Promise((resolve) => {
-    state.positionResolve = resolve;
+    positionResolve = resolve;
     positionRequest = { count, total };
     byId("positionTitle").textContent = title;
     byId("positionText").textContent = text;
@@ -116,9 +119,9 @@ export function requestFavoritePosition({
 
 export function closePosition(apply) {
   closeModal("positionModal");
-  const resolve = state.positionResolve;
+  const resolve = positionResolve;
   if (!resolve) return;
-  state.positionResolve = null;
+  positionResolve = null;
   resolve(apply ? typedStart(byId("positionInput")) : null);
 }
 

@@ -1,5 +1,6 @@
 // Form fields of the editors and the rules that keep typing inside them.
-import { esc, L } from "../workspace/helpers.js";
+import { esc } from "../workspace/helpers.js";
+import { L } from "../commands/language.js";
 
 export function fieldHtml(id, label, value, { full = false, keyboard = false, type = "text", options = null, disabled = false } = {}) {
   const text = String(value ?? "");

@@ -3,7 +3,7 @@ import { state } from "../workspace/state.js";
 import { closeConfirm, closePosition, isModalOpen } from "./dialogs.js";
 import { isTextEntryTarget, isWritableField } from "./fields.js";
 import { redo, undo } from "./workspace_view.js";
-import { saveAll } from "../formats/save.js";
+import { saveAll } from "../commands/save.js";
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; in a text field they keep the field's own meaning,
 // and while a dialog asks something the lists must not change under it.

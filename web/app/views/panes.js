@@ -1,5 +1,5 @@
 // The properties pane beside a list: hidden by its closing button, shown again on request.
-import { L } from "../workspace/helpers.js";
+import { L } from "../commands/language.js";
 import { toast } from "./feedback.js";
 
 function setPaneCollapsed(pane, collapsed) {

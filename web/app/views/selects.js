@@ -1,6 +1,10 @@
 // The satellite and transponder choice boxes of the list views, refilled after every rebuild.
 import { state } from "../workspace/state.js";
-import { attr, L, uid } from "../workspace/helpers.js";
+import { attr, uid } from "../workspace/helpers.js";
+import { L } from "../commands/language.js";
+
+// The channel list's chosen satellite and transponder (element ids, or "all").
+export const channelFilter = { sat: "all", tp: "all" };
 
 function fillSelect(box, options, chosen) {
   box.replaceChildren(...options.map(({ value, text }) => new Option(text, value)));
@@ -31,7 +35,7 @@ export function populateAllSelects() {
 }
 
 export function updateChannelTpSelect() {
-  const sat = state.filters.channelSat === "all" ? null : state.satellites.find((s) => s.uid === state.filters.channelSat);
+  const sat = channelFilter.sat === "all" ? null : state.satellites.find((s) => s.uid === channelFilter.sat);
   const options = [
     { value: "all", text: L("All transponders", "كل الترددات") },
     ...(sat?.tps ?? []).map((tp) => ({
@@ -39,7 +43,7 @@ export function updateChannelTpSelect() {
       text: `${attr(tp, "freq")} ${attr(tp, "polar")} · SR ${attr(tp, "symbolrate")}`,
     })),
   ];
-  if (!options.some((option) => option.value === state.filters.channelTp)) state.filters.channelTp = "all";
+  if (!options.some((option) => option.value === channelFilter.tp)) channelFilter.tp = "all";
   const box = document.getElementById("channelTpFilter");
-  if (box) fillSelect(box, options, state.filters.channelTp);
+  if (box) fillSelect(box, options, channelFilter.tp);
 }

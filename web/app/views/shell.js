@@ -1,49 +1,31 @@
-// The frame of the page: start-up, view switching and the wiring of the shared controls.
+// The page: wires the shared controls, gives the commands their way to the page, and starts up.
 import { state } from "../workspace/state.js";
-import { channelReady, pairReady, resetWorkspace } from "../workspace/models.js";
-import { L } from "../workspace/helpers.js";
-import { redo, requireWorkspace, undo, updateUndoButtons } from "./workspace_view.js";
+import { resetWorkspace } from "../workspace/models.js";
+import { L } from "../commands/language.js";
+import { providePort } from "../commands/port.js";
+import { loadStartupFile } from "../commands/startup.js";
+import { pickXml } from "../commands/open.js";
+import { createNewFavoritesList } from "../commands/new_favorites.js";
+import { exportDevicePair, saveAll } from "../commands/save.js";
+import { redo, undo, updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, confirmAction } from "./dialogs.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
-import { loadStartupFile } from "./startup.js";
 import { renderDiagnostics, repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
-import { pickXml } from "../formats/files.js";
-import { createNewFavoritesList } from "../formats/new_favorites.js";
-import { exportDevicePair, saveAll } from "../formats/save.js";
-
-export { confirmAction, closeConfirm, requestFavoritePosition, closePosition } from "./dialogs.js";
-export { showInspector } from "./panes.js";
-export { selectSetWithMouse } from "./selection.js";
-export { populateAllSelects, updateChannelTpSelect } from "./selects.js";
-export { fieldHtml, bindKeyboardButtons, isTextEntryTarget } from "./fields.js";
+import { registerView, setView } from "./navigation.js";
+import { status, toast, validationLine } from "./feedback.js";
 
 const byId = (id) => document.getElementById(id);
 
-// Views open to everyone; every other view needs a channel list, Favorites the pair.
-const OPEN_VIEWS = new Set(["overview", "about"]);
+registerView("diagnostics", renderDiagnostics);
 
-// The drawing function of each list view, added as the views are built.
-const viewRenderers = { diagnostics: renderDiagnostics };
-
-export function renderCurrentView() {
-  if (!state.channelDoc) return;
-  viewRenderers[state.activeView]?.();
-}
-
-export function setView(name, force = false) {
-  if (!force && !OPEN_VIEWS.has(name)) {
-    if (name === "favorites") {
-      if (!pairReady()) return void requireWorkspace("open Favorites", { pair: true });
-    } else if (!channelReady()) {
-      return void requireWorkspace(`open ${name}`);
-    }
-  }
-  state.activeView = name;
-  for (const tab of document.querySelectorAll(".tab[data-view]")) tab.classList.toggle("active", tab.dataset.view === name);
-  for (const view of document.querySelectorAll(".views > .view")) view.classList.toggle("active", view.id === `view-${name}`);
-  renderCurrentView();
-}
+providePort({
+  notify: toast,
+  status,
+  validation: validationLine,
+  confirm: confirmAction,
+  navigate: (view) => setView(view, true),
+});
 
 async function startNewSession() {
   if (state.dirty) {

@@ -1,11 +1,13 @@
 // The workspace on the page: summary, file labels, readiness, format captions, change chip, undo buttons.
 import { state } from "../workspace/state.js";
-import { L } from "../workspace/helpers.js";
+import { L } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
 import { channelReady, duplicateTpCount, pairReady } from "../workspace/models.js";
 import { redoStep, undoStep } from "../workspace/history.js";
+import { projectFormat } from "../workspace/formats.js";
 import { status, toast } from "./feedback.js";
-import { populateAllSelects, renderCurrentView, setView } from "./shell.js";
+import { currentView, renderCurrentView, setView } from "./navigation.js";
+import { populateAllSelects } from "./selects.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -35,7 +37,7 @@ export function renderSummary() {
 }
 
 function embeddedIn() {
-  const kind = state.format === "nsvc-sqlite" ? "NSVC" : "CHL/BIN";
+  const kind = projectFormat().holder;
   return L(`Embedded in ${kind} file`, `مضمنة في ملف ${kind}`);
 }
 
@@ -99,44 +101,19 @@ export function updateWorkspaceState() {
   showChangeChip();
   if (!channel) {
     setText("validationState", L("No channel XML loaded", "لم يتم تحميل ملف XML للقنوات"));
-    if (state.activeView !== "overview") setView("overview", true);
+    if (currentView() !== "overview") setView("overview", true);
   } else if (!pair) {
     setText("validationState", L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
-    if (state.activeView === "favorites") setView("overview", true);
+    if (currentView() === "favorites") setView("overview", true);
   }
 }
 
-export function requireWorkspace(action = "continue", { pair = false } = {}) {
-  if (pair ? pairReady() : channelReady()) return true;
-  const lead = pair
-    ? L("Open or create a favorites list to ", "افتح قائمة مفضلة أو أنشئها من أجل: ")
-    : L("Open a channel list to ", "افتح قائمة قنوات من أجل: ");
-  toast(`${lead}${action}.`, 4200);
-  setView("overview", true);
-  return false;
-}
-
-const EXPORT_CAPTIONS = {
-  "nsvc-sqlite": { all: ["Export NSVC", "تصدير NSVC"] },
-  "chl-json-stream": { all: ["Export CHL/BIN", "تصدير CHL/BIN"] },
-  xml: {
-    exportBtn: ["Export Pair", "تصدير الزوج"],
-    overviewExportBtn: ["Export Device Pair", "تصدير زوج الجهاز"],
-    diagnosticsExportBtn: ["Export validated pair", "تصدير الزوج المتحقق منه"],
-  },
-};
-
-const FORMAT_STATUS = {
-  "nsvc-sqlite": ["NSVC Round-trip", "NSVC ذهابًا وإيابًا"],
-  "chl-json-stream": ["CHL/BIN Round-trip", "CHL/BIN ذهابًا وإيابًا"],
-  xml: ["XML Receiver Safe", "XML آمن للجهاز"],
-};
-
 function showProjectFormat() {
-  const kind = Object.hasOwn(FORMAT_STATUS, state.format) ? state.format : "xml";
+  // Without a project the page reads as for an XML pair.
+  const format = projectFormat().statusCaption ? projectFormat() : projectFormat("velmora-xml");
   showFormatChip();
-  setText("formatStatus", L(...FORMAT_STATUS[kind]));
-  const captions = EXPORT_CAPTIONS[kind];
+  setText("formatStatus", L(...format.statusCaption));
+  const captions = format.exportCaptions;
   for (const id of ["exportBtn", "overviewExportBtn", "diagnosticsExportBtn"]) setText(id, L(...(captions.all ?? captions[id])));
   for (const id of ["openFavBtn", "overviewOpenFavBtn"]) setDisabled(id, state.embeddedFavorites);
   for (const id of ["createFavBtn", "overviewCreateFavBtn"]) setDisabled(id, newFavoritesBlocked());
@@ -185,6 +162,10 @@ onWorkspace("flags-changed", (message) => {
   if (message !== null) status(message);
 });
 onWorkspace("history-changed", updateUndoButtons);
+onWorkspace("files-changed", () => {
+  updateFileLabels();
+  renderSummary();
+});
 onWorkspace("workspace-reset", ({ silent }) => {
   renderSummary();
   updateFileLabels();

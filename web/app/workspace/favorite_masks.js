@@ -1,18 +1,11 @@
 // Group limits and favourite bit masks. Masks reach 53 bits, beyond what a double adds up exactly
 // once bits are combined carelessly, so every mask is built and read as a BigInt and written as decimal text.
-import { state } from "./state.js";
 import { int } from "./helpers.js";
-
-const isNsvc = () => state.format === "nsvc-sqlite";
+import { projectFormat } from "./formats.js";
 
 // The highest group number a mask can hold.
 export function favoriteGroupLimit() {
-  return isNsvc() ? 32 : 53;
-}
-
-// Above this many groups older receivers may show only the first ones.
-export function favoriteCompatibilityLimit() {
-  return isNsvc() ? 32 : 30;
+  return projectFormat().groupLimit;
 }
 
 // The bit of a group as a BigInt (0n outside 1 … limit), so that no caller can mix it into float sums.
@@ -41,11 +34,12 @@ function exactInteger(mask) {
   return Number.isFinite(n) ? BigInt(Math.trunc(n)) : null;
 }
 
-// NSVC stores a 32-bit mask: negative values wrap. Elsewhere a negative mask holds no group.
+// A fixed-width stored mask wraps negative values; a plain number that is negative holds no group.
 function readMask(mask) {
   const value = exactInteger(mask);
   if (value === null) return 0n;
-  if (isNsvc()) return BigInt.asUintN(32, value);
+  const width = projectFormat().maskWidth;
+  if (width) return BigInt.asUintN(width, value);
   return value < 0n ? 0n : value;
 }
 

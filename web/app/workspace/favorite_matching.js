@@ -36,8 +36,6 @@ export function preferredMainModelForFavoriteNode(node) {
   return candidates?.length ? modelMatchingFavorite(candidates, node) : null;
 }
 
-export const mainModelForFavoriteNode = preferredMainModelForFavoriteNode;
-
 const RELAXED_KEYS = {
   a: (sid, angle, freq) => `a|${sid}|${angle}|${freq}`,
   b: (sid, angle, name) => `b|${sid}|${angle}|${name}`,

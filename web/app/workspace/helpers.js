@@ -1,5 +1,4 @@
 // Small functions used all over the front end.
-import { state } from "./state.js";
 
 // An attribute's text, or the fallback when the element or the attribute is missing.
 export function attr(node, name, fallback = "") {
@@ -42,9 +41,4 @@ export function randomId() {
 export function uid(node, prefix) {
   if (!node.__orvUid) node.__orvUid = `${prefix}-${randomId()}`;
   return node.__orvUid;
-}
-
-// The text of the page's current language.
-export function L(english, arabic) {
-  return state.language === "ar" ? arabic : english;
 }

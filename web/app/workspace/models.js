@@ -2,6 +2,7 @@
 import { initialWorkspace, state } from "./state.js";
 import { attr, int, uid } from "./helpers.js";
 import { emitWorkspace } from "./events.js";
+import { projectFormat } from "./formats.js";
 
 // The identity key: the type and twelve attribute texts; a default applies only when the attribute is absent.
 // Joined rather than templated: a flat string hashes much faster as a map key.
@@ -230,10 +231,6 @@ export function favoriteMembershipLabel(model) {
   return numbers.length ? numbers.join(", ") : "—";
 }
 
-export function currentChannels() {
-  return state.filters.channelType === "radio" ? state.radio : state.tv;
-}
-
 export function countForSat(angle, type = "all") {
   const count = (list) => list.reduce((n, model) => n + (model.angle === angle ? 1 : 0), 0);
   if (type === "tv") return count(state.tv);
@@ -255,28 +252,14 @@ export function duplicateTpCount() {
   return duplicates;
 }
 
-const EMBEDDED_FORMATS = new Set(["chl-json-stream", "nsvc-sqlite"]);
-
-export function setProjectFormat(id, label, meta) {
-  state.format = id;
-  state.formatLabel = label || id;
-  state.adapterMeta = meta ?? null;
-  state.embeddedFavorites = EMBEDDED_FORMATS.has(id);
-  state.maxHistory = state.embeddedFavorites ? 3 : 8;
+export function setProjectFormat(id, meta = null) {
+  const format = projectFormat(id);
+  state.format = format.id;
+  state.formatLabel = format.label;
+  state.adapterMeta = meta;
+  state.embeddedFavorites = format.embeddedFavorites;
+  state.maxHistory = format.historySteps;
   emitWorkspace("format-changed");
-}
-
-// Puts a converted list whose favourites are embedded in it into the workspace as the open project.
-export function setEmbeddedProject({ channelDoc, favDoc, meta }, fileName, formatId, label) {
-  Object.assign(state, {
-    channelDoc,
-    favDoc,
-    channelFileName: fileName,
-    favFileName: "Embedded favorites",
-    source: { channel: "file", fav: "embedded" },
-    favoriteOrderEdited: false,
-  });
-  setProjectFormat(formatId, label, meta);
 }
 
 export function markDirty(kind = "both", message = "Unsaved changes") {
@@ -323,7 +306,7 @@ export function beginProject() {
 export function resetWorkspace({ silent = false } = {}) {
   Object.assign(state, initialWorkspace());
   beginProject();
-  setProjectFormat("none", "—", null);
+  setProjectFormat("none");
   clearSelections();
   emitWorkspace("workspace-reset", { silent });
 }

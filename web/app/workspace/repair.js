@@ -1,21 +1,22 @@
 // Silent repair of what can be corrected without asking; what cannot is counted and left in place.
 import { state } from "./state.js";
-import { attr, int, L, numberValue, setAttributes } from "./helpers.js";
+import { attr, int, numberValue, setAttributes } from "./helpers.js";
 import { angleNumberToText, ensureSection, favDocTemplate, normalizePolar } from "./xml.js";
 import { readRaw } from "./raw_store.js";
 import { emitWorkspace } from "./events.js";
 import { channelKey, markDirty, rawChannelKey, rebuildModels } from "./models.js";
 import { currentSnapshot, pushHistory } from "./history.js";
+import { favoriteGroupLimit } from "./favorite_masks.js";
+import { normalizeFavoritePair } from "./favorite_normalize.js";
 import {
   buildRelaxedFavoriteIndex,
-  favoriteGroupLimit,
-  normalizeFavoritePair,
+  favoriteOccurrence,
   preferredMainModelForFavoriteNode,
   relaxedMainModelForFavorite,
-} from "./favorites.js";
-import { favoriteOccurrence } from "./favorite_matching.js";
+} from "./favorite_matching.js";
 import { sanitizeDocumentXml } from "./xml_safe.js";
-import { domSatelliteByAngle, domTransponders, locateChannelTp, syncChannelToTp } from "./transponder_links.js";
+import { domSatelliteByAngle, syncChannelToTp } from "./transponder_links.js";
+import { transponderIndex } from "./transponder_index.js";
 import {
   channelNodes,
   favoriteGroupNodes,
@@ -154,12 +155,12 @@ function satelliteForChannel(report, node, stamp) {
 const TUNING = ["angel", "freq", "symbolrate", "polar"];
 
 // Returns whether attaching the record to a transponder it already had changed it; not every such change is counted.
-function repairChannel(report, node, entries, stamp) {
+function repairChannel(report, node, transponders, stamp) {
   if (isBlank(attr(node, "name"))) {
     node.setAttribute("name", rawDisplayName(node) || `Service ${attr(node, "service_id", "0")}`);
     report.names++;
   }
-  const entry = locateChannelTp(node, entries);
+  const entry = transponders.find(node);
   if (entry) {
     const before = TUNING.map((name) => attr(node, name));
     if (!syncChannelToTp(node, entry.tp, entry.sat)) return false;
@@ -184,7 +185,7 @@ function repairChannel(report, node, entries, stamp) {
   });
   sat.appendChild(tp);
   syncChannelToTp(node, tp, sat);
-  entries.push({ tp, sat });
+  transponders.add({ tp, sat });
   report.createdTp++;
   return false;
 }
@@ -262,21 +263,17 @@ export function autoRepairWorkspace({ silent = false, requirePair = false } = {}
   repairSections(report, requirePair);
   report.xmlSanitized = sanitizeDocumentXml(state.channelDoc) + sanitizeDocumentXml(state.favDoc);
   let quiet = repairSatellites(report);
-  const entries = domTransponders();
+  const transponders = transponderIndex();
   const stamp = Date.now();
-  for (const node of channelNodes()) if (repairChannel(report, node, entries, stamp)) quiet++;
+  for (const node of channelNodes()) if (repairChannel(report, node, transponders, stamp)) quiet++;
   // Skipped when the documents are as they were: the models are current then, and on a long list a rebuild is costly.
   if (quiet + report.xmlSanitized + countedTotal(report) > 0) rebuildModels({ keepSelection: true });
   if (state.favDoc) repairFavorites(report);
 
   report.total = countedTotal(report);
   if (report.total !== 0) {
-    const plural = report.total === 1 ? "" : "s";
-    const message = L(
-      `Automatic repair applied (${report.total} correction${plural})`,
-      `تم تطبيق الإصلاح التلقائي (${report.total} تصحيح)`,
-    );
-    markDirty(state.favDoc ? "both" : "channel", message);
+    // The page words the report: it listens for "repaired".
+    markDirty(state.favDoc ? "both" : "channel", null);
     if (!state.favDoc) rebuildModels({ keepSelection: true });
     emitWorkspace("repaired", { report, silent });
   }

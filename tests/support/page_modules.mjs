@@ -1,0 +1,44 @@
+// The page's modules under one global of the page, for tests and benchmarks that call them directly, and
+// lists loaded the way opening a file loads them: through the workspace's own commands.
+
+const WORKSPACE = [
+  "state", "helpers", "events", "xml", "xml_safe", "formats", "models", "documents", "history", "raw_store",
+  "list_nodes", "transponder_index", "transponder_links", "favorite_masks", "favorite_groups", "favorite_reading",
+  "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "validation", "repair", "diagnostics",
+].map((name) => `/app/workspace/${name}.js`);
+const CODECS = ["bytes", "chl", "nsvc"].map((name) => `/app/codecs/${name}.js`);
+const COMMANDS = ["open", "save", "nsvc", "require", "new_favorites", "messages"].map((name) => `/app/commands/${name}.js`);
+const VIEWS = ["navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view"].map(
+  (name) => `/app/views/${name}.js`,
+);
+
+export const PAGE_MODULES = [...WORKSPACE, ...CODECS, ...COMMANDS, ...VIEWS];
+
+// After the page's start-up, every module's exports become members of `window[name]` (W by default),
+// with `loadLists({channel, fav, format, meta})` beside them.
+export async function installModules(page, { modules = PAGE_MODULES, name = "W" } = {}) {
+  await page.evaluate(
+    async ({ modules, name }) => {
+      await (await import("/app.js")).ready;
+      const kit = Object.assign(window[name] ?? {}, ...(await Promise.all(modules.map((path) => import(path)))));
+      const [documents, xml, models] = await Promise.all(["/app/workspace/documents.js", "/app/workspace/xml.js", "/app/workspace/models.js"].map((p) => import(p)));
+      // Texts in, project set, models rebuilt, flags and history cleared; `channel` null leaves no main list.
+      kit.loadLists = ({ channel, fav = null, format = "velmora-xml", meta = null, channelName = "channel_list.xml" }) => {
+        // A fresh session, as after "New Session": nothing of earlier lists stays.
+        models.resetWorkspace({ silent: true });
+        const channelDoc = channel === null ? null : xml.parseXml(channel, channelName);
+        const favDoc = fav ? xml.parseXml(fav, "fav_list.xml") : null;
+        if (format === "velmora-xml") {
+          documents.openMainList(channelDoc, channelName);
+          if (favDoc) documents.openFavoritesList(favDoc, "fav_list.xml", "receiver-bitmask");
+        } else {
+          documents.openEmbeddedProject({ channelDoc, favDoc, meta }, channelName, format);
+        }
+        documents.settleOpenedFile("both");
+        models.rebuildModels({ keepSelection: false });
+      };
+      window[name] = kit;
+    },
+    { modules, name },
+  );
+}

@@ -1,0 +1,39 @@
+// Opening, saving and exporting CHL/BIN lists: written back in their own framing, encoding and mark.
+import { L } from "./language.js";
+import { savePoint } from "../workspace/models.js";
+import { analyseWorkspace } from "../workspace/diagnostics.js";
+import { chlExportFile, chlSaveFile, openChlProject } from "../codecs/chl.js";
+import { page } from "./port.js";
+import { nativeSaveBytes } from "./native_save.js";
+import { adoptName, requireValid, savedDone } from "./save_steps.js";
+
+export function openChlFile({ decoded, format, name }) {
+  openChlProject(decoded, format, name);
+}
+
+export async function saveChlProject() {
+  requireValid();
+  page.status(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"), "busy");
+  const point = savePoint();
+  const { bytes, name } = chlSaveFile();
+  const reply = await nativeSaveBytes(name, bytes, { backup: true });
+  adoptName(point, "channel", reply.name);
+  savedDone(
+    point,
+    L(`CHL/BIN saved · ${reply.name}`, `تم حفظ CHL/BIN · ${reply.name}`),
+    L("CHL/BIN channel list saved with embedded favorites", "تم حفظ قائمة قنوات CHL/BIN مع المفضلة المضمنة"),
+  );
+}
+
+export async function exportChlProject() {
+  analyseWorkspace();
+  requireValid();
+  page.status(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"), "busy");
+  const { bytes, name } = chlExportFile();
+  await nativeSaveBytes(name, bytes, { backup: true });
+  page.status(L("CHL/BIN export completed with embedded favorites", "اكتمل تصدير CHL/BIN مع المفضلة المضمنة"));
+  page.notify(
+    L("CHL/BIN exported with the original text encoding and embedded favorites", "تم تصدير CHL/BIN بترميز النص الأصلي والمفضلة المضمنة"),
+    6200,
+  );
+}

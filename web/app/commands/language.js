@@ -1,0 +1,10 @@
+// The page speaks English or Arabic: every text it shows goes through L.
+
+let language = "en";
+
+export const currentLanguage = () => language;
+
+// The text of the page's current language.
+export function L(english, arabic) {
+  return language === "ar" ? arabic : english;
+}

@@ -1,0 +1,60 @@
+// NSVC databases through the host: it reads the SQLite file into a snapshot and keeps an editing session;
+// a save sends the edited lists back and the host rebuilds a copy of the original and saves it.
+import { state } from "../workspace/state.js";
+import { L } from "./language.js";
+import { savePoint } from "../workspace/models.js";
+import { openEmbeddedProject } from "../workspace/documents.js";
+import { convertIntoFreshStore } from "../workspace/raw_store.js";
+import { analyseWorkspace } from "../workspace/diagnostics.js";
+import { buildNsvcExportPayload, internalDocsFromNsvcSnapshot, NSVC_FORMAT } from "../codecs/nsvc.js";
+import { fileToBase64 } from "../codecs/bytes.js";
+import { page } from "./port.js";
+import { postJson } from "./host.js";
+import { cancelError } from "./native_save.js";
+import { adoptName, requireValid, savedDone } from "./save_steps.js";
+
+// Opens an NSVC file into the workspace; a failure leaves the workspace as it was.
+export async function loadNsvcFile({ file, name }) {
+  page.status(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), "busy");
+  const content = await fileToBase64(file);
+  const answer = await postJson("/api/nsvc/open", { name, content_base64: content });
+  if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
+  const converted = convertIntoFreshStore(() => internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token));
+  openEmbeddedProject(converted, name, NSVC_FORMAT);
+}
+
+// Saves through the host's dialog; a cancel is an AbortError, which the callers take as a quiet end.
+export async function saveNsvcFile(nameOverride = "") {
+  const payload = buildNsvcExportPayload(nameOverride);
+  const answer = await postJson("/api/nsvc/save", payload);
+  if (answer.cancelled === true) throw cancelError();
+  if (answer.ok !== true) throw new Error(answer.error || "NSVC save failed.");
+  return answer;
+}
+
+export async function saveNsvcProject() {
+  requireValid();
+  page.status(L("Preparing NSVC database…", "جارٍ تجهيز قاعدة بيانات NSVC…"), "busy");
+  const point = savePoint();
+  const reply = await saveNsvcFile(state.channelFileName || "channel_list.nsvc");
+  adoptName(point, "channel", reply.name);
+  const name = reply.name || state.channelFileName;
+  savedDone(
+    point,
+    L(`NSVC saved · ${name}`, `تم حفظ NSVC · ${name}`),
+    L("NSVC channel list saved with embedded favorites", "تم حفظ قائمة قنوات NSVC مع المفضلة المضمنة"),
+  );
+}
+
+function nsvcExportName() {
+  return `${(state.channelFileName || "channel_list.nsvc").replace(/\.nsvc$/i, "")}_V7.nsvc`;
+}
+
+export async function exportNsvcProject() {
+  analyseWorkspace();
+  requireValid();
+  page.status(L("Preparing NSVC export…", "جارٍ تجهيز تصدير NSVC…"), "busy");
+  await saveNsvcFile(nsvcExportName());
+  page.status(L("NSVC export completed", "اكتمل تصدير NSVC"));
+  page.notify(L("NSVC database exported safely", "تم تصدير قاعدة بيانات NSVC بأمان"), 6200);
+}

@@ -1,0 +1,20 @@
+// What the commands may do to the page: the views provide these when the page starts, so no command
+// knows a page element. Until then they do nothing (commands also run in tests without a page).
+const port = {
+  // A message that goes away by itself, shown for `ms` milliseconds.
+  notify(message, ms) {},
+  // The status line; tone "ok", "busy", "idle" (cancelled) or "error".
+  status(message, tone) {},
+  // The line that says how far the lists were checked.
+  validation(message) {},
+  // A yes/no question; resolves true for yes.
+  confirm: async (title, text, options) => false,
+  // Shows a view by name.
+  navigate(view) {},
+};
+
+export const page = port;
+
+export function providePort(implementation) {
+  Object.assign(port, implementation);
+}

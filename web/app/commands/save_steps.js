@@ -1,0 +1,58 @@
+// Steps every save and export shares: the validation gate, writing a checked XML text, and ending with
+// names and change flags that still fit the workspace when the native dialog returns.
+import { state } from "../workspace/state.js";
+import { L } from "./language.js";
+import { parseXml, serialize } from "../workspace/xml.js";
+import { clearDirty, sameProject, unchangedSince } from "../workspace/models.js";
+import { nameFile } from "../workspace/documents.js";
+import { validateDocuments } from "../workspace/validation.js";
+import { page } from "./port.js";
+import { validationText } from "./messages.js";
+import { nativeSaveText } from "./native_save.js";
+
+// Validation errors stop the command before anything is written; the user sees them in Diagnostics.
+export class NeedsReview extends Error {}
+
+export function requireValid(options) {
+  const validation = validateDocuments(options);
+  if (!validation.ok) throw new NeedsReview(validationText(validation.errors[0]));
+}
+
+// The page stays usable while a native dialog is open: a name is taken over only for the project that
+// was written, and the change flags are cleared only when nothing changed in the meantime.
+export function adoptName(point, kind, name) {
+  if (name && sameProject(point)) nameFile(kind, name);
+}
+
+export function savedDone(point, statusText, toastText) {
+  if (unchangedSince(point)) {
+    clearDirty();
+    page.status(statusText);
+  } else {
+    page.status(statusText + L(" · changes made meanwhile are not saved", " · التغييرات التي أجريت أثناء ذلك غير محفوظة"));
+  }
+  page.notify(toastText, 5200);
+}
+
+// Duplicate services are written once: the user learns how many records the file leaves out, and why.
+export function leftOutLine(prepared) {
+  const count = prepared.leftOut.length;
+  if (!count) return "";
+  return L(
+    ` · ${count} duplicate service record(s) left out of the file: the receiver keeps one record per service (listed in Diagnostics)`,
+    ` · أُسقط ${count} سجل خدمة مكرر من الملف: يحتفظ الجهاز بسجل واحد لكل خدمة (مذكورة في التشخيص)`,
+  );
+}
+
+// The document is written once and read back before it goes to the host; a prepared document comes with
+// its text, read back when it was prepared.
+export async function writeXml(name, doc, backup, checkedText) {
+  const text = checkedText ?? serialize(doc);
+  if (checkedText === undefined) parseXml(text, `Generated ${name}`);
+  return nativeSaveText(name, text, { backup });
+}
+
+// The list's name as the save dialog should propose it.
+export function proposedName(kind) {
+  return kind === "channel" ? state.channelFileName || "channel_list.xml" : state.favFileName || "fav_list.xml";
+}

@@ -1,0 +1,35 @@
+// Which view is shown. Each view registers its drawing function; switching draws the view it shows.
+import { state } from "../workspace/state.js";
+import { channelReady, pairReady } from "../workspace/models.js";
+import { requireWorkspace } from "../commands/require.js";
+
+// Views open to everyone; every other view needs a channel list, Favorites the pair.
+const OPEN_VIEWS = new Set(["overview", "about"]);
+
+const viewRenderers = {};
+let activeView = "overview";
+
+export const currentView = () => activeView;
+
+export function registerView(name, render) {
+  viewRenderers[name] = render;
+}
+
+export function renderCurrentView() {
+  if (!state.channelDoc) return;
+  viewRenderers[activeView]?.();
+}
+
+export function setView(name, force = false) {
+  if (!force && !OPEN_VIEWS.has(name)) {
+    if (name === "favorites") {
+      if (!pairReady()) return void requireWorkspace("open Favorites", { pair: true });
+    } else if (!channelReady()) {
+      return void requireWorkspace(`open ${name}`);
+    }
+  }
+  activeView = name;
+  for (const tab of document.querySelectorAll(".tab[data-view]")) tab.classList.toggle("active", tab.dataset.view === name);
+  for (const view of document.querySelectorAll(".views > .view")) view.classList.toggle("active", view.id === `view-${name}`);
+  renderCurrentView();
+}
