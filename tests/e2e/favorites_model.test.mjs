@@ -53,7 +53,7 @@ describe("reading a stored favourites list", () => {
       fav: favXml({ groups, tv: [service(3, { fav: "3" }), service(1, { fav: "2" }), service(2, { fav: "1" })] }),
     });
     const rows = await ctx.page.evaluate(() => {
-      W.state.favDoc = W.expandDeviceBitmaskFavoritesForEditing(W.state.favDoc);
+      W.expandDeviceBitmaskFavoritesForEditing(W.state.favDoc);
       W.normalizeFavoritePair({ rebuild: true });
       return {
         fav: W.rows(W.state.favDoc, "dvbs_video_list", ["name", "fav"]),
@@ -146,7 +146,6 @@ describe("normalising the pair", () => {
   test("without a favourites list nothing changes", async () => {
     await loadLists(ctx.page, { channel: mainXml({ tv: [service(1, { fav: "5" })] }) });
     const result = await ctx.page.evaluate(() => {
-      W.state.favDoc = null;
       return { counts: W.normalizeFavoritePair(), markers: W.rows(W.state.channelDoc, "dvbs_video_list", ["fav"]) };
     });
     assert.deepEqual(result, {

@@ -227,7 +227,7 @@ describe("the whole road", () => {
           .sort();
       const { state } = W;
       const ordinal = W.looksLikeV4OrdinalFavorites(state.favDoc);
-      state.favDoc = W.expandDeviceBitmaskFavoritesForEditing(state.favDoc);
+      W.expandDeviceBitmaskFavoritesForEditing(state.favDoc);
       W.normalizeFavoritePair({ rebuild: true });
       const editing = memberships(state.favDoc);
       const prepared = W.prepareDevicePair();

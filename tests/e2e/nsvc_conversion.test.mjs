@@ -204,14 +204,13 @@ describe("the documents as a save request", () => {
         } catch (error) {
           return error.message;
         } finally {
-          W.state.format = saved.format;
-          W.state.adapterMeta = saved.meta;
+          W.setProjectFormat(saved.format, saved.meta);
         }
       };
       const lost = W.state.channelDoc.querySelector("dvbs_radio_list > channel");
       return {
-        format: attempt(() => (W.state.format = "velmora-xml")),
-        token: attempt(() => (W.state.adapterMeta = { ...W.state.adapterMeta, token: "" })),
+        format: attempt(() => W.setProjectFormat("velmora-xml")),
+        token: attempt(() => W.setProjectFormat(W.state.format, { ...W.state.adapterMeta, token: "" })),
         lost: attempt(() => {
           lost.removeAttribute("orv_nsvc_tp_id");
           lost.setAttribute("freq", "1");

@@ -52,8 +52,7 @@ describe("readiness", () => {
     assert.deepEqual(await disabled(["saveBtn", "overviewAnalyzeBtn", "exportBtn", "overviewExportBtn", "createFavBtn", "overviewCreateFavBtn"]), [false, false, true, true, false, false]);
 
     await ctx.page.evaluate((fav) => {
-      W.state.favDoc = W.parseXml(fav, "fav_list.xml");
-      W.state.favFileName = "fav_list.xml";
+      W.openFavoritesList(W.parseXml(fav, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
       W.rebuildModels();
     }, favListXml());
     assert.deepEqual(await pageTexts(ctx.page, ["favChannelCount", "favGroupCount", "favFileChip", "overviewFavState"]), {
@@ -70,8 +69,7 @@ describe("readiness", () => {
 
   test("a favourites list without a main list waits and counts nothing", async () => {
     const shown = await ctx.page.evaluate((fav) => {
-      W.state.favDoc = W.parseXml(fav, "fav_list.xml");
-      W.state.favFileName = "fav_list.xml";
+      W.openFavoritesList(W.parseXml(fav, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
       W.rebuildModels();
       W.updateFileLabels();
       W.renderSummary();
@@ -231,8 +229,7 @@ describe("undo and redo", () => {
     await loadLists(ctx.page);
     await ctx.page.evaluate(() => {
       W.pushHistory("Create favorites list");
-      W.state.favDoc = W.favDocTemplate();
-      W.state.favFileName = "fav_list.xml";
+      W.createFavoritesList(W.favDocTemplate());
       const group = W.state.favDoc.createElement("fav");
       group.setAttribute("favName", "FAV01");
       group.setAttribute("numble", "1");

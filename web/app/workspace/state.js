@@ -51,6 +51,8 @@ export const state = {
   // Counters that only grow: a new file or session, and any change to the documents.
   project: 0,
   revision: 0,
+  // How the open favourites list was read ("receiver-bitmask", …).
+  favImportMode: "internal-ordinal",
 
   // Multi-selections and range anchors (satAnchor and tpAnchor appear on first use)
   selectedSatNodes: new Set(),
