@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-host test-web test-e2e bench fuzz clean
+.PHONY: setup build run test test-host test-web test-e2e test-desktop bench fuzz clean
 
 setup:
 	@scripts/setup.sh
@@ -17,6 +17,10 @@ run: build
 
 test: build
 	@scripts/test.sh $(BUILD_DIR)
+
+# One layer of the tests: host (CTest), web (pure front-end code), e2e (the page in Chromium), desktop (Xvfb).
+test-host test-web test-e2e test-desktop: build
+	@scripts/test.sh $(BUILD_DIR) $(@:test-%=%)
 
 bench: build
 	@bench/run.sh $(BUILD_DIR)

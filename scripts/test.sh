@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Runs every test layer; exits non-zero when any fails.
+# Runs every test layer, or only the one named (host, web, e2e, desktop); exits non-zero when any fails.
 set -uo pipefail
 build=${1:-build}
+only=${2:-}
 cd "$(dirname "$0")/.."
 status=0
-run() { echo "== $1"; shift; "$@" || status=1; }
+run() {
+  local layer=$1 title=$2
+  shift 2
+  [ -z "$only" ] || [ "$only" = "$layer" ] || return 0
+  echo "== $title"
+  "$@" || status=1
+}
+export ORVANTA_BIN="$PWD/$build/orvanta"
 
-run "host tests (CTest)" ctest --test-dir "$build" --output-on-failure -j2
-run "front-end tests (node:test)" node --test tests/web/
-ORVANTA_BIN="$PWD/$build/orvanta" run "browser tests (node:test + Chromium)" node --test --test-concurrency=1 tests/e2e/
-ORVANTA_BIN="$PWD/$build/orvanta" run "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24" node --test --test-concurrency=1 tests/desktop/
+run host "host tests (CTest)" ctest --test-dir "$build" --output-on-failure -j2
+run web "front-end tests (node:test)" node --test tests/web/
+run e2e "browser tests (node:test + Chromium)" node --test --test-concurrency=1 tests/e2e/
+run desktop "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24" node --test --test-concurrency=1 tests/desktop/
 exit $status
