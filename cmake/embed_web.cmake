@@ -1,12 +1,19 @@
-# Writes a C++ source that holds every web file through the assembler's .incbin.
+# Writes a C++ source that holds every web file through the assembler's .incbin. The page takes the
+# program's version from the build: index.html is embedded with @ORVANTA_VERSION@ filled in.
 file(GLOB_RECURSE FILES RELATIVE ${WEB_ROOT} ${WEB_ROOT}/*)
 list(SORT FILES)
+get_filename_component(GENERATED ${OUTPUT} DIRECTORY)
+configure_file(${WEB_ROOT}/index.html ${GENERATED}/index.html @ONLY)
 set(body "// Generated at build time from the web tree; do not edit.\n#include \"webtree.h\"\n\n")
 string(APPEND body "asm(\".section .rodata\\n\"\n")
 set(index 0)
 foreach(rel IN LISTS FILES)
+  set(source ${WEB_ROOT}/${rel})
+  if(rel STREQUAL "index.html")
+    set(source ${GENERATED}/index.html)
+  endif()
   string(APPEND body "    \".balign 16\\n\"\n")
-  string(APPEND body "    \"orv_web_${index}_begin:\\n .incbin \\\"${WEB_ROOT}/${rel}\\\"\\n orv_web_${index}_end:\\n\"\n")
+  string(APPEND body "    \"orv_web_${index}_begin:\\n .incbin \\\"${source}\\\"\\n orv_web_${index}_end:\\n\"\n")
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND body "    \".previous\\n\");\n\n")

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "version.h"
+
 namespace orv {
 
-inline constexpr std::string_view kVersion = "7.0.16";
-inline constexpr std::string_view kProductTitle = "Orvanta V7.0.16";
-inline constexpr std::string_view kUserAgent = "Orvanta/7.0.16";
+inline constexpr std::string_view kVersion = ORVANTA_VERSION;
+inline constexpr std::string_view kProductTitle = "Orvanta V" ORVANTA_VERSION;
+inline constexpr std::string_view kUserAgent = "Orvanta/" ORVANTA_VERSION;
 inline constexpr std::string_view kPublisher = "Velmora";
 inline constexpr std::string_view kCacheFolderName = "Orvanta";
 // The log keeps the name the receiver tools have always looked for.

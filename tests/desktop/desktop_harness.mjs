@@ -4,12 +4,12 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { productTitle } from "../support/version.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const orvantaBin = process.env.ORVANTA_BIN || path.join(root, "build", "orvanta");
 const probeBin = path.join(path.dirname(orvantaBin), "orvanta_x11_probe");
 
-export const productTitle = "Orvanta V7.0.16";
 
 export async function waitFor(check, ms, what) {
   const deadline = Date.now() + ms;

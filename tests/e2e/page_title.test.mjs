@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { productTitle } from "../support/version.mjs";
 import { useServiceAndBrowser } from "./harness.mjs";
 
 const ctx = useServiceAndBrowser();
@@ -13,7 +14,7 @@ test("the page takes its title from the desktop_session query", async () => {
 test("without a session the page keeps the product title", async () => {
   const page = await ctx.browser.newPage();
   await page.goto(ctx.service.url);
-  assert.equal(await page.title(), "Orvanta V7.0.16");
+  assert.equal(await page.title(), productTitle);
 });
 
 test("the three scripts load with their script types and publish their globals", async () => {

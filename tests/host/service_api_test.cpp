@@ -17,6 +17,7 @@
 
 #include "common/process.h"
 #include "service_process.h"
+#include "version.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -61,8 +62,8 @@ struct TempDir {
 TEST(Service, HealthAnswersEveryMethodAlike) {
   auto sp = ServiceProcess::start();
   auto c = client(sp);
-  std::string expected = "{\"desktop\":true,\"name\":\"Orvanta V7.0.16\",\"ok\":true,\"port\":" +
-                         std::to_string(sp.port) + ",\"publisher\":\"Velmora\",\"version\":\"7.0.16\"}\n";
+  std::string expected = "{\"desktop\":true,\"name\":\"Orvanta V" ORVANTA_VERSION "\",\"ok\":true,\"port\":" +
+                         std::to_string(sp.port) + ",\"publisher\":\"Velmora\",\"version\":\"" ORVANTA_VERSION "\"}\n";
   httplib::Result answers[] = {c.Get("/api/health"), c.Post("/api/health", "", "text/plain"),
                                c.Put("/api/health", "x", "text/plain"), c.Delete("/api/health"),
                                c.Options("/api/health")};
