@@ -61,17 +61,7 @@ async function measureInPage(runs) {
   figures.rebuild = repeat(() => W.rebuildModels());
   figures.floorSerialize = repeat(() => writer.serializeToString(state.channelDoc));
   figures.serialize = repeat(() => W.serialize(state.channelDoc));
-  figures.floorSnapshot = repeat(() => {
-    writer.serializeToString(state.channelDoc);
-    writer.serializeToString(state.favDoc);
-  });
   figures.edit = repeat(edit);
-  figures.floorUndo = repeat(() => {
-    writer.serializeToString(state.channelDoc);
-    writer.serializeToString(state.favDoc);
-    parser.parseFromString(c, "application/xml");
-    parser.parseFromString(f, "application/xml");
-  });
   figures.undo = repeat(() => W.undo(), edit);
   figures.counts = {
     satellites: state.satellites.length,
@@ -104,7 +94,7 @@ async function benchSize(browser, url, count) {
   const cdp = await page.context().newCDPSession(page);
   await page.evaluate(async () => (await import("/app/workspace/history.js")).clearHistory());
   figures.heapLoaded = await heapUsed(cdp);
-  const snapshotChars = await page.evaluate(async () => {
+  const recordedChanges = await page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");
     const { pushHistory } = await import("/app/workspace/history.js");
     const { markDirty, rebuildModels } = await import("/app/workspace/models.js");
@@ -114,10 +104,10 @@ async function benchSize(browser, url, count) {
       markDirty("channel", "Edit channel");
       rebuildModels();
     }
-    return state.history.reduce((n, s) => n + s.c.length + (s.f ?? "").length, 0);
+    return state.history.reduce((n, s) => n + s.changes.length, 0);
   });
   figures.heapSteps = await heapUsed(cdp);
-  figures.snapshotChars = snapshotChars;
+  figures.recordedChanges = recordedChanges;
   await page.close();
   return figures;
 }
@@ -138,11 +128,11 @@ try {
         `${k.favRecords} favourite records; texts ${(k.mainChars / 1e6).toFixed(1)}M + ${(k.favChars / 1e6).toFixed(1)}M characters (median of ${RUNS})`,
     );
     row("parseXml + rebuildModels (both)", ms(r.parseRebuild), "floor: DOMParser (both)", ms(r.floorParse));
-    row("rebuildModels", ms(r.rebuild), "goal", "  150.0 ms");
+    row("rebuildModels", ms(r.rebuild), "goal", "  100.0 ms");
     row("serialize (main list)", ms(r.serialize), "floor: XMLSerializer (main list)", ms(r.floorSerialize), `${(r.serialize / r.floorSerialize).toFixed(2)}× (goal ≤ 2×)`);
-    row("pushHistory + edit + rebuildModels", ms(r.edit), "floor: XMLSerializer (both)", ms(r.floorSnapshot), "goal ≤ 500 ms");
-    row("undo", ms(r.undo), "floor: XMLSerializer + DOMParser (both)", ms(r.floorUndo));
-    row("JS heap after 8 steps", mb(r.heapSteps), "lists loaded, no steps", mb(r.heapLoaded), `8 snapshots hold ${(r.snapshotChars / 1e6).toFixed(0)}M characters`);
+    row("pushHistory + edit + rebuildModels", ms(r.edit), "goal", "   50.0 ms");
+    row("undo", ms(r.undo), "goal", "  100.0 ms");
+    row("JS heap after 8 steps", mb(r.heapSteps), "lists loaded, no steps", mb(r.heapLoaded), `goal ≤ 2×; the steps hold ${r.recordedChanges} changes`);
   }
 } finally {
   await browser.close();

@@ -3,7 +3,8 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
-import { faultyPair, loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
+import { faultyPair, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
+import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
@@ -19,7 +20,7 @@ const collect = () =>
 const rows = (result) => result.issues.map(({ severity, title, detail, code }) => [severity, title, detail, code]);
 
 test("a faulty pair: every finding in order, validation errors in front and warnings at the end", async () => {
-  await loadProject(ctx.page, faultyPair());
+  await loadLists(ctx.page, faultyPair());
   const result = await collect();
   const key101 = "tv|satellite|19.2E|0|11362|22000|H|1|1079|101|0|0|0";
   assert.deepEqual(rows(result), [
@@ -51,7 +52,7 @@ test("a faulty pair: every finding in order, validation errors in front and warn
 });
 
 test("a CHL/BIN project: the adapter and its unresolved references in front, ambiguous ones after the list checks", async () => {
-  await loadProject(ctx.page, {
+  await loadLists(ctx.page, {
     channel: listXml({
       satellites: ASTRA + `<sat name="Bad" angle="x"/>`,
       tv: [channelXml({ name: "One", service_id: "100" }), channelXml({ name: "Two", service_id: "101" }), channelXml({ name: "Nowhere", freq: "12000" })],
@@ -94,7 +95,7 @@ test("lists without problems", async () => {
     ],
   ];
   for (const [name, project, expected] of cases) {
-    await loadProject(ctx.page, project);
+    await loadLists(ctx.page, project);
     assert.deepEqual(rows(await collect()), expected, name);
   }
 });

@@ -12,11 +12,6 @@ export async function openDiagnosticsPage(browser, url, { passChecks = false, ..
   return page;
 }
 
-// Documents in, format set, models rebuilt, flags cleared; `meta` becomes the adapter metadata.
-export async function loadProject(page, { channel, fav = null, format = "velmora-xml", meta = null }) {
-  await page.evaluate((lists) => W.loadLists(lists), { channel, fav, format, meta });
-}
-
 // The converted formats' own export checks are tested with their formats; here they pass, or fail as told.
 export function setContainerCheck(page, format, message = null) {
   return page.evaluate(

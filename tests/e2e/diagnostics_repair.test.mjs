@@ -3,7 +3,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
-import { loadProject, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
+import { openDiagnosticsPage } from "./diagnostics_fixture.mjs";
+import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({ openPage: openDiagnosticsPage, pagePerTest: true });
 
@@ -63,7 +64,7 @@ describe("a broken pair", () => {
   });
 
   test("repair counts every correction and says so once", async () => {
-    await loadProject(ctx.page, { channel, fav });
+    await loadLists(ctx.page, { channel, fav });
     const report = await repair();
     assert.deepEqual(report, {
       sections: 3,
@@ -84,7 +85,7 @@ describe("a broken pair", () => {
   });
 
   test("satellites, transponders and channels come out attached", async () => {
-    await loadProject(ctx.page, { channel, fav });
+    await loadLists(ctx.page, { channel, fav });
     await repair();
     assert.deepEqual(await attrs("satellite > sat", ["name", "angle", "LNB", "orv_index", "orv_nsvc_id"]), [
       ["Satellite 1", "19.2E", "9750", null, null],
@@ -114,7 +115,7 @@ describe("a broken pair", () => {
   });
 
   test("favourites are relinked, de-duplicated per group, renumbered and normalised", async () => {
-    await loadProject(ctx.page, { channel, fav });
+    await loadLists(ctx.page, { channel, fav });
     await repair();
     assert.deepEqual(await attrs("fav_group > fav", ["favName", "numble"], "favDoc"), [
       ["FAV01", "1"],
@@ -135,7 +136,7 @@ describe("a broken pair", () => {
   });
 
   test("a second repair finds nothing more to count", async () => {
-    await loadProject(ctx.page, { channel, fav });
+    await loadLists(ctx.page, { channel, fav });
     await repair();
     assert.deepEqual(await repair(), { ...REPORT_ZERO, unresolved: 3 });
   });
@@ -148,7 +149,7 @@ describe("what repair leaves unmarked", () => {
   ];
   for (const [name, satellites, channelName, counts] of cases) {
     test(name, async () => {
-      await loadProject(ctx.page, { channel: listXml({ satellites, tv: [channelXml({ name: "Plain" })] }) });
+      await loadLists(ctx.page, { channel: listXml({ satellites, tv: [channelXml({ name: "Plain" })] }) });
       if (channelName) await ctx.page.evaluate((n) => W.state.tv[0].node.setAttribute("name", n), channelName);
       assert.deepEqual(await repair(), { ...REPORT_ZERO, ...counts });
       assert.equal(await ctx.page.evaluate(() => W.state.dirty), false);
@@ -159,14 +160,14 @@ describe("what repair leaves unmarked", () => {
   }
 
   test("a channel with frequency 0 and no transponder is unresolved and stays as it was", async () => {
-    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "Zero", freq: "0", polar: "v" })] }) });
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "Zero", freq: "0", polar: "v" })] }) });
     assert.deepEqual(await repair(), { ...REPORT_ZERO, unresolved: 1 });
     assert.deepEqual(await attrs("channel", ["freq", "polar"]), [["0", "v"]]);
     assert.deepEqual(await attrs("TP", ["freq"]), [["11362"], ["11494"]]);
   });
 
   test("channels whose angle does not read share one recovered satellite at 0.0E", async () => {
-    await loadProject(ctx.page, {
+    await loadLists(ctx.page, {
       channel: listXml({
         satellites: ASTRA,
         tv: [channelXml({ name: "A", angel: "nowhere", freq: "10700" }), channelXml({ name: "B", angel: "", freq: "10800" })],
@@ -187,7 +188,7 @@ describe("what repair leaves unmarked", () => {
 test("a repair that counts nothing still leaves the models matching the normalised pair", async () => {
   const one = { name: "One", service_id: "100" };
   const two = { name: "Two", service_id: "101" };
-  await loadProject(ctx.page, {
+  await loadLists(ctx.page, {
     channel: listXml({ satellites: ASTRA, groups: groupsXml(["News", "Sport"]), tv: [channelXml(one), channelXml(two)] }),
     fav: favXml({ groups: groupsXml(["News", "Sport"]), tv: [channelXml({ ...two, fav: "2" }), channelXml({ ...one, fav: "1" })] }),
   });
@@ -210,7 +211,7 @@ describe("favourites list creation", () => {
   ];
   for (const [name, format, requirePair, expected] of cases) {
     test(name, async () => {
-      await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format });
+      await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format });
       const report = await repair({ requirePair, silent: true });
       assert.equal(report.sections, expected ? 1 : 0);
       const shown = await ctx.page.evaluate(() =>
@@ -225,7 +226,7 @@ describe("favourites list creation", () => {
 
 describe("source records of converted lists", () => {
   test("names, positions and transponder values come from the records the elements were read from", async () => {
-    await loadProject(ctx.page, {
+    await loadLists(ctx.page, {
       channel: listXml({
         satellites: `<sat name="" angle="?" LNB="9750" LNB2="10600"><TP freq="0" symbolrate="0" polar=""/><TP freq="0" symbolrate="0" polar=""/></sat>`,
         tv: [channelXml({ name: "", angel: "?", freq: "0", symbolrate: "0" }), channelXml({ name: "", angel: "?", freq: "0", symbolrate: "0", service_id: "77" })],

@@ -3,7 +3,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
-import { loadProject, openDiagnosticsPage, setContainerCheck } from "./diagnostics_fixture.mjs";
+import { openDiagnosticsPage, setContainerCheck } from "./diagnostics_fixture.mjs";
+import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
@@ -19,7 +20,7 @@ const validate = (options) =>
 
 describe("errors and warnings", () => {
   test("a faulty pair gives every message once, in order", async () => {
-    await loadProject(ctx.page, {
+    await loadLists(ctx.page, {
       channel: listXml({
         satellites:
           `<sat name="Bad" angle="99X"/>` +
@@ -69,13 +70,13 @@ describe("errors and warnings", () => {
       ["an NSVC project without its session", { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), format: "nsvc-sqlite", meta: {} }, {}, ["The NSVC editing session expired; reopen the original NSVC file."], []],
     ];
     for (const [name, project, options, errors, warnings] of cases) {
-      await loadProject(ctx.page, project);
+      await loadLists(ctx.page, project);
       assert.deepEqual(await validate(options), { ok: errors.length === 0, errors, warnings }, name);
     }
   });
 
   test("a value the writer cannot read back is reported by the generated-XML check", async () => {
-    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), fav: favXml({ groups: groupsXml(["News"]) }) });
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), fav: favXml({ groups: groupsXml(["News"]) }) });
     const results = await ctx.page.evaluate(() => {
       const first = W.validateDocuments();
       W.state.favDoc.querySelector("fav").setAttribute("favName", "News\u0002");
@@ -90,7 +91,7 @@ describe("errors and warnings", () => {
   });
 
   test("a converted format's export check fails last, with its own message", async () => {
-    await loadProject(ctx.page, { channel: listXml({ satellites: `<sat name="Bad" angle="x"/>`, tv: [] }), format: "chl-json-stream" });
+    await loadLists(ctx.page, { channel: listXml({ satellites: `<sat name="Bad" angle="x"/>`, tv: [] }), format: "chl-json-stream" });
     await setContainerCheck(ctx.page, "chl-json-stream", "CHL/BIN export produced no records.");
     assert.deepEqual(await validate(), {
       ok: false,
@@ -100,7 +101,7 @@ describe("errors and warnings", () => {
   });
 
   test("an NSVC placeholder transponder of the receiver is not an error", async () => {
-    await loadProject(ctx.page, {
+    await loadLists(ctx.page, {
       channel: listXml({
         satellites: `<sat name="Astra" angle="19.2E"><TP freq="0" symbolrate="0" polar="H"/><TP freq="0" symbolrate="27500" polar="H"/><TP freq="00000" symbolrate="27500" polar="H"/><TP freq="11362" symbolrate="22000" polar="H"/></sat>`,
         tv: [channelXml({})],
@@ -132,7 +133,7 @@ describe("group counts", () => {
   ];
   for (const [format, count, errors, warnings] of cases) {
     test(`${count} groups in ${format}`, async () => {
-      await loadProject(ctx.page, {
+      await loadLists(ctx.page, {
         channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }),
         fav: favXml({ groups: many(count) }),
         format,

@@ -3,7 +3,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
-import { faultyPair, loadProject, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
+import { faultyPair, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
+import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openDiagnosticsPage(browser, url, { fakeClock: true }),
@@ -26,7 +27,7 @@ const drawn = () =>
 
 describe("drawing", () => {
   test("opening the view analyses the list and draws four cards and one line per finding", async () => {
-    await loadProject(ctx.page, faultyPair());
+    await loadLists(ctx.page, faultyPair());
     await ctx.page.click('.tab[data-view="diagnostics"]');
     const shown = await drawn();
     assert.deepEqual(shown.cards, [
@@ -62,7 +63,7 @@ describe("drawing", () => {
       ["good findings only", { channel: clean }, "File validated", ["VALID", "good"], ["0", "neutral"]],
     ];
     for (const [name, project, validation, fileCard, totalCard] of cases) {
-      await loadProject(ctx.page, project);
+      await loadLists(ctx.page, project);
       await ctx.page.evaluate(() => document.getElementById("overviewAnalyzeBtn").click());
       const shown = await drawn();
       assert.equal(shown.validation, validation, name);
@@ -73,7 +74,7 @@ describe("drawing", () => {
   });
 
   test("edits leave the last result on screen until Run analysis", async () => {
-    await loadProject(ctx.page, faultyPair());
+    await loadLists(ctx.page, faultyPair());
     await ctx.page.click("#overviewAnalyzeBtn");
     await ctx.page.evaluate(() => {
       W.state.tv[3].node.remove();
@@ -85,7 +86,7 @@ describe("drawing", () => {
   });
 
   test("finding texts are drawn as text, not markup", async () => {
-    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "&lt;b&gt;Bold&lt;/b&gt;", freq: "1" })] }) });
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "&lt;b&gt;Bold&lt;/b&gt;", freq: "1" })] }) });
     await ctx.page.click("#overviewAnalyzeBtn");
     const shown = await drawn();
     assert.ok(shown.lines.some((line) => line[2] === "<b>Bold</b>"));
@@ -99,7 +100,7 @@ describe("Repair Automatically", () => {
       satellites: `<sat name="" angle="19.2E"><TP freq="11362" symbolrate="22000" polar="h"/></sat>`,
       tv: [channelXml({ name: "Zero", freq: "0" }), channelXml({ name: "One" })],
     });
-    await loadProject(ctx.page, { channel: broken, fav: favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" })] }) });
+    await loadLists(ctx.page, { channel: broken, fav: favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" })] }) });
     await ctx.page.click('.tab[data-view="diagnostics"]');
 
     await ctx.page.click("#repairDiagnosticsBtn");
@@ -116,14 +117,14 @@ describe("Repair Automatically", () => {
     assert.notEqual(await toastText(ctx.page), null);
 
     // A new list starts on the overview, as after "New Session".
-    await loadProject(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] }) });
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] }) });
     await ctx.page.click('.tab[data-view="diagnostics"]');
     await ctx.page.click("#repairDiagnosticsBtn");
     assert.equal(await toastText(ctx.page), "No automatic corrections were needed.");
   });
 
   test("a single correction is named in the singular", async () => {
-    await loadProject(ctx.page, { channel: listXml({ satellites: `<sat name="" angle="19.2E"/>`, tv: [] }) });
+    await loadLists(ctx.page, { channel: listXml({ satellites: `<sat name="" angle="19.2E"/>`, tv: [] }) });
     await ctx.page.click('.tab[data-view="diagnostics"]');
     await ctx.page.click("#repairDiagnosticsBtn");
     assert.equal(await toastText(ctx.page), "1 recoverable issue repaired automatically");

@@ -52,9 +52,10 @@ export async function openWorkspacePage(browser, url, { fakeClock = false } = {}
   return page;
 }
 
-// Loads lists the way the opening flow does: documents in, format set, models rebuilt, flags cleared.
-export async function loadLists(page, { channel = mainListXml(), fav = null } = {}) {
-  await page.evaluate((lists) => W.loadLists(lists), { channel, fav });
+// Loads lists the way the opening flow does: documents in, format set, models rebuilt, flags cleared;
+// `meta` becomes the adapter metadata of a converted format.
+export async function loadLists(page, { channel = mainListXml(), fav = null, format = "velmora-xml", meta = null } = {}) {
+  await page.evaluate((lists) => W.loadLists(lists), { channel, fav, format, meta });
 }
 
 export function pageTexts(page, ids) {

@@ -201,7 +201,8 @@ describe("undo and redo", () => {
 
     assert.equal(await click("redoBtn"), "Redo applied");
     assert.equal(await firstName(), "Name 2");
-    assert.equal(await click("undoBtn"), "Undo: Undo");
+    // A redone step keeps its own label.
+    assert.equal(await click("undoBtn"), "Undo: Rename 2");
     assert.equal(await firstName(), "Name 1");
 
     await editName("Rename again", "Name X");
@@ -221,7 +222,8 @@ describe("undo and redo", () => {
       const { state } = W;
       return [state.dirty, state.dirtyChannel, state.dirtyFav, state.selectedChannel, state.selectedChannelNodes.size, state.tv[1].uid === oldUid, state.tv[0].name];
     });
-    assert.deepEqual(after, [true, true, false, null, 0, false, "TV 1"]);
+    // The records are the same elements again, so they keep their ids.
+    assert.deepEqual(after, [true, true, false, null, 0, true, "TV 1"]);
     assert.deepEqual(await pageTexts(ctx.page, ["dirtyChip", "statusText"]), { dirtyChip: "Unsaved", statusText: "Edit channel" });
   });
 
@@ -253,13 +255,21 @@ describe("undo and redo", () => {
     assert.equal((await tabsDisabled()).favorites, false);
   });
 
-  test("a snapshot that cannot be read back changes nothing", async () => {
+  test("a step that no longer matches the list changes nothing", async () => {
     await loadLists(ctx.page);
     const result = await ctx.page.evaluate(() => {
-      W.state.history.push({ label: "Broken", c: "<LIST>", f: null });
+      const list = W.state.channelDoc.querySelector("dvbs_video_list");
+      const first = W.state.tv[0].node;
+      const docs = { c: W.state.channelDoc, f: W.state.favDoc };
+      // Played backwards, the rename is undone first; the record that follows names a node the list no longer holds.
+      const changes = [
+        { node: list, added: [W.state.channelDoc.createElement("channel")], removed: [], next: null },
+        { node: first, name: "name", ns: null, old: "Before", now: "TV 1" },
+      ];
+      W.state.history.push({ label: "Broken", changes, before: docs, after: docs });
       W.undo();
-      return [document.getElementById("toast").textContent, W.state.history.length, W.state.future.length, W.state.tv.length];
+      return [document.getElementById("toast").textContent, W.state.history.length, W.state.future.length, first.getAttribute("name"), W.state.tv.length];
     });
-    assert.deepEqual(result, ["Undo channel XML is not valid XML.", 1, 0, 3]);
+    assert.deepEqual(result, ["This step no longer matches the list: it changed outside the undo history.", 1, 0, "TV 1", 3]);
   });
 });

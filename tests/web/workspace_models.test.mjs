@@ -1,16 +1,8 @@
 import assert from "node:assert/strict";
-import { beforeEach, describe, test } from "node:test";
-import { state } from "../../web/app/workspace/state.js";
+import { describe, test } from "node:test";
 import { attr, esc, int, numberValue, uid } from "../../web/app/workspace/helpers.js";
-import {
-  buildMembershipIndex,
-  rawChannelKey,
-  resetWorkspace,
-  setProjectFormat,
-} from "../../web/app/workspace/models.js";
-import { pushHistory } from "../../web/app/workspace/history.js";
-import { openEmbeddedProject, openFavoritesList, openMainList } from "../../web/app/workspace/documents.js";
-import { doc, el } from "./workspace_fake_dom.mjs";
+import { buildMembershipIndex, rawChannelKey } from "../../web/app/workspace/models.js";
+import { el } from "./workspace_fake_dom.mjs";
 
 const SERVICE = {
   angel: "19.2E",
@@ -56,53 +48,6 @@ test("membership index lists group numbers once, in group order, unknown groups 
   const index = buildMembershipIndex([fav(9), fav(2), fav(1), fav(7), fav(3), fav(2), fav(5, other)], groups);
   assert.deepEqual(index.get(rawChannelKey(node, "tv")), [3, 1, 2, 9, 7]);
   assert.deepEqual(index.get(rawChannelKey(other, "tv")), [5]);
-});
-
-describe("undo history depth", () => {
-  const channelDoc = doc(el("LIST", {}, el("satellite", {})));
-  beforeEach(() => {
-    resetWorkspace({ silent: true });
-  });
-
-  const depthCases = [
-    ["velmora-xml", 9, 8],
-    ["chl-json-stream", 5, 3],
-    ["nsvc-sqlite", 5, 3],
-  ];
-  for (const [format, edits, kept] of depthCases) {
-    test(`${format}: ${edits} edits keep the newest ${kept}`, () => {
-      if (format === "velmora-xml") openMainList(channelDoc, "channel_list.xml");
-      else openEmbeddedProject({ channelDoc, favDoc: null, meta: null }, "list", format);
-      for (let i = 1; i <= edits; i++) pushHistory(`Edit ${i}`);
-      const labels = state.history.map((s) => s.label);
-      assert.deepEqual(labels, Array.from({ length: kept }, (_, i) => `Edit ${edits - kept + 1 + i}`));
-    });
-  }
-
-  test("a snapshot holds both texts, or none for an absent favourites list; recording empties redo", () => {
-    openMainList(channelDoc, "channel_list.xml");
-    pushHistory("Edit");
-    state.future.push(state.history.pop());
-    pushHistory();
-    assert.deepEqual(state.history[0], { label: "Change", c: `<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n<LIST>\n  <satellite />\n</LIST>\n`, f: null });
-    assert.deepEqual(state.future, []);
-    openFavoritesList(doc(el("LIST", {})), "fav_list.xml", "receiver-bitmask");
-    pushHistory("Add favorite group");
-    assert.match(state.history[1].f, /<LIST \/>\n$/);
-  });
-
-  test("nothing is recorded without a main list", () => {
-    openFavoritesList(doc(el("LIST", {})), "fav_list.xml", "receiver-bitmask");
-    pushHistory("Edit");
-    assert.deepEqual(state.history, []);
-  });
-
-  test("a reset returns to depth 8 and empty stacks", () => {
-    openEmbeddedProject({ channelDoc, favDoc: null, meta: {} }, "list.nsvc", "nsvc-sqlite");
-    pushHistory("Edit");
-    resetWorkspace({ silent: true });
-    assert.deepEqual([state.maxHistory, state.history.length, state.future.length, state.format, state.formatLabel], [8, 0, 0, "none", "—"]);
-  });
 });
 
 test("small helpers", () => {

@@ -1,70 +1,136 @@
-// Undo and redo by whole-document snapshots: an edit records both texts once, before its first change.
+// Undo and redo by recorded changes. While a step is open, an observer of both documents collects every
+// change the action makes; undo plays them backwards, redo forwards, so a step costs what the action
+// touched, not what the lists hold. An action that replaces a document keeps both document objects.
 import { state } from "./state.js";
-import { parseXml, serialize } from "./xml.js";
 import { markDirty, rebuildModels } from "./models.js";
 import { emitWorkspace } from "./events.js";
+import { changesFromRecords, playBackwards, playForwards } from "./recorded_changes.js";
 
-export function currentSnapshot(label) {
-  return {
-    label,
-    c: serialize(state.channelDoc),
-    f: state.favDoc ? serialize(state.favDoc) : null,
-  };
+const WATCHED = { subtree: true, childList: true, attributes: true, attributeOldValue: true, characterData: true, characterDataOldValue: true };
+
+let observer = null;
+// The step collecting changes, with the observer's records not yet turned into changes.
+let open = null;
+let pending = [];
+
+const documents = () => ({ c: state.channelDoc, f: state.favDoc });
+
+function watchDocuments() {
+  observer ??= new MutationObserver((records) => {
+    for (const record of records) pending.push(record);
+  });
+  observer.disconnect();
+  pending = [];
+  for (const doc of [state.channelDoc, state.favDoc]) if (doc) observer.observe(doc, WATCHED);
 }
 
-// A snapshot taken before a change may be pushed after it, once the change proved to change something.
-export function pushHistory(label = "Change", snapshot = null) {
-  if (!state.channelDoc) return;
-  state.history.push(snapshot ?? currentSnapshot(label));
+function takeRecords() {
+  const records = pending.concat(observer?.takeRecords() ?? []);
+  pending = [];
+  return records;
+}
+
+function trimHistory() {
   while (state.history.length > state.maxHistory) state.history.shift();
+}
+
+// Ends the open step: its changes and the documents it left. Changes made with no step open (an open's
+// own adjustments, after an undo) belong to the step below them, as the present belonged to it before;
+// with no step below they are where undo stops.
+function closeStep() {
+  const records = takeRecords();
+  const step = open ?? state.history.at(-1);
+  if (step && records.length) step.changes = step.changes.concat(changesFromRecords(records));
+  if (!open) return false;
+  open.after = documents();
+  open = null;
+  return step.changes.length > 0 || step.before.c !== step.after.c || step.before.f !== step.after.f;
+}
+
+// Opens a step before an action changes the documents; it stays open until the next step, undo or redo.
+export function pushHistory(label = "Change") {
+  if (!state.channelDoc) return;
+  closeStep();
+  open = { label, changes: [], before: documents() };
+  state.history.push(open);
+  trimHistory();
   state.future = [];
+  watchDocuments();
   emitWorkspace("history-changed");
+}
+
+// Runs `change` as one step, kept when it changed the documents and `keep(result)` agrees. A step not
+// kept leaves redo as it was; what it changed anyway belongs to the step below, as after any step.
+export function recordStep(label, change, keep = () => true) {
+  if (!state.channelDoc) return change();
+  const future = state.future;
+  pushHistory(label);
+  const step = open;
+  const result = change();
+  if (!closeStep() || !keep(result)) {
+    state.history.pop();
+    const below = state.history.at(-1);
+    if (below) below.changes = below.changes.concat(step.changes);
+    state.future = future;
+    emitWorkspace("history-changed");
+  }
+  watchDocuments();
+  return result;
 }
 
 export function clearHistory() {
+  closeStep();
   state.history = [];
   state.future = [];
+  watchDocuments();
   emitWorkspace("history-changed");
 }
 
-// A newly opened file replaces one document: the steps keep their changes to the other one.
+// A newly opened file replaces one document ("channel" or "fav"): the steps keep their changes to the
+// other one and leave the new document as it is.
 export function replaceDocumentInHistory(kind, doc) {
+  closeStep();
+  const field = kind === "channel" ? "c" : "f";
+  const other = kind === "channel" ? "f" : "c";
   const steps = state.history.concat(state.future);
-  if (!steps.length) return;
-  const text = doc ? serialize(doc) : null;
+  const kept = new Set(steps.flatMap((step) => [step.before[other], step.after[other]]).concat(state[kind === "channel" ? "favDoc" : "channelDoc"]));
   for (const step of steps) {
-    if (kind === "channel") step.c = text;
-    else step.f = text;
+    step.changes = step.changes.filter((change) => kept.has(change.node.ownerDocument ?? change.node));
+    step.before = { ...step.before, [field]: doc };
+    step.after = { ...step.after, [field]: doc };
   }
+  watchDocuments();
 }
 
-// Both texts are parsed before anything is replaced, so a failure leaves the workspace as it was.
-export function restoreSnapshot(snapshot) {
-  const channelDoc = parseXml(snapshot.c, "Undo channel XML");
-  const favDoc = snapshot.f ? parseXml(snapshot.f, "Undo favorites XML") : null;
-  state.channelDoc = channelDoc;
-  state.favDoc = favDoc;
-  rebuildModels({ keepSelection: false });
-  markDirty(favDoc ? "both" : "channel", snapshot.label || "History restored");
-}
-
-// Moves one step from `from` to `to`, leaving a snapshot of the present labelled `presentLabel`.
-// Returns the restored snapshot, or null when there was none; the stacks move only after it restored.
-function step(from, to, presentLabel) {
-  const target = from.at(-1);
-  if (!target) return null;
-  const present = currentSnapshot(presentLabel);
-  restoreSnapshot(target);
+// Plays one step and moves it from one stack to the other. A step that cannot be played is taken back,
+// so a failure leaves the documents and both stacks as they were.
+function move(fromName, toName, play, side) {
+  closeStep();
+  const from = state[fromName];
+  const to = state[toName];
+  const step = from.at(-1);
+  if (!step) return null;
+  observer?.disconnect();
+  try {
+    play(step.changes);
+  } finally {
+    watchDocuments();
+  }
+  state.channelDoc = step[side].c;
+  state.favDoc = step[side].f;
   from.pop();
-  to.push(present);
+  to.push(step);
+  watchDocuments();
+  rebuildModels({ keepSelection: false });
+  markDirty(state.favDoc ? "both" : "channel", side === "before" ? step.label : "Redo");
   emitWorkspace("history-changed");
-  return target;
+  return step;
 }
 
 export function undoStep() {
-  return step(state.history, state.future, "Redo");
+  return move("history", "future", playBackwards, "before");
 }
 
 export function redoStep() {
-  return step(state.future, state.history, "Undo");
+  return move("future", "history", playForwards, "after");
 }

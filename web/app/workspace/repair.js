@@ -5,7 +5,7 @@ import { angleNumberToText, ensureSection, favDocTemplate, normalizePolar } from
 import { readRaw } from "./raw_store.js";
 import { emitWorkspace } from "./events.js";
 import { channelKey, markDirty, rawChannelKey, rebuildModels } from "./models.js";
-import { currentSnapshot, pushHistory } from "./history.js";
+import { recordStep } from "./history.js";
 import { favoriteGroupLimit } from "./favorite_masks.js";
 import { normalizeFavoritePair } from "./favorite_normalize.js";
 import {
@@ -280,10 +280,7 @@ export function autoRepairWorkspace({ silent = false, requirePair = false } = {}
   return report;
 }
 
-// The repair as one undo step: the present is recorded before, and kept only when something was corrected.
+// The repair as one undo step, kept only when something was corrected.
 export function repairAsUndoStep(label, options) {
-  const before = state.channelDoc ? currentSnapshot(label) : null;
-  const report = autoRepairWorkspace(options);
-  if (report.total && before) pushHistory(label, before);
-  return report;
+  return recordStep(label, () => autoRepairWorkspace(options), (report) => report.total > 0);
 }
