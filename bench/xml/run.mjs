@@ -15,6 +15,7 @@ async function measureInPage(runs) {
         "/app/workspace/state.js",
         "/app/workspace/xml.js",
         "/app/workspace/models.js",
+        "/app/workspace/model_updates.js",
         "/app/workspace/documents.js",
         "/app/workspace/history.js",
         "/app/views/workspace_view.js",
@@ -59,6 +60,7 @@ async function measureInPage(runs) {
   });
   figures.parseRebuild = repeat(load);
   figures.rebuild = repeat(() => W.rebuildModels());
+  figures.fullBuild = repeat(() => W.buildAllModels());
   figures.floorSerialize = repeat(() => writer.serializeToString(state.channelDoc));
   figures.serialize = repeat(() => W.serialize(state.channelDoc));
   figures.edit = repeat(edit);
@@ -128,7 +130,8 @@ try {
         `${k.favRecords} favourite records; texts ${(k.mainChars / 1e6).toFixed(1)}M + ${(k.favChars / 1e6).toFixed(1)}M characters (median of ${RUNS})`,
     );
     row("parseXml + rebuildModels (both)", ms(r.parseRebuild), "floor: DOMParser (both)", ms(r.floorParse));
-    row("rebuildModels", ms(r.rebuild), "goal", "  100.0 ms");
+    row("rebuildModels, nothing changed", ms(r.rebuild), "goal", "  100.0 ms");
+    row("models built afresh", ms(r.fullBuild), "goal", "  100.0 ms");
     row("serialize (main list)", ms(r.serialize), "floor: XMLSerializer (main list)", ms(r.floorSerialize), `${(r.serialize / r.floorSerialize).toFixed(2)}× (goal ≤ 2×)`);
     row("pushHistory + edit + rebuildModels", ms(r.edit), "goal", "   50.0 ms");
     row("undo", ms(r.undo), "goal", "  100.0 ms");

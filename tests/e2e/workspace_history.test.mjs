@@ -1,4 +1,5 @@
-// Undo and redo: steps recorded as changes restore exactly what whole-document snapshots would.
+// Undo and redo: steps recorded as changes restore exactly what whole-document snapshots would, and
+// models that follow the changes equal models built afresh.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
@@ -38,6 +39,27 @@ const ACTIONS = {
     const text = Array.from(W.state.channelDoc.documentElement.childNodes).find((n) => n.nodeType === 3);
     text.data = "\n\n";
   },
+  "change a record's identity and its favourite group": () => {
+    W.pushHistory("Identity");
+    W.state.tv[2].node.setAttribute("service_id", "100");
+    W.state.favChannels[2].node.setAttribute("fav", "1");
+  },
+  "move a record from TV to radio": () => {
+    W.pushHistory("To radio");
+    W.state.channelDoc.querySelector("dvbs_radio_list").appendChild(W.state.tv[3].node);
+  },
+  "renumber a group and rename a satellite": () => {
+    W.pushHistory("Groups");
+    W.state.favDoc.querySelectorAll("fav")[1].setAttribute("numble", "7");
+    W.state.channelDoc.querySelector("sat").setAttribute("selected", "1");
+  },
+  "add a satellite": () => {
+    W.pushHistory("Satellite");
+    const sat = W.state.channelDoc.createElement("sat");
+    sat.setAttribute("name", "Eutelsat");
+    sat.appendChild(W.state.channelDoc.createElement("TP"));
+    W.state.channelDoc.querySelector("satellite").appendChild(sat);
+  },
   "edit both documents": () => {
     W.pushHistory("Both");
     W.state.favDoc.querySelector("fav").setAttribute("favName", "Headlines");
@@ -61,33 +83,50 @@ describe("undo and redo", () => {
     const outcome = await ctx.page.evaluate((sources) => {
       const actions = sources.map((source) => new Function(`return (${source})`)());
       const texts = () => [W.serialize(W.state.channelDoc), W.state.favDoc ? W.serialize(W.state.favDoc) : null].join("\n---\n");
-      const models = () => JSON.stringify([W.state.tv, W.state.radio, W.state.favChannels].map((list) => list.map((m) => [m.name, m.key, m.fav])));
-      const W8 = W.state.maxHistory;
-      W.state.maxHistory = 20;
-      const seen = [texts()];
-      for (const action of actions) {
-        action();
+      const listed = (list) => list.map((m) => [m.type, m.index, m.name, m.key, m.fav, m.node.getAttribute("name")]);
+      const byKey = (index) => [...index].map(([key, list]) => [key, list.map((m) => `${m.type}${m.index}`)]).sort();
+      const models = () =>
+        JSON.stringify([
+          [W.state.tv, W.state.radio, W.state.favChannels].map(listed),
+          byKey(W.state.mainModelsByKey),
+          byKey(W.state.favModelsByKey),
+          [...W.state.favMembershipIndex].sort(),
+          W.state.satellites.map((s) => [s.name, s.selected, s.tps.length]),
+          W.state.favGroups.map((g) => [g.name, g.number]),
+        ]);
+      // Models the update made, beside models built afresh.
+      const followed = (where) => {
         W.rebuildModels();
-        seen.push(texts());
-      }
-      const labels = W.state.history.map((step) => step.label);
+        const updated = models();
+        W.buildAllModels();
+        if (models() !== updated) mismatches.push(`models ${where}`);
+      };
       const mismatches = [];
-      for (let i = seen.length - 2; i >= 0; i--) {
-        W.undoStep();
-        const shown = models();
-        W.rebuildModels();
-        if (texts() !== seen[i]) mismatches.push(`undo to ${i}`);
-        if (models() !== shown) mismatches.push(`models after undo to ${i}`);
+      const labels = [];
+      // Six actions at a time, each group undone and redone whole, within the eight steps kept.
+      for (let start = 0; start < actions.length; start += 6) {
+        const seen = [texts()];
+        actions.slice(start, start + 6).forEach((action, i) => {
+          action();
+          followed(`after action ${start + i}`);
+          seen.push(texts());
+        });
+        labels.push(...W.state.history.slice(-(seen.length - 1)).map((step) => step.label));
+        for (let i = seen.length - 2; i >= 0; i--) {
+          W.undoStep();
+          followed(`after undo to ${start + i}`);
+          if (texts() !== seen[i]) mismatches.push(`undo to ${start + i}`);
+        }
+        for (let i = 1; i < seen.length; i++) {
+          W.redoStep();
+          followed(`after redo to ${start + i}`);
+          if (texts() !== seen[i]) mismatches.push(`redo to ${start + i}`);
+        }
       }
-      for (let i = 1; i < seen.length; i++) {
-        W.redoStep();
-        if (texts() !== seen[i]) mismatches.push(`redo to ${i}`);
-      }
-      W.state.maxHistory = W8;
       return { mismatches, labels, stacks: [W.state.history.length, W.state.future.length] };
     }, sources);
     assert.deepEqual(outcome.mismatches, []);
-    assert.deepEqual(outcome.labels, ["Rename", "Rename twice", "Move", "Sort", "Text", "Both", "Create favorites list", "Name group"]);
+    assert.deepEqual(outcome.labels, ["Rename", "Rename twice", "Move", "Sort", "Text", "Identity", "To radio", "Groups", "Satellite", "Both", "Create favorites list", "Name group"]);
     assert.deepEqual(outcome.stacks, [8, 0]);
   });
 

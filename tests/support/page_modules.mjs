@@ -2,7 +2,8 @@
 // lists loaded the way opening a file loads them: through the workspace's own commands.
 
 const WORKSPACE = [
-  "state", "helpers", "events", "xml", "xml_safe", "formats", "models", "documents", "history", "raw_store",
+  "state", "helpers", "events", "xml", "xml_safe", "formats", "channel_models", "model_updates", "models", "documents",
+  "history", "recorded_changes", "raw_store",
   "list_nodes", "transponder_index", "transponder_links", "favorite_masks", "favorite_groups", "favorite_reading",
   "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "validation", "repair", "diagnostics",
 ].map((name) => `/app/workspace/${name}.js`);

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { attr, esc, int, numberValue, uid } from "../../web/app/workspace/helpers.js";
-import { buildMembershipIndex, rawChannelKey } from "../../web/app/workspace/models.js";
+import { buildMembershipIndex, indexByKey, rawChannelKey } from "../../web/app/workspace/channel_models.js";
 import { el } from "./workspace_fake_dom.mjs";
 
 const SERVICE = {
@@ -45,7 +45,7 @@ test("membership index lists group numbers once, in group order, unknown groups 
   const other = el("channel", { ...SERVICE, service_id: "1" });
   const fav = (n, element = node) => ({ key: rawChannelKey(element, "tv"), fav: String(n) });
   const groups = [{ number: "3" }, { number: "1" }, { number: "2" }];
-  const index = buildMembershipIndex([fav(9), fav(2), fav(1), fav(7), fav(3), fav(2), fav(5, other)], groups);
+  const index = buildMembershipIndex(indexByKey([fav(9), fav(2), fav(1), fav(7), fav(3), fav(2), fav(5, other)]), groups);
   assert.deepEqual(index.get(rawChannelKey(node, "tv")), [3, 1, 2, 9, 7]);
   assert.deepEqual(index.get(rawChannelKey(other, "tv")), [5]);
 });

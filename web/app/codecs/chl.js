@@ -2,7 +2,7 @@
 import { state } from "../workspace/state.js";
 import { attr, int, numberValue, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
-import { rawChannelKey } from "../workspace/models.js";
+import { rawChannelKey } from "../workspace/channel_models.js";
 import { openEmbeddedProject } from "../workspace/documents.js";
 import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matching.js";
 import { TransponderIndex } from "../workspace/transponder_index.js";

@@ -1,7 +1,7 @@
 // Primary favourite markers: of all main records of one service exactly one carries the mask of its groups.
 import { state } from "./state.js";
 import { attr } from "./helpers.js";
-import { rawChannelKey } from "./models.js";
+import { rawChannelKey } from "./channel_models.js";
 import { favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupOrder, favoriteRecords, recordGroupNumber, sortByGroupOrder } from "./favorite_groups.js";
 import { modelMatchingFavorite } from "./favorite_matching.js";

@@ -1,7 +1,7 @@
 // From a favourites record to the main-list record it stands for: exactly by identity key, or loosely for repair.
 import { state } from "./state.js";
 import { attr } from "./helpers.js";
-import { rawChannelKey } from "./models.js";
+import { rawChannelKey } from "./channel_models.js";
 
 export function normalizeFavoriteName(text) {
   return String(text ?? "").trim().toLocaleLowerCase().replace(/\s+/g, " ");

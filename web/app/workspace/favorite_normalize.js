@@ -2,7 +2,8 @@
 import { state } from "./state.js";
 import { attr, int } from "./helpers.js";
 import { ensureSection } from "./xml.js";
-import { makeChannels, rebuildModels } from "./models.js";
+import { rebuildModels } from "./models.js";
+import { currentModels } from "./model_updates.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { syncMainPrimaryFavoriteMarkers } from "./favorite_markers.js";
 
@@ -69,8 +70,7 @@ export function normalizeFavoritePair({ rebuild = false } = {}) {
   groupRecords(state.favDoc.getElementsByTagName("dvbs_video_list")[0]);
   groupRecords(state.favDoc.getElementsByTagName("dvbs_radio_list")[0]);
 
-  state.tv = makeChannels(state.channelDoc, "dvbs_video_list > channel", "tv");
-  state.radio = makeChannels(state.channelDoc, "dvbs_radio_list > channel", "radio");
+  currentModels();
   const markers = syncMainPrimaryFavoriteMarkers();
 
   state.favoriteOrderEdited = false;

@@ -3,7 +3,7 @@
 import { state } from "./state.js";
 import { attr } from "./helpers.js";
 import { ensureSection, parseXml, serialize } from "./xml.js";
-import { rawChannelKey } from "./models.js";
+import { rawChannelKey } from "./channel_models.js";
 import { favoriteGroupsFromMask, favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";

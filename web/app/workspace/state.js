@@ -25,6 +25,7 @@ export function initialWorkspace() {
     radio: [],
     favGroups: [],
     favChannels: [],
+    favModelsByKey: new Map(),
     favMembershipIndex: new Map(),
     mainModelsByKey: new Map(),
 

@@ -1,0 +1,154 @@
+// The models follow the documents: an observer notes what each action changed, and the next update
+// remakes only that, so an action costs what it touched. A change it cannot follow asks for a full build.
+import { state } from "./state.js";
+import {
+  buildMembershipIndex,
+  groupNumbers,
+  groupRank,
+  indexByKey,
+  listedModel,
+  listModels,
+  makeFavGroups,
+  makeSatellites,
+  remakeModel,
+} from "./channel_models.js";
+
+const WATCHED = { subtree: true, childList: true, attributes: true };
+const LISTS = new Set(["dvbs_video_list", "dvbs_radio_list"]);
+const TV = "dvbs_video_list > channel";
+const RADIO = "dvbs_radio_list > channel";
+
+let observer = null;
+let watched = { c: null, f: null };
+let pending = [];
+
+function takeRecords() {
+  const records = pending.concat(observer?.takeRecords() ?? []);
+  pending = [];
+  return records;
+}
+
+// Starts counting changes from models just built.
+function followDocuments() {
+  observer ??= new MutationObserver((records) => {
+    for (const record of records) pending.push(record);
+  });
+  observer.disconnect();
+  pending = [];
+  watched = { c: state.channelDoc, f: state.favDoc };
+  for (const doc of [state.channelDoc, state.favDoc]) if (doc) observer.observe(doc, WATCHED);
+}
+
+export function buildAllModels() {
+  const { channelDoc, favDoc } = state;
+  state.satellites = makeSatellites(channelDoc);
+  state.tv = listModels(channelDoc, TV, "tv");
+  state.radio = listModels(channelDoc, RADIO, "radio");
+  state.mainModelsByKey = indexByKey(state.tv.concat(state.radio));
+  state.favGroups = favDoc ? makeFavGroups(favDoc) : [];
+  state.favChannels = favDoc ? listModels(favDoc, TV, "tv").concat(listModels(favDoc, RADIO, "radio")) : [];
+  state.favModelsByKey = indexByKey(state.favChannels);
+  state.favMembershipIndex = buildMembershipIndex(state.favModelsByKey, state.favGroups);
+  followDocuments();
+}
+
+const hasElements = (nodes) => Array.from(nodes).some((node) => node.nodeType === 1);
+
+// Sorts one change into what it touched; false when the models cannot follow it part by part.
+function note(record, touched) {
+  const node = record.target;
+  const side = node.ownerDocument === watched.c ? touched.main : touched.fav;
+  if (record.type === "characterData") return true;
+  if (record.type === "attributes") {
+    if (node.nodeName === "channel" && LISTS.has(node.parentNode?.nodeName)) side.nodes.add(node);
+    else if (node.nodeName === "sat") touched.satellites = true;
+    else if (node.nodeName === "fav") touched.groups = true;
+    return true;
+  }
+  if (!hasElements(record.addedNodes) && !hasElements(record.removedNodes)) return true;
+  if (LISTS.has(node.nodeName)) side.lists = true;
+  else if (node.nodeName === "satellite" || node.nodeName === "sat") touched.satellites = true;
+  else if (node.nodeName === "fav_group") touched.groups = true;
+  else return false;
+  return true;
+}
+
+// TV records first, then radio, each in list order: the order of a key's models.
+const listOrder = (model) => (model.type === "radio" ? 2 ** 40 : 0) + model.index;
+
+function moveInIndex(index, old, made) {
+  const before = index.get(old.key);
+  before.splice(before.indexOf(old), 1);
+  if (!before.length) index.delete(old.key);
+  const after = index.get(made.key) ?? [];
+  const at = after.findIndex((model) => listOrder(model) > listOrder(made));
+  after.splice(at < 0 ? after.length : at, 0, made);
+  index.set(made.key, after);
+}
+
+// The listed models of changed elements, made again; each yields its old and new model.
+function* remade(nodes, slotOf) {
+  for (const node of nodes) {
+    const old = listedModel(node);
+    const slot = old && slotOf(old);
+    if (!slot || slot.list[slot.at] !== old) continue;
+    const made = remakeModel(old);
+    slot.list[slot.at] = made;
+    yield [old, made];
+  }
+}
+
+function updateMain({ lists, nodes }) {
+  const doc = state.channelDoc;
+  if (lists) {
+    state.tv = listModels(doc, TV, "tv", (node) => nodes.has(node));
+    state.radio = listModels(doc, RADIO, "radio", (node) => nodes.has(node));
+    state.mainModelsByKey = indexByKey(state.tv.concat(state.radio));
+    return;
+  }
+  const slotOf = (model) => ({ list: model.type === "tv" ? state.tv : state.radio, at: model.index });
+  for (const [old, made] of remade(nodes, slotOf)) moveInIndex(state.mainModelsByKey, old, made);
+}
+
+function updateFavorites({ lists, nodes }, groups) {
+  const doc = state.favDoc;
+  if (groups) state.favGroups = makeFavGroups(doc);
+  if (lists) {
+    state.favChannels = listModels(doc, TV, "tv", (node) => nodes.has(node)).concat(listModels(doc, RADIO, "radio", (node) => nodes.has(node)));
+    state.favModelsByKey = indexByKey(state.favChannels);
+  }
+  if (lists || groups) {
+    state.favMembershipIndex = buildMembershipIndex(state.favModelsByKey, state.favGroups);
+    return;
+  }
+  const radioStart = state.favChannels.findIndex((model) => model.type === "radio");
+  const tvCount = radioStart < 0 ? state.favChannels.length : radioStart;
+  const slotOf = (model) => ({ list: state.favChannels, at: model.type === "tv" ? model.index : tvCount + model.index });
+  const rank = groupRank(state.favGroups);
+  const keys = new Set();
+  for (const [old, made] of remade(nodes, slotOf)) {
+    moveInIndex(state.favModelsByKey, old, made);
+    keys.add(old.key).add(made.key);
+  }
+  for (const key of keys) {
+    const models = state.favModelsByKey.get(key);
+    if (models) state.favMembershipIndex.set(key, groupNumbers(models, rank));
+    else state.favMembershipIndex.delete(key);
+  }
+}
+
+// The models brought up to the documents, part by part where the changes allow it.
+export function currentModels() {
+  if (!updateModels()) buildAllModels();
+}
+
+// Brings the models up to the documents' changes since they were built; false when only a full build can.
+function updateModels() {
+  if (!observer || watched.c !== state.channelDoc || watched.f !== state.favDoc) return false;
+  const touched = { main: { lists: false, nodes: new Set() }, fav: { lists: false, nodes: new Set() }, satellites: false, groups: false };
+  for (const record of takeRecords()) if (!note(record, touched)) return false;
+  if (touched.satellites) state.satellites = makeSatellites(state.channelDoc);
+  updateMain(touched.main);
+  if (state.favDoc) updateFavorites(touched.fav, touched.groups);
+  return true;
+}
