@@ -3,7 +3,7 @@
 
 const WORKSPACE = [
   "state", "helpers", "events", "xml", "xml_safe", "formats", "channel_models", "model_updates", "models", "documents",
-  "history", "recorded_changes", "raw_store",
+  "history", "recorded_changes", "xml_check", "raw_store",
   "list_nodes", "transponder_index", "transponder_links", "favorite_masks", "favorite_groups", "favorite_reading",
   "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "validation", "repair", "diagnostics",
 ].map((name) => `/app/workspace/${name}.js`);

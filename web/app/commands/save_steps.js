@@ -2,7 +2,8 @@
 // names and change flags that still fit the workspace when the native dialog returns.
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
-import { parseXml, serialize } from "../workspace/xml.js";
+import { serialize } from "../workspace/xml.js";
+import { checkReadsBack } from "../workspace/xml_check.js";
 import { clearDirty, sameProject, unchangedSince } from "../workspace/models.js";
 import { nameFile } from "../workspace/documents.js";
 import { validateDocuments } from "../workspace/validation.js";
@@ -48,7 +49,7 @@ export function leftOutLine(prepared) {
 // its text, read back when it was prepared.
 export async function writeXml(name, doc, backup, checkedText) {
   const text = checkedText ?? serialize(doc);
-  if (checkedText === undefined) parseXml(text, `Generated ${name}`);
+  if (checkedText === undefined) checkReadsBack(doc, text, `Generated ${name}`);
   return nativeSaveText(name, text, { backup });
 }
 

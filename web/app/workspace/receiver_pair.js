@@ -2,7 +2,8 @@
 // the chosen favourite order, the favourites file in receiver form; verified before anyone writes it.
 import { state } from "./state.js";
 import { attr } from "./helpers.js";
-import { ensureSection, parseXml, serialize } from "./xml.js";
+import { ensureSection, serialize } from "./xml.js";
+import { checkReadsBack } from "./xml_check.js";
 import { rawChannelKey } from "./channel_models.js";
 import { favoriteGroupsFromMask, favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
@@ -198,7 +199,7 @@ export function prepareDevicePair() {
   if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
   const normalized = normalizeFavoritePair();
   const plan = collectReceiverFavoritePlan(state.favDoc);
-  // Cloned rather than written and parsed: the closing check below writes and parses the result anyway.
+  // Cloned rather than written and parsed: the closing check below writes the result and reads it back.
   const channelCopy = state.channelDoc.cloneNode(true);
   let duplicatesRemoved = 0;
   let movedFavorites = 0;
@@ -212,12 +213,14 @@ export function prepareDevicePair() {
   const favCopy = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan);
   const verification = verifyReceiverPair(channelCopy, plan);
   if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
-  // The texts go along: they are what saving the prepared documents writes, already known to parse.
+  // The texts go along: they are what saving the prepared documents writes, already known to read back.
   const channelText = serialize(channelCopy);
   const favText = serialize(favCopy);
+  checkReadsBack(channelCopy, channelText, MAIN_LABEL);
+  checkReadsBack(favCopy, favText, FAV_LABEL);
   return {
-    channelDoc: parseXml(channelText, MAIN_LABEL),
-    favDoc: parseXml(favText, FAV_LABEL),
+    channelDoc: channelCopy,
+    favDoc: favCopy,
     channelText,
     favText,
     renumbered: normalized.renumbered,

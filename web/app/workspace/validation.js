@@ -1,7 +1,7 @@
 // Whether the open lists can be written: errors block saving and exporting, warnings never do.
 import { state } from "./state.js";
 import { attr, int, numberValue } from "./helpers.js";
-import { parseXml, serialize } from "./xml.js";
+import { checkWritable } from "./xml_check.js";
 import { readRaw } from "./raw_store.js";
 import { projectFormat } from "./formats.js";
 import { transponderIndex } from "./transponder_index.js";
@@ -15,13 +15,9 @@ import {
   transponderNodes,
 } from "./list_nodes.js";
 
-function writeAndReadBack(doc, label) {
-  if (doc) parseXml(serialize(doc), label);
-}
-
 function checkGeneratedXml() {
-  writeAndReadBack(state.channelDoc, "Generated channel XML");
-  writeAndReadBack(state.favDoc, "Generated favorites XML");
+  checkWritable(state.channelDoc, "Generated channel XML");
+  if (state.favDoc) checkWritable(state.favDoc, "Generated favorites XML");
 }
 
 // A receiver placeholder row: the source row itself had no frequency or symbol rate.

@@ -1,0 +1,134 @@
+// The fast read-back check agrees with the browser's XML parser on written lists and on damaged ones.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import fc from "fast-check";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { favListXml, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
+
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage });
+
+// Verdicts of the check and of DOMParser for each text: true when it reads as XML.
+function verdicts(texts) {
+  return ctx.page.evaluate((texts) => {
+    const parses = (text) => {
+      try {
+        W.parseXml(text, "T");
+        return true;
+      } catch {
+        return false;
+      }
+    };
+    const passes = (text) => {
+      try {
+        W.checkWellFormed(text, "T");
+        return true;
+      } catch (error) {
+        if (error.message !== "T is not valid XML.") throw error;
+        return false;
+      }
+    };
+    return texts.map((text) => [passes(text), parses(text)]);
+  }, texts);
+}
+
+const CASES = [
+  `<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n<LIST>\n  <a x="1" y="&amp;&#10;&#x1F600;" />\n  <b>t &lt; x &gt; y</b>\n</LIST>\n`,
+  `<LIST><a x="1" x="2"/></LIST>`,
+  `<LIST><a x="<"/></LIST>`,
+  `<LIST><a x='"'/></LIST>`,
+  `<LIST><a></b></LIST>`,
+  `<LIST/><LIST/>`,
+  `<LIST>&foo;</LIST>`,
+  `<LIST>&#0;</LIST>`,
+  `<LIST>&#x110000;</LIST>`,
+  `<LIST>]]></LIST>`,
+  `<LIST>\u0001</LIST>`,
+  `<LIST a="1"b="2"/>`,
+  ` <?xml version="1.0"?><L/>`,
+  `<1a/>`,
+  `<LIST>`,
+  `x<LIST/>`,
+  `<LIST/>x`,
+  `<ns:LIST xmlns:ns="urn:x"/>`,
+  `<ns:LIST/>`,
+  `<LIST><é ü="1"/></LIST>`,
+  `<LIST>\uD800</LIST>`,
+  `<LIST a = "1" ></LIST >`,
+  `<LIST>\n&#9; <a b="1!9"/></LIST>`,
+];
+
+test("written lists and a table of faults get the parser's verdict", async () => {
+  const written = await ctx.page.evaluate(
+    (lists) => lists.map((text) => W.serialize(W.parseXml(text, "T"))),
+    [mainListXml({ tv: 5 }), favListXml()],
+  );
+  const texts = [...written, ...CASES];
+  const results = await verdicts(texts);
+  const disagreements = texts.filter((_, i) => results[i][0] !== results[i][1]);
+  assert.deepEqual(disagreements, []);
+  assert.deepEqual(results.slice(0, 3).map(([check]) => check), [true, true, true]);
+});
+
+// The browser's parser takes "</" inside an attribute value, which XML forbids; the check refuses it.
+const PARSER_QUIRK = /="[^"]*<\/[^"]*"/;
+
+test("random damage to a written list gets the parser's verdict", async () => {
+  const [written] = await ctx.page.evaluate((text) => [W.serialize(W.parseXml(text, "T"))], mainListXml({ tv: 3 }));
+  const pieces = ["<", ">", "&", '"', "'", "=", "/", " ", ";", "#", "x", "]]>", "!", "?", ":", "\u0001", "é", "&amp;", "&#9;", "<a>", "</a>"];
+  const damage = fc.record({
+    at: fc.nat({ max: written.length - 1 }),
+    cut: fc.nat({ max: 3 }),
+    piece: fc.constantFrom(...pieces),
+  });
+  const damaged = fc.sample(fc.array(damage, { minLength: 1, maxLength: 3 }), { numRuns: 400, seed: 20261216 }).map((edits) =>
+    edits.reduce((text, { at, cut, piece }) => text.slice(0, at) + piece + text.slice(at + cut), written),
+  );
+  const results = await verdicts(damaged);
+  const disagreements = damaged.filter((text, i) => results[i][0] !== results[i][1] && !(results[i][1] && PARSER_QUIRK.test(text)));
+  assert.deepEqual(disagreements, []);
+});
+
+test("a text that parses but holds other elements than the document does not read back", async () => {
+  const message = await ctx.page.evaluate(() => {
+    const doc = W.parseXml("<LIST><a/><a/></LIST>", "T");
+    try {
+      W.checkReadsBack(doc, "<LIST><a/></LIST>", "Generated channel XML");
+      return null;
+    } catch (error) {
+      return error.message;
+    }
+  });
+  assert.equal(message, "Generated channel XML does not read back as written.");
+});
+
+test("a document is writable exactly when its written text parses", async () => {
+  const results = await ctx.page.evaluate((list) => {
+    const edits = [
+      () => {},
+      (doc) => doc.querySelector("channel").setAttribute("name", "Bad\u0001name"),
+      (doc) => doc.querySelector("channel").appendChild(doc.createTextNode("x\u0002")),
+      (doc) => doc.querySelector("channel").setAttribute("name", "Fine & <fine> \"quoted\"\t\u00e9"),
+      (doc) => doc.documentElement.appendChild(doc.createElement("ns:extra")),
+    ];
+    const verdict = (fn) => {
+      try {
+        fn();
+        return true;
+      } catch {
+        return false;
+      }
+    };
+    return edits.map((edit) => {
+      const doc = W.parseXml(list, "T");
+      edit(doc);
+      return [verdict(() => W.checkWritable(doc, "T")), verdict(() => W.parseXml(W.serialize(doc), "T"))];
+    });
+  }, mainListXml());
+  assert.deepEqual(results, [
+    [true, true],
+    [false, false],
+    [false, false],
+    [true, true],
+    [false, false],
+  ]);
+});
