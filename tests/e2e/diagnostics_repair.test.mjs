@@ -159,6 +159,23 @@ describe("what repair leaves unmarked", () => {
     });
   }
 
+  test("a repair after an earlier one finds control characters in changed and added records", async () => {
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" }), channelXml({ name: "Two", service_id: "2" })] }) });
+    await repair();
+    await ctx.page.evaluate(() => {
+      W.state.tv[1].node.setAttribute("name", "Two\u0002");
+      const added = W.state.tv[0].node.cloneNode(true);
+      added.setAttribute("provider", "P\u0003");
+      W.state.tv[0].node.parentNode.appendChild(added);
+    });
+    assert.equal((await repair()).xmlSanitized, 2);
+    assert.deepEqual(await attrs("channel", ["name", "provider"]), [
+      ["One", null],
+      ["Two", null],
+      ["One", "P"],
+    ]);
+  });
+
   test("a channel with frequency 0 and no transponder is unresolved and stays as it was", async () => {
     await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "Zero", freq: "0", polar: "v" })] }) });
     assert.deepEqual(await repair(), { ...REPORT_ZERO, unresolved: 1 });

@@ -64,7 +64,8 @@ export function normalizeFavoritePair({ rebuild = false } = {}) {
 
   for (const { node } of favoriteRecords(state.favDoc)) {
     const renumbered = renumbering.get(recordGroupNumber(node));
-    if (renumbered !== undefined) node.setAttribute("fav", String(renumbered));
+    // Set only where it differs: an unchanged record then costs no undo record and no model update.
+    if (renumbered !== undefined && node.getAttribute("fav") !== String(renumbered)) node.setAttribute("fav", String(renumbered));
   }
   copyGroupsToMainList(groups);
   groupRecords(state.favDoc.getElementsByTagName("dvbs_video_list")[0]);

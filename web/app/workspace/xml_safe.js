@@ -10,12 +10,10 @@ export function xmlSafeText(text) {
   return UNSAFE.test(value) ? value.replace(UNSAFE_ALL, "") : value;
 }
 
-// Attribute values only; text content is left as it is. Returns the number of attributes changed.
-export function sanitizeDocumentXml(doc) {
-  if (!doc) return 0;
+function sanitizeElements(elements) {
   let changed = 0;
   // By name rather than through `attributes`, which makes an attribute node per value: several times slower.
-  for (const element of doc.getElementsByTagName("*")) {
+  for (const element of elements) {
     for (const name of element.getAttributeNames()) {
       const value = element.getAttribute(name);
       if (UNSAFE.test(value)) {
@@ -24,5 +22,51 @@ export function sanitizeDocumentXml(doc) {
       }
     }
   }
+  return changed;
+}
+
+// Documents known to hold only safe values, each with the elements changed or added since; the two
+// newest are kept (the open pair).
+const known = new Map();
+
+function noteChanges(entry, records) {
+  for (const record of records) {
+    if (record.type === "attributes") entry.touched.add(record.target);
+    for (const node of record.addedNodes) {
+      if (node.nodeType !== 1) continue;
+      entry.touched.add(node);
+      for (const inner of node.getElementsByTagName("*")) entry.touched.add(inner);
+    }
+  }
+}
+
+function watch(doc) {
+  const entry = { touched: new Set() };
+  entry.observer = new MutationObserver((records) => noteChanges(entry, records));
+  entry.observer.observe(doc, { subtree: true, attributes: true, childList: true });
+  known.set(doc, entry);
+  for (const [old, { observer }] of known) {
+    if (known.size <= 2) break;
+    observer.disconnect();
+    known.delete(old);
+  }
+}
+
+// Attribute values only; text content is left as it is. Returns the number of attributes changed. A
+// document checked before is checked again only where it changed since.
+export function sanitizeDocumentXml(doc) {
+  if (!doc) return 0;
+  const entry = known.get(doc);
+  if (!entry) {
+    const changed = sanitizeElements(doc.getElementsByTagName("*"));
+    watch(doc);
+    return changed;
+  }
+  noteChanges(entry, entry.observer.takeRecords());
+  const touched = entry.touched;
+  entry.touched = new Set();
+  const changed = sanitizeElements(touched);
+  // Its own corrections leave the document safe.
+  entry.observer.takeRecords();
   return changed;
 }
