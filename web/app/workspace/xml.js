@@ -1,4 +1,5 @@
 // Velmora XML: the browser's reader, the receiver's exact writer, sections, angles and polarisation.
+import { markSafeIfFrom } from "./xml_safe.js";
 
 const DECLARATION = "<?xml version='1.0' encoding='UTF-8' standalone='no' ?>";
 const ELEMENT_NODE = 1;
@@ -20,6 +21,7 @@ export function parseXml(text, label) {
   const doc = parser.parseFromString(String(text), "application/xml");
   const errors = doc.getElementsByTagNameNS(parseErrorNamespace(parser), "parsererror");
   if (errors.length > 0 || !doc.documentElement) throw new Error(`${label} is not valid XML.`);
+  markSafeIfFrom(doc, text);
   return doc;
 }
 

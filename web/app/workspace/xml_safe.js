@@ -52,6 +52,11 @@ function watch(doc) {
   }
 }
 
+// A document read from a text without unsafe characters holds none: it need not be checked whole.
+export function markSafeIfFrom(doc, text) {
+  if (!UNSAFE.test(String(text))) watch(doc);
+}
+
 // Attribute values only; text content is left as it is. Returns the number of attributes changed. A
 // document checked before is checked again only where it changed since.
 export function sanitizeDocumentXml(doc) {
