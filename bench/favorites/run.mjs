@@ -1,5 +1,5 @@
 // Favourites figures in headless Chromium on the generated pair: normalisation, the receiver-safe pair
-// (beside the parse its closing check cannot avoid) and reading a receiver-form favourites file back.
+// (beside writing its main list, which it cannot avoid) and reading a receiver-form favourites file back.
 // Run: node bench/favorites/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
 import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
@@ -8,8 +8,7 @@ function measure() {
   const { W, timed, counts } = globalThis.K;
   const normalize = timed(() => W.normalizeFavoritePair());
   const prepare = timed(() => W.prepareDevicePair());
-  const mainText = W.serialize(prepare.result.channelDoc);
-  const floor = timed(() => W.parseXml(mainText, "channel_list.xml"));
+  const floor = timed(() => W.serialize(W.state.channelDoc));
   const receiverText = W.serialize(prepare.result.favDoc);
   const expand = timed(() => W.expandDeviceBitmaskFavoritesForEditing(W.parseXml(receiverText, "fav_list.xml")));
   const parseOnly = timed(() => W.parseXml(receiverText, "fav_list.xml"));
@@ -32,7 +31,7 @@ function report(count, r) {
   console.log(`${listLine(count, k)}, ${k.multiGroup} in several groups, ${k.moved} moved; verified ${k.ok} (median of ${RUNS})`);
   console.log(`  normalizeFavoritePair                 ${ms(r.normalize)}`);
   console.log(`  prepareDevicePair                     ${ms(r.prepare)}   goal ≤ 1000 ms`);
-  console.log(`    of which at least: parseXml of the prepared main list ${ms(r.floor)} (its closing check)`);
+  console.log(`    floor: writing the main list          ${ms(r.floor)}`);
   console.log(`  expandDeviceBitmaskFavoritesForEditing${ms(r.expand)}   (parsing excluded)`);
 }
 

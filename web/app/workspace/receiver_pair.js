@@ -4,7 +4,8 @@ import { state } from "./state.js";
 import { attr } from "./helpers.js";
 import { ensureSection, serialize } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
-import { rawChannelKey } from "./channel_models.js";
+import { listedModel, rawChannelKey } from "./channel_models.js";
+import { currentModels } from "./model_updates.js";
 import { favoriteGroupsFromMask, favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";
@@ -98,13 +99,13 @@ function leftOutService(node, kept, type) {
 
 // One list of the copied main list: duplicates merged, favourites moved into the favourite slots in
 // priority order, each slot keeping its channel number so the receiver's sort by `lcn` agrees.
-export function prepareReceiverSafeSection(doc, listTag, type, plan) {
+function prepareReceiverSafeSection(doc, listTag, type, plan, keyOf) {
   const list = doc.getElementsByTagName(listTag)[0];
   if (!list) return { duplicatesRemoved: 0, movedFavorites: 0, leftOut: [] };
   const records = Array.from(list.children);
   const recordsByKey = new Map();
   for (const node of records) {
-    const key = rawChannelKey(node, type);
+    const key = keyOf(node, type);
     const same = recordsByKey.get(key);
     if (same) same.push(node);
     else recordsByKey.set(key, [node]);
@@ -145,14 +146,14 @@ export function prepareReceiverSafeSection(doc, listTag, type, plan) {
 
 // The favourites file in receiver form: each favourite service once per list, in prepared main-list order.
 // Cloned, not written and parsed: its records are replaced at once, and the pair's closing check parses the result.
-export function buildReceiverFavoriteDocument(channelDoc, favDoc, plan) {
+function buildReceiverFavoriteDocument(channelDoc, favDoc, plan, keyOf) {
   const copy = favDoc.cloneNode(true);
   for (const [tag, type] of LISTS) {
     const target = ensureSection(copy, tag, "");
     const records = copy.createDocumentFragment();
     const source = channelDoc.getElementsByTagName(tag)[0];
     for (const node of source ? source.children : []) {
-      const entry = plan.byKey.get(rawChannelKey(node, type));
+      const entry = plan.byKey.get(keyOf(node, type));
       if (!entry) continue;
       const record = copy.importNode(node, true);
       record.setAttribute("fav", entry.mask);
@@ -164,12 +165,12 @@ export function buildReceiverFavoriteDocument(channelDoc, favDoc, plan) {
 }
 
 // Per plan group, the services the main list's masks put in it against those the plan expects; no repeats.
-export function verifyReceiverPair(channelDoc, plan) {
+export function verifyReceiverPair(channelDoc, plan, keyOf = rawChannelKey) {
   const counts = new Map(plan.groups.map((group) => [group.number, 0]));
   const seen = new Set();
   let duplicates = 0;
   for (const { node, type } of favoriteRecords(channelDoc)) {
-    const key = rawChannelKey(node, type);
+    const key = keyOf(node, type);
     if (seen.has(key)) duplicates++;
     else seen.add(key);
     for (const group of favoriteGroupsFromMask(attr(node, "fav"))) {
@@ -193,6 +194,22 @@ export function verifyReceiverPair(channelDoc, plan) {
   };
 }
 
+// The identity keys of a copy of the main list's records, from the models of the records copied: the
+// copy is made at once, so its records stand where the originals do.
+function copiedKeys(copy) {
+  currentModels();
+  const keys = new Map();
+  for (const [tag] of LISTS) {
+    const from = state.channelDoc.getElementsByTagName(tag)[0]?.children ?? [];
+    const to = copy.getElementsByTagName(tag)[0]?.children ?? [];
+    for (let i = 0; i < to.length; i++) {
+      const model = listedModel(from[i]);
+      if (model?.parent === from[i].parentNode) keys.set(to[i], model.key);
+    }
+  }
+  return (node, type) => keys.get(node) ?? rawChannelKey(node, type);
+}
+
 // Normalises the workspace pair, then builds and verifies new receiver-safe documents beside it.
 export function prepareDevicePair() {
   if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
@@ -201,17 +218,18 @@ export function prepareDevicePair() {
   const plan = collectReceiverFavoritePlan(state.favDoc);
   // Cloned rather than written and parsed: the closing check below writes the result and reads it back.
   const channelCopy = state.channelDoc.cloneNode(true);
+  const keyOf = copiedKeys(channelCopy);
   let duplicatesRemoved = 0;
   let movedFavorites = 0;
   const leftOut = [];
   for (const [tag, type] of LISTS) {
-    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan);
+    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan, keyOf);
     duplicatesRemoved += section.duplicatesRemoved;
     movedFavorites += section.movedFavorites;
     leftOut.push(...section.leftOut);
   }
-  const favCopy = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan);
-  const verification = verifyReceiverPair(channelCopy, plan);
+  const favCopy = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan, keyOf);
+  const verification = verifyReceiverPair(channelCopy, plan, keyOf);
   if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
   // The texts go along: they are what saving the prepared documents writes, already known to read back.
   const channelText = serialize(channelCopy);
