@@ -85,6 +85,25 @@ describe("drawing", () => {
     assert.equal((await drawn()).cards[3][1], "9");
   });
 
+  test("a long list draws only the findings in view, and scrolling brings the last ones", async () => {
+    const lost = Array.from({ length: 3000 }, (_, i) => channelXml({ name: `Lost ${i}`, service_id: String(i), freq: "1" }));
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: lost }) });
+    await ctx.page.click("#overviewAnalyzeBtn");
+    const rows = () => ctx.page.evaluate(() => Array.from(document.querySelectorAll("#diagnosticList .diagnostic-item .diagnostic-detail"), (d) => d.textContent));
+    const [firstFinding, lastFinding] = await ctx.page.evaluate(() => [0, -1].map((i) => W.findingText(W.state.diagnostics.issues.at(i)).detail));
+    const first = await rows();
+    assert.ok(first.length > 5 && first.length < 60, `${first.length} rows drawn`);
+    assert.equal(first[0], firstFinding);
+    await ctx.page.evaluate(() => {
+      const scroller = document.getElementById("diagnosticScroller");
+      scroller.scrollTop = scroller.scrollHeight;
+      scroller.dispatchEvent(new Event("scroll"));
+    });
+    const last = await rows();
+    assert.ok(last.length < 60);
+    assert.equal(last.at(-1), lastFinding);
+  });
+
   test("finding texts are drawn as text, not markup", async () => {
     await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "&lt;b&gt;Bold&lt;/b&gt;", freq: "1" })] }) });
     await ctx.page.click("#overviewAnalyzeBtn");

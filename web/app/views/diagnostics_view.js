@@ -8,6 +8,7 @@ import { repairAsUndoStep } from "../workspace/repair.js";
 import { requireWorkspace } from "../commands/require.js";
 import { findingText, repairAppliedText, repairedToast } from "../commands/messages.js";
 import { status, toast, validationLine } from "./feedback.js";
+import { VirtualList } from "./virtual_list.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -23,12 +24,14 @@ function card(caption, value, tone) {
   return `<div class="diagnostic-card ${tone}"><div class="diagnostic-card-caption">${esc(caption)}</div><div class="diagnostic-card-value">${esc(value)}</div></div>`;
 }
 
+// A row of one height: title and detail keep to a line each, the whole texts show on hover.
 function findingLine(finding) {
   const { severity, title, detail, code } = findingText(finding);
   return (
     `<li class="diagnostic-item ${severity}">` +
     `<span class="diagnostic-severity">${esc(L(...SEVERITY_WORDS[severity]))}</span>` +
-    `<div class="diagnostic-text"><div class="diagnostic-title">${esc(title)}</div><div class="diagnostic-detail">${esc(detail)}</div></div>` +
+    `<div class="diagnostic-text"><div class="diagnostic-title" title="${esc(title)}">${esc(title)}</div>` +
+    `<div class="diagnostic-detail" title="${esc(detail)}">${esc(detail)}</div></div>` +
     `<code class="diagnostic-code">${esc(code)}</code></li>`
   );
 }
@@ -39,13 +42,15 @@ function validationText(result) {
   return L("File validated", "تم التحقق من الملف");
 }
 
-// Edits do not change the result, so the redraws after them keep the list drawn: a long one is costly to rebuild.
+// Edits do not change the result, so the redraws after them keep the list as it is drawn and scrolled.
 let listed = { result: null, language: null };
+let findingList = null;
 
 function drawList(result) {
   if (listed.result === result && listed.language === currentLanguage()) return;
   listed = { result, language: currentLanguage() };
-  byId("diagnosticList").innerHTML = result.issues.map(findingLine).join("");
+  findingList ??= new VirtualList(byId("diagnosticScroller"), byId("diagnosticList"), { pitch: 62, renderRow: findingLine });
+  findingList.show(result.issues);
 }
 
 export function renderDiagnostics() {
