@@ -172,12 +172,17 @@ function mayReplace(replaces) {
   );
 }
 
+// Files this large take a noticeable while to read into lists.
+const LONG_FILE_BYTES = 1 << 20;
+
 // Opens a named byte container into the workspace; answers false when the user kept the present
 // lists instead. The kind only decides the notice for a database chosen as favourites: every file is
 // recognised by its own bytes and name.
 export async function loadUserFile(file, kind = "auto") {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (bytes.length === 0) throw new Error("The file is empty.");
+  const name = file.name || "";
+  await page.progress(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), bytes.length > LONG_FILE_BYTES);
   const opened = adapters().hasSqliteSignature(bytes) ? openedDatabase(file, bytes, kind) : openedTextFile(file, bytes);
   if (!(await mayReplace(opened.replaces))) return false;
   await opened.apply();

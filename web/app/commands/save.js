@@ -3,6 +3,7 @@
 import { L } from "./language.js";
 import { projectFormat } from "../workspace/formats.js";
 import { autoRepairWorkspace } from "../workspace/repair.js";
+import { isLongList } from "../workspace/models.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { requireWorkspace } from "./require.js";
@@ -66,6 +67,7 @@ function repairBefore(action, requirePair) {
 export async function saveAll() {
   if (!requireWorkspace(L("save", "الحفظ"))) return;
   await runCommand("save", async () => {
+    await page.progress(L("Checking the lists before saving…", "جارٍ فحص القوائم قبل الحفظ…"), isLongList());
     repairBefore("save", false);
     await projectFormat().save();
   });
@@ -74,6 +76,7 @@ export async function saveAll() {
 export async function exportDevicePair() {
   if (!requireWorkspace(L("export", "التصدير"), { pair: true })) return;
   await runCommand("export", async () => {
+    await page.progress(L("Checking the lists before exporting…", "جارٍ فحص القوائم قبل التصدير…"), isLongList());
     repairBefore("export", true);
     await projectFormat().export();
   });

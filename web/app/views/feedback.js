@@ -22,6 +22,12 @@ export function status(message, tone = "ok") {
   line.parentElement.dataset.tone = tone;
 }
 
+// Work that runs for a while without giving the page back: the line is shown before it starts.
+export async function progress(message, long) {
+  status(message, "busy");
+  if (long) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
 export function validationLine(message) {
   const line = document.getElementById("validationState");
   if (line) line.textContent = message;

@@ -1,6 +1,6 @@
 // The page: wires the shared controls, gives the commands their way to the page, and starts up.
 import { state } from "../workspace/state.js";
-import { resetWorkspace } from "../workspace/models.js";
+import { isLongList, resetWorkspace } from "../workspace/models.js";
 import { L } from "../commands/language.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
@@ -13,13 +13,14 @@ import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { renderDiagnostics, repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
 import { registerView, setView } from "./navigation.js";
-import { status, toast, validationLine } from "./feedback.js";
+import { progress, status, toast, validationLine } from "./feedback.js";
 
 const byId = (id) => document.getElementById(id);
 
 registerView("diagnostics", renderDiagnostics);
 
 providePort({
+  progress,
   notify: toast,
   status,
   validation: validationLine,
@@ -60,8 +61,14 @@ export function bind() {
   onClick("undoBtn", () => undo());
   onClick("redoBtn", () => redo());
   onClick("overviewAnalyzeBtn", analyseFromOverview);
-  onClick("runDiagnosticsBtn", () => runDiagnostics());
-  onClick("repairDiagnosticsBtn", () => repairWorkspaceFromDiagnostics());
+  onClick("runDiagnosticsBtn", async () => {
+    await progress(L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
+    runDiagnostics();
+  });
+  onClick("repairDiagnosticsBtn", async () => {
+    await progress(L("Repairing the lists…", "جارٍ إصلاح القوائم…"), isLongList());
+    repairWorkspaceFromDiagnostics();
+  });
   bindPaneButtons();
   bindDialogs();
   bindPageKeys();

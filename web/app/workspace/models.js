@@ -10,6 +10,11 @@ export function channelReady() {
   return Boolean(state.channelDoc);
 }
 
+// Lists this long take a noticeable while to check, prepare or analyse.
+export function isLongList() {
+  return state.tv.length + state.radio.length > 5000;
+}
+
 export function pairReady() {
   return Boolean(state.channelDoc && state.favDoc);
 }
