@@ -229,3 +229,24 @@ describe("while the save dialog is open", () => {
     assert.deepEqual(await flags(), ["second.xml", true, "Unsaved"]);
   });
 });
+
+describe("long work", () => {
+  test("a long list's save says what it checks and shows it before the work starts", async () => {
+    await ctx.page.evaluate((channel) => W.loadLists({ channel }), mainListXml({ tv: 5200 }));
+    const shown = await ctx.page.evaluate(async () => {
+      // Each status text, and whether a frame was painted while it was the line shown.
+      const seen = [];
+      const line = document.getElementById("statusText");
+      new MutationObserver(() => {
+        const entry = { text: line.textContent, painted: false };
+        seen.push(entry);
+        requestAnimationFrame(() => (entry.painted = true));
+      }).observe(line, { childList: true, characterData: true, subtree: true });
+      const { saveAll } = await import("/app/commands/save.js");
+      await saveAll();
+      return seen.map(({ text, painted }) => [text, painted]);
+    });
+    assert.deepEqual(shown[0], ["Checking the lists before saving…", true]);
+    assert.ok(shown.some(([text]) => text === "Opening save dialog…"));
+  });
+});
