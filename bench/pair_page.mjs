@@ -38,14 +38,14 @@ async function installKit({ channelXml, favXml, runs, modules }) {
   globalThis.K = { W, state, timed, counts };
 }
 
-// For each size (from the command line, else 50,000 channels): `measure` runs in the page, `report`
-// prints what it answered.
+// For each size (from the command line, else 5,000, 20,000 and 50,000 channels, so that growth shows):
+// `measure` runs in the page, `report` prints what it answered.
 export async function benchPair({ modules, measure, report }) {
   const sizes = process.argv.slice(2).map(Number).filter(Boolean);
   const service = await startService();
   const browser = await launchBrowser();
   try {
-    for (const count of sizes.length ? sizes : [50000]) {
+    for (const count of sizes.length ? sizes : [5000, 20000, 50000]) {
       const { channelXml, favXml } = generateVelmoraPair(count);
       const page = await browser.newPage();
       await page.goto(service.url);

@@ -29,8 +29,8 @@ function measure() {
 function report(count, r) {
   const k = r.counts;
   console.log(`${listLine(count, k)}; repair corrected ${k.repaired}, diagnostics found ${k.findings} (median of ${RUNS})`);
-  console.log(`  autoRepairWorkspace     ${ms(r.repair)}   goal ≤ 1000 ms`);
-  console.log(`  validateDocuments       ${ms(r.validate)}   (writes and reads back both lists)`);
+  console.log(`  autoRepairWorkspace     ${ms(r.repair)}   goal ≤ 300 ms (on freshly read lists, as on open)`);
+  console.log(`  validateDocuments       ${ms(r.validate)}   (both lists checked writable)`);
   console.log(`  collectDiagnostics      ${ms(r.collect)}   (validation included)`);
   console.log(`  runDiagnostics          ${ms(r.run)}   goal ≤ 1000 ms (analysis, list drawn, status, toast)`);
 }
