@@ -19,8 +19,8 @@ using NSVCSaveDialog = std::function<Result<std::optional<SavedFile>>(std::strin
 // {"error": message, "ok": false} with the status.
 void writeNSVCError(httplib::Response& res, int status, std::string_view message);
 
-void handleNSVCOpen(NSVCSessionStore& store, const httplib::Request& req, httplib::Response& res);
-void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, const httplib::Request& req,
+void handleNSVCOpen(NSVCSessionStore& store, httplib::Request& req, httplib::Response& res);
+void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, httplib::Request& req,
                     httplib::Response& res);
 
 // Both routes over one session store under the cache folder's "nsvc", saving through the

@@ -206,6 +206,68 @@ TEST(Service, BadRequestsDoNotHurtTheService) {
   EXPECT_EQ(res->status, 200);
 }
 
+// The status line and body of the answer to a raw request, read until the service closes.
+std::pair<std::string, std::string> answerTo(int fd) {
+  std::string got = readAll(fd);
+  auto head = got.find("\r\n\r\n");
+  return {got.substr(0, got.find("\r\n")), head == std::string::npos ? "" : got.substr(head + 4)};
+}
+
+std::string postHead(int port, const std::string& path, const std::string& framing) {
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nContent-Type: application/json\r\n" + framing + "\r\n\r\n";
+}
+
+TEST(Service, BodiesOverARouteLimitAreRefusedBeforeTheyAreRead) {
+  auto sp = ServiceProcess::start();
+  long long before = sp.peakResidentBytes();
+  struct Case {
+    std::string path;
+    unsigned long long length;
+    std::string error;
+  } cases[] = {
+      {"/api/open-file", 4097, "invalid open request"},
+      {"/api/open-file", 300ull << 20, "invalid open request"},
+      {"/api/save-file", 100663297, "invalid save request"},
+      {"/api/nsvc/open", 134217729, "invalid NSVC open request"},
+      {"/api/nsvc/save", 33554433, "invalid NSVC save request"},
+  };
+  // Only the head is sent: the answer must come without the body.
+  for (const auto& c : cases) {
+    int fd = connectRaw(sp.port);
+    std::string head = postHead(sp.port, c.path, "Content-Length: " + std::to_string(c.length));
+    ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    auto [status, body] = answerTo(fd);
+    ::close(fd);
+    EXPECT_EQ(status, "HTTP/1.1 413 Payload Too Large") << c.path << " " << c.length;
+    EXPECT_EQ(body, "{\"error\":\"" + c.error + "\",\"ok\":false}\n") << c.path;
+  }
+
+  // Chunks are counted as they arrive; a client that sends its whole body first still gets the answer.
+  int fd = connectRaw(sp.port);
+  std::string head = postHead(sp.port, "/api/open-file", "Transfer-Encoding: chunked");
+  ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+  for (int i = 0; i < 1024; ++i) ASSERT_EQ(::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL), ssize_t(chunk.size()));
+  ::send(fd, "0\r\n\r\n", 5, MSG_NOSIGNAL);
+  // The connection stays open: read just the answer.
+  std::string got;
+  char buf[4096];
+  while (got.find("}\n") == std::string::npos) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  auto status = got.substr(0, got.find("\r\n"));
+  auto body = got.substr(got.find("\r\n\r\n") + 4);
+  ::close(fd);
+  EXPECT_EQ(status, "HTTP/1.1 413 Payload Too Large");
+  EXPECT_EQ(body, "{\"error\":\"invalid open request\",\"ok\":false}\n");
+
+  EXPECT_LT(sp.peakResidentBytes() - before, 16 << 20);
+  EXPECT_EQ(client(sp).Get("/api/health")->status, 200);
+}
+
 TEST(Service, SlowHeadersAreCutOffWhileOthersAreServed) {
   auto sp = ServiceProcess::start();
   int slow = connectRaw(sp.port);
@@ -233,6 +295,45 @@ TEST(Service, SlowHeadersAreCutOffWhileOthersAreServed) {
   EXPECT_EQ(got.find("200 OK"), std::string::npos);
   EXPECT_LT(waited, 20s) << "the slow client was never dropped";
   EXPECT_GE(waited, 9s);
+}
+
+TEST(Service, BodiesAndAnswersAreNotTimed) {
+  TempDir dir;
+  fs::path file = dir.path / "big.bin";
+  std::ofstream(file).close();
+  fs::resize_file(file, 80 << 20);
+  auto sp = ServiceProcess::start({file.string()});
+  std::string host = "Host: 127.0.0.1:" + std::to_string(sp.port) + "\r\n";
+
+  // A reader that stops for 15 s after the first megabyte still gets the whole answer.
+  std::string answer;
+  std::thread reader([&] {
+    int fd = connectRaw(sp.port);
+    std::string request = "GET /api/startup-file HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char buf[65536];
+    ssize_t n;
+    while (answer.size() < (1 << 20) && (n = ::recv(fd, buf, sizeof buf, 0)) > 0) answer.append(buf, static_cast<size_t>(n));
+    std::this_thread::sleep_for(15s);
+    answer += readAll(fd);
+    ::close(fd);
+  });
+
+  // A body that stops for 15 s half-way is still read.
+  int fd = connectRaw(sp.port);
+  std::string head = "POST /api/health HTTP/1.1\r\n" + host + "Content-Length: 20\r\nConnection: close\r\n\r\n";
+  ::send(fd, (head + "0123456789").data(), head.size() + 10, MSG_NOSIGNAL);
+  std::this_thread::sleep_for(15s);
+  ::send(fd, "0123456789", 10, MSG_NOSIGNAL);
+  EXPECT_EQ(answerTo(fd).first, "HTTP/1.1 200 OK");
+  ::close(fd);
+
+  reader.join();
+  auto bodyAt = answer.find("\r\n\r\n") + 4;
+  std::smatch length;
+  ASSERT_TRUE(std::regex_search(answer, length, std::regex("Content-Length: (\\d+)")));
+  EXPECT_EQ(answer.size() - bodyAt, std::stoull(length[1])) << "the answer was cut off";
+  EXPECT_GT(answer.size(), 100u << 20);
 }
 
 TEST(Service, KeepAliveConnectionsServeManyRequests) {
