@@ -90,6 +90,9 @@ void Service::installGuard() {
     // its slowest setting for a browser (a 24 MB list took 15 s); on the loopback interface plain bytes
     // are always faster. It has no switch for this.
     request.headers.erase("Accept-Encoding");
+    // The library builds a multi-range answer in memory, a copy of the part for each range; an
+    // API answer in parts is of no use to anyone. Such requests get the whole answer.
+    if (request.ranges.size() > kRangeLimit || request.path.starts_with("/api/")) request.ranges.clear();
     std::string suffix = ":" + std::to_string(port_);
     auto host = req.get_header_value("Host");
     bool hostOk = host == "127.0.0.1" + suffix || host == "localhost" + suffix;

@@ -145,7 +145,7 @@ bool admitConnection(int sock) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   if (!conn->socket) {
-    evictLocked(r);
+    if (std::ranges::none_of(r.open, [](const auto& c) { return c->cut; })) evictLocked(r);
     return false;
   }
   auto live = std::ranges::count_if(r.open, [](const auto& c) { return !c->cut; });
@@ -158,7 +158,8 @@ bool admitConnection(int sock) {
 void evictIdleConnection() {
   auto& r = registry();
   std::lock_guard lock(r.mutex);
-  evictLocked(r);
+  // One at a time: the library retries at once, before a cut connection has given back its descriptors.
+  if (std::ranges::none_of(r.open, [](const auto& c) { return c->cut; })) evictLocked(r);
 }
 
 void noteBytesRead() {

@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <csignal>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -140,6 +142,33 @@ TEST(Service, FrontEndRangesAndHead) {
   auto redirected = c.Get("/index.html?desktop_session=X");
   EXPECT_EQ(redirected->status, 301);
   EXPECT_EQ(redirected->get_header_value("Location"), "./?desktop_session=X");
+}
+
+TEST(Service, ManyByteRangesGetTheWholeAnswer) {
+  auto sp = ServiceProcess::start();
+  auto c = client(sp);
+  auto page = c.Get("/")->body;
+  auto health = c.Get("/api/health")->body;
+  std::string many = "bytes=0-";
+  for (int i = 1; i < 2700; ++i) many += ",0-";
+  struct Case {
+    std::string path, range;
+    int status;
+    std::string body;  // empty: parts, not checked here
+  } cases[] = {
+      {"/", "bytes=0-1,2-3", 206, ""},
+      {"/", many, 200, page},
+      {"/api/health", "bytes=0-1,2-3", 200, health},
+      {"/api/health", "bytes=0-1", 200, health},
+  };
+  for (const auto& tc : cases) {
+    auto res = c.Get(tc.path, httplib::Headers{{"Range", tc.range}});
+    ASSERT_TRUE(res) << tc.path;
+    EXPECT_EQ(res->status, tc.status) << tc.path << " " << tc.range.substr(0, 20);
+    if (!tc.body.empty()) {
+      EXPECT_TRUE(res->body == tc.body) << tc.path << " " << res->body.size();
+    }
+  }
 }
 
 TEST(Service, AnswersGoUncompressedWhateverTheClientAccepts) {
@@ -334,6 +363,69 @@ TEST(Service, BodiesAndAnswersAreNotTimed) {
   ASSERT_TRUE(std::regex_search(answer, length, std::regex("Content-Length: (\\d+)")));
   EXPECT_EQ(answer.size() - bodyAt, std::stoull(length[1])) << "the answer was cut off";
   EXPECT_GT(answer.size(), 100u << 20);
+}
+
+// A connection that has asked for health and read the answer, now idle.
+int idleConnection(int port) {
+  int fd = connectRaw(port);
+  std::string request = "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  char buf[4096];
+  std::string got;
+  while (got.find("}\n") == std::string::npos) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return fd;
+}
+
+bool closedByService(int fd) {
+  timeval tv{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char c;
+  return ::recv(fd, &c, 1, 0) == 0;
+}
+
+TEST(Service, ManyClientsAreHeardWhileTheServiceIsBusy) {
+  auto sp = ServiceProcess::start();
+  // While the service does not accept, the system completes the connections of 50 clients.
+  ::kill(sp.pid, SIGSTOP);
+  std::vector<pollfd> pending;
+  for (int i = 0; i < 50; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(sp.port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    pending.push_back({fd, POLLOUT, 0});
+  }
+  std::this_thread::sleep_for(500ms);
+  ::poll(pending.data(), pending.size(), 0);
+  ::kill(sp.pid, SIGCONT);
+  auto connected = std::ranges::count_if(pending, [](const pollfd& p) { return (p.revents & POLLOUT) != 0; });
+  for (auto& p : pending) ::close(p.fd);
+  EXPECT_EQ(connected, 50);
+}
+
+TEST(Service, IdleConnectionsMakeRoomAndTheHeadLimitHoldsUnderLoad) {
+  auto sp = ServiceProcess::start();
+  std::vector<int> idle;
+  for (int i = 0; i < 200; ++i) idle.push_back(idleConnection(sp.port));
+  // The oldest idle connections were closed to let the newer ones in.
+  EXPECT_TRUE(closedByService(idle.front()));
+  EXPECT_EQ(client(sp).Get("/api/health")->status, 200);
+
+  // A head that never ends is still cut off.
+  int slow = connectRaw(sp.port);
+  std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(sp.port) + "\r\nX-Slow: a";
+  ::send(slow, head.data(), head.size(), MSG_NOSIGNAL);
+  auto start = std::chrono::steady_clock::now();
+  readAll(slow);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the slow client was never dropped";
+  ::close(slow);
+  for (int fd : idle) ::close(fd);
 }
 
 TEST(Service, KeepAliveConnectionsServeManyRequests) {
