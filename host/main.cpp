@@ -24,10 +24,11 @@ void registerRoutes(Service& svc, const std::string& startupFile) {
   auto tree = embeddedWebFiles();
   registerNSVCHandlers(svc);
   svc.route("/api/health", {}, [port](auto&, auto& res) { serveHealth(port, res); });
-  svc.route("/api/startup-file", {}, [startupFile](auto& req, auto& res) { serveStartupFile(startupFile, req, res); });
-  svc.route("/api/open-file", {.noStore = true, .bodyLimit = kOpenRequestLimit, .refusal = "invalid open request"},
+  svc.route("GET /api/startup-file", {.noStore = true},
+            [startupFile](auto&, auto& res) { serveStartupFile(startupFile, res); });
+  svc.route("POST /api/open-file", {.noStore = true, .bodyLimit = kOpenRequestLimit, .refusal = "invalid open request"},
             serveOpenFile);
-  svc.route("/api/save-file", {.bodyLimit = kSaveLimit, .refusal = "invalid save request"}, serveSaveFile);
+  svc.route("POST /api/save-file", {.bodyLimit = kSaveLimit, .refusal = "invalid save request"}, serveSaveFile);
   svc.fallback([tree](auto& req, auto& res) { serveFrontEnd(tree, req, res); });
 }
 

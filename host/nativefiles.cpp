@@ -115,8 +115,6 @@ Result<std::optional<SavedFile>> nativeSaveFile(std::string_view name, std::stri
 }
 
 void serveOpenFile(httplib::Request& req, httplib::Response& res) {
-  res.set_header("Cache-Control", "no-store");
-  if (req.method != "POST") return replyMethodNotAllowed(res);
 
   auto request = decodeOpenFileRequest(req.body);
   if (!request) return replyError(res, request.error().status, request.error().message);
@@ -151,7 +149,6 @@ void serveOpenFile(httplib::Request& req, httplib::Response& res) {
 }
 
 void serveSaveFile(httplib::Request& req, httplib::Response& res) {
-  if (req.method != "POST") return replyMethodNotAllowed(res);
   auto request = decodeSaveFileRequest(std::move(req.body));
   if (!request) return replyError(res, request.error().status, request.error().message);
 
