@@ -22,7 +22,8 @@ namespace {
 void registerRoutes(Service& svc, const std::string& startupFile) {
   int port = svc.port();
   auto tree = embeddedWebFiles();
-  registerNSVCHandlers(svc);
+  registerNSVCRoutes(svc, std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc"),
+                     [](std::string_view name, std::string_view data) { return nativeSaveFile(name, data, true); });
   svc.route("/api/health", {}, [port](auto&, auto& res) { serveHealth(port, res); });
   svc.route("GET /api/startup-file", {.noStore = true},
             [startupFile](auto&, auto& res) { serveStartupFile(startupFile, res); });

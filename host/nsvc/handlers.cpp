@@ -48,8 +48,6 @@ std::string suggestedSaveName(std::string_view requested, std::string_view sessi
   return std::string(sessionName.substr(0, sessionName.rfind('.'))) + "_V7.nsvc";
 }
 
-void startAnswer(httplib::Response& res) { res.set_header("Cache-Control", "no-store"); }
-
 struct OpenRequest {
   std::string name;
   std::string contentBase64;
@@ -94,8 +92,6 @@ void writeNSVCError(httplib::Response& res, int status, std::string_view message
 }
 
 void handleNSVCOpen(NSVCSessionStore& store, httplib::Request& req, httplib::Response& res) {
-  startAnswer(res);
-  if (req.method != "POST") return replyMethodNotAllowed(res);
   store.cleanup();
 
   auto request = decodeOpenRequest(std::move(req.body));
@@ -131,8 +127,6 @@ void handleNSVCOpen(NSVCSessionStore& store, httplib::Request& req, httplib::Res
 
 void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, httplib::Request& req,
                     httplib::Response& res) {
-  startAnswer(res);
-  if (req.method != "POST") return replyMethodNotAllowed(res);
   if (req.body.size() > kNSVCSaveBodyLimit) return writeNSVCError(res, 400, "invalid NSVC save request");
   auto request = decodeNSVCSaveRequest(req.body);
   if (!request) return writeNSVCError(res, 400, "invalid NSVC save request");
@@ -164,15 +158,13 @@ void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, h
                  {"backup_path", file.backupPath}});
 }
 
-void registerNSVCHandlers(Service& service) {
-  auto store = std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc");
-  NSVCSaveDialog dialog = [](std::string_view name, std::string_view data) {
-    return nativeSaveFile(name, data, true);
-  };
-  service.route("/api/nsvc/open", {.noStore = true, .bodyLimit = kNSVCOpenBodyLimit, .refusal = "invalid NSVC open request"},
+void registerNSVCRoutes(Service& service, std::shared_ptr<NSVCSessionStore> store, NSVCSaveDialog saveDialog) {
+  service.route("POST /api/nsvc/open",
+                {.noStore = true, .bodyLimit = kNSVCOpenBodyLimit, .refusal = "invalid NSVC open request"},
                 [store](auto& req, auto& res) { handleNSVCOpen(*store, req, res); });
-  service.route("/api/nsvc/save", {.noStore = true, .bodyLimit = kNSVCSaveBodyLimit, .refusal = "invalid NSVC save request"},
-                [store, dialog](auto& req, auto& res) { handleNSVCSave(*store, dialog, req, res); });
+  service.route("POST /api/nsvc/save",
+                {.noStore = true, .bodyLimit = kNSVCSaveBodyLimit, .refusal = "invalid NSVC save request"},
+                [store, saveDialog](auto& req, auto& res) { handleNSVCSave(*store, saveDialog, req, res); });
 }
 
 }  // namespace orv

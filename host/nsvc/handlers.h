@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -23,8 +24,7 @@ void handleNSVCOpen(NSVCSessionStore& store, httplib::Request& req, httplib::Res
 void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, httplib::Request& req,
                     httplib::Response& res);
 
-// Both routes over one session store under the cache folder's "nsvc", saving through the
-// native save dialog with a backup.
-void registerNSVCHandlers(Service& service);
+// Both routes (POST only, answers never cached) over one session store, saving through the dialog step.
+void registerNSVCRoutes(Service& service, std::shared_ptr<NSVCSessionStore> store, NSVCSaveDialog saveDialog);
 
 }  // namespace orv
