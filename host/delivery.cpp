@@ -138,9 +138,7 @@ void serveHealth(int port, httplib::Response& res) {
                  {"port", port}});
 }
 
-void serveStartupFile(const std::string& path, const httplib::Request& req, httplib::Response& res) {
-  if (req.method != "GET") return replyMethodNotAllowed(res);
-  res.set_header("Cache-Control", "no-store");
+void serveStartupFile(const std::string& path, httplib::Response& res) {
   if (path.empty()) return replyJson(res, 200, json{{"ok", true}, {"available", false}});
 
   auto bytes = readWholeFile(path);

@@ -17,7 +17,7 @@ std::string contentTypeForName(std::string_view name);
 
 void serveHealth(int port, httplib::Response& res);
 
-// GET only; the file is read anew on every request.
-void serveStartupFile(const std::string& path, const httplib::Request& req, httplib::Response& res);
+// The file is read anew on every request.
+void serveStartupFile(const std::string& path, httplib::Response& res);
 
 }  // namespace orv

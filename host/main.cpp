@@ -22,12 +22,15 @@ namespace {
 void registerRoutes(Service& svc, const std::string& startupFile) {
   int port = svc.port();
   auto tree = embeddedWebFiles();
-  registerNSVCHandlers(svc);
-  svc.route("/api/health", [port](const auto&, auto& res) { serveHealth(port, res); });
-  svc.route("/api/startup-file", [startupFile](const auto& req, auto& res) { serveStartupFile(startupFile, req, res); });
-  svc.route("/api/open-file", serveOpenFile);
-  svc.route("/api/save-file", serveSaveFile);
-  svc.fallback([tree](const auto& req, auto& res) { serveFrontEnd(tree, req, res); });
+  registerNSVCRoutes(svc, std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc"),
+                     [](std::string_view name, std::string_view data) { return nativeSaveFile(name, data, true); });
+  svc.route("/api/health", {}, [port](auto&, auto& res) { serveHealth(port, res); });
+  svc.route("GET /api/startup-file", {.noStore = true},
+            [startupFile](auto&, auto& res) { serveStartupFile(startupFile, res); });
+  svc.route("POST /api/open-file", {.noStore = true, .bodyLimit = kOpenRequestLimit, .refusal = "invalid open request"},
+            serveOpenFile);
+  svc.route("POST /api/save-file", {.bodyLimit = kSaveLimit, .refusal = "invalid save request"}, serveSaveFile);
+  svc.fallback([tree](auto& req, auto& res) { serveFrontEnd(tree, req, res); });
 }
 
 }  // namespace

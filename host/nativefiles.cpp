@@ -9,6 +9,7 @@
 
 #include "atomic_save.h"
 #include "common/base64.h"
+#include "file_requests.h"
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/json_reply.h"
@@ -44,39 +45,6 @@ std::string extensionOf(std::string_view name) {
 }
 
 void replyCancelled(httplib::Response& res) { replyJson(res, 200, json{{"ok", false}, {"cancelled", true}}); }
-
-struct SaveRequest {
-  std::string name;
-  std::string data;
-  bool backup = false;
-};
-
-struct Refusal {
-  int status;
-  std::string message;
-};
-
-std::expected<SaveRequest, Refusal> decodeSaveRequest(const std::string& body) {
-  const Refusal invalid{400, "invalid save request"};
-  if (body.empty() || body.size() > kSaveLimit) return std::unexpected(invalid);
-  auto fields = RequestFields::parse(body);
-  if (!fields) return std::unexpected(invalid);
-  auto name = fields->text("name");
-  auto content = fields->text("content");
-  auto encoded = fields->text("content_base64");
-  auto backup = fields->flag("backup");
-  if (!name || !content || !encoded || !backup) return std::unexpected(invalid);
-
-  SaveRequest request{name->value_or(""), content->value_or(""), backup->value_or(false)};
-  const std::string base64 = encoded->value_or("");
-  if (auto text = trimSpace(base64); !text.empty()) {
-    auto bytes = base64Decode(text);
-    if (!bytes) return std::unexpected(Refusal{400, "invalid binary save content"});
-    request.data = std::move(*bytes);
-  }
-  if (request.data.size() > kSaveLimit) return std::unexpected(Refusal{413, "save content is too large"});
-  return request;
-}
 
 }  // namespace
 
@@ -146,21 +114,12 @@ Result<std::optional<SavedFile>> nativeSaveFile(std::string_view name, std::stri
   return saved;
 }
 
-void serveOpenFile(const httplib::Request& req, httplib::Response& res) {
-  res.set_header("Cache-Control", "no-store");
-  if (req.method != "POST") return replyMethodNotAllowed(res);
+void serveOpenFile(httplib::Request& req, httplib::Response& res) {
 
-  std::string kind;
-  if (req.body.size() > kOpenRequestLimit) return replyError(res, 400, "invalid open request");
-  if (!req.body.empty()) {
-    auto fields = RequestFields::parse(req.body);
-    if (!fields) return replyError(res, 400, "invalid open request");
-    auto value = fields->text("kind");
-    if (!value) return replyError(res, 400, "invalid open request");
-    kind = value->value_or("");
-  }
+  auto request = decodeOpenFileRequest(req.body);
+  if (!request) return replyError(res, request.error().status, request.error().message);
 
-  FileDialogRequest dialog = openDialogFor(kind);
+  FileDialogRequest dialog = openDialogFor(request->kind);
   dialog.initialFolder = defaultOpenDirectory();
   dialog.owner = mainWindowHandle();
   auto chosen = showOpenDialog(dialog);
@@ -189,9 +148,8 @@ void serveOpenFile(const httplib::Request& req, httplib::Response& res) {
                  {"content_base64", base64Encode(*bytes)}});
 }
 
-void serveSaveFile(const httplib::Request& req, httplib::Response& res) {
-  if (req.method != "POST") return replyMethodNotAllowed(res);
-  auto request = decodeSaveRequest(req.body);
+void serveSaveFile(httplib::Request& req, httplib::Response& res) {
+  auto request = decodeSaveFileRequest(std::move(req.body));
   if (!request) return replyError(res, request.error().status, request.error().message);
 
   auto saved = nativeSaveFile(request->name, request->data, request->backup);

@@ -30,7 +30,7 @@ FileDialogRequest openDialogFor(std::string_view kind);
 // extension is not one of ours) and the kind by its extension.
 FileDialogRequest saveDialogFor(std::string_view name);
 
-void serveOpenFile(const httplib::Request& req, httplib::Response& res);
-void serveSaveFile(const httplib::Request& req, httplib::Response& res);
+void serveOpenFile(httplib::Request& req, httplib::Response& res);
+void serveSaveFile(httplib::Request& req, httplib::Response& res);
 
 }  // namespace orv

@@ -1,17 +1,22 @@
 #include "service.h"
 
-#include <cerrno>
+#include <sys/socket.h>
 
+#include <cerrno>
+#include <csignal>
+#include <limits>
+
+#include "common/connections.h"
 #include "common/constants.h"
-#include "common/connection_tasks.h"
 #include "common/files.h"
 #include "common/json_reply.h"
+#include "request_body.h"
 
 namespace orv {
 
 namespace {
 
-std::string regexEscape(const std::string& path) {
+std::string regexEscape(std::string_view path) {
   std::string out;
   for (char c : path) {
     if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) out += '\\';
@@ -20,22 +25,52 @@ std::string regexEscape(const std::string& path) {
   return out;
 }
 
+// Runs a route for a request; `reader` is the library's body reader, absent for methods without a body.
+void serve(const auto& route, const httplib::Request& req, httplib::Response& res,
+           const httplib::ContentReader* reader) {
+  // The library hands over its own, non-constant request; the handler may take its body.
+  auto& request = const_cast<httplib::Request&>(req);
+  if (route.policy.noStore) res.set_header("Cache-Control", "no-store");
+  bool allowed = route.method.empty() || request.method == route.method;
+  if (!allowed || !reader) {
+    if (announcesBody(request)) endAfterAnswer(res);
+    if (!allowed) return replyMethodNotAllowed(res);
+  } else {
+    switch (readBody(request, *reader, route.policy.bodyLimit)) {
+      case BodyRead::whole: break;
+      case BodyRead::tooLargeUnread: endAfterAnswer(res); return replyError(res, 413, route.policy.refusal);
+      case BodyRead::tooLargeRead: return replyError(res, 413, route.policy.refusal);
+      case BodyRead::broken: endAfterAnswer(res); return replyError(res, 400, route.policy.refusal);
+    }
+  }
+  route.handler(request, res);
+}
+
 }  // namespace
+
+bool Service::Server::widenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
 
 Result<std::unique_ptr<Service>> Service::listenLoopback() {
   std::unique_ptr<Service> svc(new Service);
+  auto& server = svc->server_;
+  // A client that goes away amid an answer must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Headers and body leave as separate writes; without this each answer waits for a delayed ACK.
+  // Accepted sockets inherit the setting from the listener.
+  server.set_tcp_nodelay(true);
   errno = 0;
-  int port = svc->server_.bind_to_any_port("127.0.0.1");
-  if (port <= 0) {
+  int port = server.bind_to_any_port("127.0.0.1");
+  if (port <= 0 || !server.widenBacklog()) {
     int err = errno;
     return fail("listen tcp 127.0.0.1:0: " + (err ? systemReason(err) : std::string("cannot bind")));
   }
   svc->port_ = port;
-  auto& server = svc->server_;
-  server.new_task_queue = [] { return new ConnectionTasks(kHeaderReadLimit); };
-  server.set_read_timeout(kHeaderReadLimit);
-  // Idle keep-alive connections stay open until the client or the shutdown closes them.
-  server.set_keep_alive_timeout(24 * 3600);
+  server.new_task_queue = [] { return new ConnectionTasks(kHeaderReadLimit, kConnectionLimit); };
+  // Only the request head is timed (by the connection tasks); a body may pause and a reader
+  // may take its time, so the library's per-read and per-write limits are out of reach.
+  server.set_read_timeout(kUntimed);
+  server.set_write_timeout(kUntimed);
+  server.set_keep_alive_timeout(kIdleConnectionLimit.count());
   server.set_keep_alive_max_count(std::numeric_limits<int>::max());
   svc->installGuard();
   return svc;
@@ -50,11 +85,14 @@ void Service::installGuard() {
   // port, and an API call carrying an Origin must come from the service's own origin.
   server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     markRequestHeadRead();
+    auto& request = const_cast<httplib::Request&>(req);  // the library's own, non-constant object
     // The library compresses every text and JSON answer for a client that accepts it, with Brotli at
     // its slowest setting for a browser (a 24 MB list took 15 s); on the loopback interface plain bytes
-    // are always faster. It has no switch for this, and the request it hands over is its own,
-    // non-constant object.
-    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    // are always faster. It has no switch for this.
+    request.headers.erase("Accept-Encoding");
+    // The library builds a multi-range answer in memory, a copy of the part for each range; an
+    // API answer in parts is of no use to anyone. Such requests get the whole answer.
+    if (request.ranges.size() > kRangeLimit || request.path.starts_with("/api/")) request.ranges.clear();
     std::string suffix = ":" + std::to_string(port_);
     auto host = req.get_header_value("Host");
     bool hostOk = host == "127.0.0.1" + suffix || host == "localhost" + suffix;
@@ -64,24 +102,34 @@ void Service::installGuard() {
       originOk = origin == "http://127.0.0.1" + suffix || origin == "http://localhost" + suffix;
     }
     if (hostOk && originOk) return httplib::Server::HandlerResponse::Unhandled;
+    if (announcesBody(request)) endAfterAnswer(res);
     replyJson(res, 403, json{{"ok", false}, {"error", "forbidden"}});
     return httplib::Server::HandlerResponse::Handled;
   });
   server_.set_post_routing_handler([](const httplib::Request&, httplib::Response&) { markResponseReady(); });
 }
 
-void Service::addForEveryMethod(const std::string& pattern, const Handler& handler) {
-  server_.Get(pattern, handler);  // also serves HEAD
-  server_.Post(pattern, handler);
-  server_.Put(pattern, handler);
-  server_.Patch(pattern, handler);
-  server_.Delete(pattern, handler);
-  server_.Options(pattern, handler);
+void Service::add(const std::string& pattern, Route route) {
+  auto shared = std::make_shared<const Route>(std::move(route));
+  auto plain = [shared](const httplib::Request& req, httplib::Response& res) { serve(*shared, req, res, nullptr); };
+  auto withBody = [shared](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { serve(*shared, req, res, &reader); };
+  server_.Get(pattern, plain);  // also serves HEAD
+  server_.Options(pattern, plain);
+  server_.Post(pattern, withBody);
+  server_.Put(pattern, withBody);
+  server_.Patch(pattern, withBody);
+  server_.Delete(pattern, withBody);
 }
 
-void Service::route(const std::string& path, Handler handler) { addForEveryMethod(regexEscape(path), handler); }
+void Service::route(std::string_view methodAndPath, RoutePolicy policy, Handler handler) {
+  auto space = methodAndPath.find(' ');
+  std::string method(space == std::string_view::npos ? "" : methodAndPath.substr(0, space));
+  auto path = space == std::string_view::npos ? methodAndPath : methodAndPath.substr(space + 1);
+  add(regexEscape(path), Route{std::move(method), policy, std::move(handler)});
+}
 
-void Service::fallback(Handler handler) { addForEveryMethod(".*", handler); }
+void Service::fallback(Handler handler) { add(".*", Route{"", {}, std::move(handler)}); }
 
 void Service::start(Logger& log) {
   serving_ = std::async(std::launch::async, [this, &log] {

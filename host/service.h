@@ -1,21 +1,32 @@
 #pragma once
-// The loopback HTTP service: listener, router, request guard, serving and shutdown.
+// The loopback HTTP service: listener, router, request guard, request bodies, serving and shutdown.
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/error.h"
 #include "common/log.h"
 
 namespace orv {
 
+// What a route does for every request before its handler runs.
+struct RoutePolicy {
+  bool noStore = false;       // every answer, 405 included, carries "Cache-Control: no-store"
+  std::size_t bodyLimit = 0;  // bytes of body read for the handler; 0: the body is dropped unread
+  std::string_view refusal;   // the error answered with 413 for a longer body (by its declared length)
+};
+
 class Service {
  public:
-  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  // The handler may take the request's body by moving it out.
+  using Handler = std::function<void(httplib::Request&, httplib::Response&)>;
 
   // Listens on 127.0.0.1 with a port the system chooses.
   static Result<std::unique_ptr<Service>> listenLoopback();
@@ -25,9 +36,10 @@ class Service {
   // "http://127.0.0.1:<port>/"
   std::string baseURL() const;
 
-  // Registers an exact path for every method; the handler checks the method itself.
-  void route(const std::string& path, Handler handler);
-  // Takes every request that no route took; register it last.
+  // "POST /api/open-file": that exact path, that method only (others are answered 405);
+  // "/api/health": every method.
+  void route(std::string_view methodAndPath, RoutePolicy policy, Handler handler);
+  // Takes every request that no route took, any method; register it last.
   void fallback(Handler handler);
 
   // Serves on a background task; an unexpected end is logged.
@@ -36,11 +48,21 @@ class Service {
   void shutdown(std::chrono::milliseconds limit);
 
  private:
+  struct Route {
+    std::string method;  // empty: any
+    RoutePolicy policy;
+    Handler handler;
+  };
+  // The library's server, with access to its listener.
+  struct Server : httplib::Server {
+    bool widenBacklog();
+  };
+
   Service() = default;
   void installGuard();
-  void addForEveryMethod(const std::string& pattern, const Handler& handler);
+  void add(const std::string& pattern, Route route);
 
-  httplib::Server server_;
+  Server server_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::future<void> serving_;

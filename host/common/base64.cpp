@@ -38,9 +38,11 @@ std::string base64Encode(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> base64Decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
+namespace {
+// Writes the bytes to `out` and gives their count. `out` may be the text itself: each byte is
+// written after the text that makes it was read.
+std::optional<std::size_t> decodeInto(std::string_view text, char* out) {
+  std::size_t written = 0;
   uint32_t acc = 0;
   int bits = 0, digits = 0, padding = 0;
   for (char c : text) {
@@ -56,14 +58,30 @@ std::optional<std::string> base64Decode(std::string_view text) {
     ++digits;
     if (bits >= 8) {
       bits -= 8;
-      out += static_cast<char>((acc >> bits) & 0xFF);
+      out[written++] = static_cast<char>((acc >> bits) & 0xFF);
     }
   }
   if ((digits + padding) % 4 != 0 || padding > 2 || (padding > 0 && digits % 4 + padding != 4)) return std::nullopt;
   if (digits % 4 == 1) return std::nullopt;
   // Leftover bits must be zero, as strict decoders require.
   if (bits > 0 && (acc & ((1u << bits) - 1)) != 0) return std::nullopt;
+  return written;
+}
+}  // namespace
+
+std::optional<std::string> base64Decode(std::string_view text) {
+  std::string out(text.size() / 4 * 3 + 3, '\0');
+  auto size = decodeInto(text, out.data());
+  if (!size) return std::nullopt;
+  out.resize(*size);
   return out;
+}
+
+bool base64DecodeInPlace(std::string& text, std::size_t from, std::size_t count) {
+  auto size = decodeInto(std::string_view(text).substr(from, count), text.data());
+  if (!size) return false;
+  text.resize(*size);
+  return true;
 }
 
 }  // namespace orv

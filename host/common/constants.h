@@ -28,7 +28,11 @@ inline constexpr std::size_t kNSVCFileLimit = 100663296;       // 96 MiB, inclus
 inline constexpr std::size_t kNSVCMaxFavoriteGroups = 32;
 inline constexpr std::chrono::hours kNSVCSessionLifetime{12};
 
-inline constexpr std::chrono::seconds kHeaderReadLimit{10};
+inline constexpr std::chrono::seconds kHeaderReadLimit{10};         // request line and headers
+inline constexpr std::chrono::seconds kIdleConnectionLimit{90};     // between keep-alive requests
+inline constexpr std::chrono::hours kUntimed{24};                   // a body read or an answer write
+inline constexpr std::size_t kConnectionLimit = 128;                // open at once; the oldest idle go first
+inline constexpr std::size_t kRangeLimit = 8;                       // byte ranges honoured in one request
 inline constexpr std::chrono::seconds kShutdownLimit{3};
 inline constexpr std::chrono::seconds kBrowserWindowSearchLimit{30};
 inline constexpr std::chrono::milliseconds kBrowserWindowSearchInterval{120};

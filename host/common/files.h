@@ -1,6 +1,7 @@
 #pragma once
 // Reading user files whole, with messages that name the path and the system's reason.
 #include <string>
+#include <string_view>
 
 #include "common/error.h"
 
@@ -11,5 +12,9 @@ std::string systemReason(int err);
 
 // "open <path>: <reason>" or "read <path>: <reason>" on failure.
 Result<std::string> readWholeFile(const std::string& path);
+
+// Writes every byte, going on after short writes and interruptions; the failure is the
+// system's reason.
+Result<void> writeAll(int fd, std::string_view bytes);
 
 }  // namespace orv

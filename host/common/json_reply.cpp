@@ -1,7 +1,5 @@
 #include "common/json_reply.h"
 
-#include <strings.h>
-
 namespace orv {
 
 namespace {
@@ -47,43 +45,6 @@ void replyError(httplib::Response& res, int status, std::string_view message) {
 void replyMethodNotAllowed(httplib::Response& res) {
   res.status = 405;
   res.set_content("method not allowed\n", "text/plain; charset=utf-8");
-}
-
-Result<RequestFields> RequestFields::parse(std::string_view body) {
-  ordered_json parsed = ordered_json::parse(body, nullptr, false);
-  if (parsed.is_discarded()) return fail("invalid JSON request");
-  if (!parsed.is_object()) return fail("invalid JSON request: expected an object");
-  return RequestFields(std::move(parsed));
-}
-
-const ordered_json* RequestFields::value(std::string_view key) const {
-  const ordered_json* found = nullptr;
-  // The last matching key wins, as a decoder that assigns in order would do.
-  for (auto it = object_.begin(); it != object_.end(); ++it) {
-    if (it.key().size() == key.size() && strncasecmp(it.key().data(), key.data(), key.size()) == 0) found = &it.value();
-  }
-  return found && !found->is_null() ? found : nullptr;
-}
-
-Result<std::optional<std::string>> RequestFields::text(std::string_view key) const {
-  const ordered_json* v = value(key);
-  if (!v) return std::nullopt;
-  if (!v->is_string()) return fail("invalid JSON request: " + std::string(key) + " must be a string");
-  return v->get<std::string>();
-}
-
-Result<std::optional<bool>> RequestFields::flag(std::string_view key) const {
-  const ordered_json* v = value(key);
-  if (!v) return std::nullopt;
-  if (!v->is_boolean()) return fail("invalid JSON request: " + std::string(key) + " must be a boolean");
-  return v->get<bool>();
-}
-
-Result<std::optional<long long>> RequestFields::integer(std::string_view key) const {
-  const ordered_json* v = value(key);
-  if (!v) return std::nullopt;
-  if (!v->is_number_integer()) return fail("invalid JSON request: " + std::string(key) + " must be an integer");
-  return v->get<long long>();
 }
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include "common/base64.h"
 #include "common/files.h"
 #include "common/json_reply.h"
+#include "common/request_fields.h"
 #include "common/paths.h"
 #include "common/trim.h"
 #include "nsvc/json_text.h"
@@ -47,21 +48,20 @@ std::string suggestedSaveName(std::string_view requested, std::string_view sessi
   return std::string(sessionName.substr(0, sessionName.rfind('.'))) + "_V7.nsvc";
 }
 
-void startAnswer(httplib::Response& res) { res.set_header("Cache-Control", "no-store"); }
-
 struct OpenRequest {
   std::string name;
   std::string contentBase64;
 };
 
-std::optional<OpenRequest> decodeOpenRequest(const std::string& body) {
+std::optional<OpenRequest> decodeOpenRequest(std::string&& body) {
   if (body.size() > kNSVCOpenBodyLimit) return std::nullopt;
   auto fields = RequestFields::parse(body);
+  std::string().swap(body);
   if (!fields) return std::nullopt;
   auto name = fields->text("name");
-  auto content = fields->text("content_base64");
+  auto content = fields->takeText("content_base64");
   if (!name || !content) return std::nullopt;
-  return OpenRequest{name->value_or(""), content->value_or("")};
+  return OpenRequest{name->value_or(""), std::move(*content).value_or("")};
 }
 
 // Written as text: a snapshot of a large list is too big to build as JSON values first.
@@ -91,15 +91,14 @@ void writeNSVCError(httplib::Response& res, int status, std::string_view message
   replyError(res, status, message);
 }
 
-void handleNSVCOpen(NSVCSessionStore& store, const httplib::Request& req, httplib::Response& res) {
-  startAnswer(res);
-  if (req.method != "POST") return replyMethodNotAllowed(res);
+void handleNSVCOpen(NSVCSessionStore& store, httplib::Request& req, httplib::Response& res) {
   store.cleanup();
 
-  auto request = decodeOpenRequest(req.body);
+  auto request = decodeOpenRequest(std::move(req.body));
   if (!request) return writeNSVCError(res, 400, "invalid NSVC open request");
   std::string name = cleanOpenName(request->name);
-  auto bytes = base64Decode(request->contentBase64);
+  std::optional<std::string> bytes = std::move(request->contentBase64);
+  if (!base64DecodeInPlace(*bytes)) bytes.reset();
   if (!bytes || bytes->size() < kNSVCFileMinimum || bytes->size() > kNSVCFileLimit)
     return writeNSVCError(res, 400, "the NSVC file is invalid or too large");
   if (!bytes->starts_with(kSQLiteHeader)) return writeNSVCError(res, 400, "this .nsvc file is not a SQLite channel list");
@@ -126,10 +125,8 @@ void handleNSVCOpen(NSVCSessionStore& store, const httplib::Request& req, httpli
   res.body = openAnswer(*session);
 }
 
-void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, const httplib::Request& req,
+void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, httplib::Request& req,
                     httplib::Response& res) {
-  startAnswer(res);
-  if (req.method != "POST") return replyMethodNotAllowed(res);
   if (req.body.size() > kNSVCSaveBodyLimit) return writeNSVCError(res, 400, "invalid NSVC save request");
   auto request = decodeNSVCSaveRequest(req.body);
   if (!request) return writeNSVCError(res, 400, "invalid NSVC save request");
@@ -161,14 +158,13 @@ void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, c
                  {"backup_path", file.backupPath}});
 }
 
-void registerNSVCHandlers(Service& service) {
-  auto store = std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc");
-  NSVCSaveDialog dialog = [](std::string_view name, std::string_view data) {
-    return nativeSaveFile(name, data, true);
-  };
-  service.route("/api/nsvc/open", [store](const auto& req, auto& res) { handleNSVCOpen(*store, req, res); });
-  service.route("/api/nsvc/save",
-                [store, dialog](const auto& req, auto& res) { handleNSVCSave(*store, dialog, req, res); });
+void registerNSVCRoutes(Service& service, std::shared_ptr<NSVCSessionStore> store, NSVCSaveDialog saveDialog) {
+  service.route("POST /api/nsvc/open",
+                {.noStore = true, .bodyLimit = kNSVCOpenBodyLimit, .refusal = "invalid NSVC open request"},
+                [store](auto& req, auto& res) { handleNSVCOpen(*store, req, res); });
+  service.route("POST /api/nsvc/save",
+                {.noStore = true, .bodyLimit = kNSVCSaveBodyLimit, .refusal = "invalid NSVC save request"},
+                [store, saveDialog](auto& req, auto& res) { handleNSVCSave(*store, saveDialog, req, res); });
 }
 
 }  // namespace orv

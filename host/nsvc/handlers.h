@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,12 +20,11 @@ using NSVCSaveDialog = std::function<Result<std::optional<SavedFile>>(std::strin
 // {"error": message, "ok": false} with the status.
 void writeNSVCError(httplib::Response& res, int status, std::string_view message);
 
-void handleNSVCOpen(NSVCSessionStore& store, const httplib::Request& req, httplib::Response& res);
-void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, const httplib::Request& req,
+void handleNSVCOpen(NSVCSessionStore& store, httplib::Request& req, httplib::Response& res);
+void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, httplib::Request& req,
                     httplib::Response& res);
 
-// Both routes over one session store under the cache folder's "nsvc", saving through the
-// native save dialog with a backup.
-void registerNSVCHandlers(Service& service);
+// Both routes (POST only, answers never cached) over one session store, saving through the dialog step.
+void registerNSVCRoutes(Service& service, std::shared_ptr<NSVCSessionStore> store, NSVCSaveDialog saveDialog);
 
 }  // namespace orv

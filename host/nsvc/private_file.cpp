@@ -6,25 +6,20 @@
 #include <cerrno>
 
 #include "common/files.h"
+#include "common/unique_fd.h"
 
 namespace orv {
 
 Result<void> writePrivateFile(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("open " + path + ": " + systemReason(errno));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      ::unlink(path.c_str());
-      return fail("write " + path + ": " + systemReason(err));
-    }
-    done += static_cast<std::size_t>(n);
+  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file) return fail("open " + path + ": " + systemReason(errno));
+  if (auto written = writeAll(file.get(), bytes); !written) {
+    file.reset();
+    ::unlink(path.c_str());
+    return fail("write " + path + ": " + written.error().message);
   }
-  if (::close(fd) != 0) {
+  // Closing is checked: it may report a failed write.
+  if (::close(file.release()) != 0) {
     int err = errno;
     ::unlink(path.c_str());
     return fail("close " + path + ": " + systemReason(err));

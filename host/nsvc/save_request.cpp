@@ -6,7 +6,7 @@
 #include <span>
 #include <variant>
 
-#include "common/json_reply.h"
+#include "common/request_fields.h"
 
 namespace orv {
 

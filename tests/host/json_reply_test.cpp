@@ -1,4 +1,8 @@
 #include "common/json_reply.h"
+#include "common/request_fields.h"
+#include "nsvc/save_request.h"
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -41,4 +45,38 @@ TEST(RequestFields, KeysMatchWithoutCaseAndTypesAreChecked) {
 
 TEST(RequestFields, RefusesWhatIsNotAnObject) {
   for (const char* body : {"", "[]", "\"x\"", "{", "{\"a\":1}x"}) EXPECT_FALSE(RequestFields::parse(body)) << body;
+}
+
+TEST(RequestFields, ManyMembersDecodeInTimeLinearInTheBody) {
+  // 200,000 members (2.7 MB), at the top and inside a list element; a search per member took ~28 s.
+  std::string members;
+  for (int i = 0; i < 200000; ++i) members += "\"member" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  auto start = std::chrono::steady_clock::now();
+  auto top = RequestFields::parse("{" + members + "\"Token\":\"first\",\"token\":\"last\"}");
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->text("TOKEN").value(), "last");
+  auto nested = decodeNSVCSaveRequest(R"({"services":[{)" + members + R"("name":"n"}]})");
+  ASSERT_TRUE(nested);
+  EXPECT_EQ(nested->services.at(0).name, "n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(RequestFields, ReadsJsonExactlyAsTheLibraryDoes) {
+  const std::string texts[] = {
+      "{}", "[]", " {\"a\" : [1, -2, 3.5e2, 1E-2, true, false, null, \"x\"]} ", "\xEF\xBB\xBF{}",
+      R"({"s":"\u00e9\ud83d\ude00\n\/\"\\\b\f\r\t"})", "18446744073709551615", "18446744073709551616",
+      "-9223372036854775808", "-9223372036854775809", "-0", "0", "01", "1.", ".5", "1e", "-", "+1",
+      R"("\ud800")", R"("\udc00")", R"("\ud800\u0041")", "\"\x01\"", "\"\xC3\x28\"", "\"\xED\xA0\x80\"",
+      "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\xAC\xF0\x9F\x98\x80\"", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}",
+      "[1 2]", "tru", "nul", "\"abc", "[", "]", "{\"a\":1}}", "", " ", R"("\x")", R"(["\uZZZZ"])", "1 2",
+      "[[[[]]],{\"a\":{\"b\":[{}]}}]", "{\"a\":1,\"A\":2,\"a\":3}",
+  };
+  for (const auto& text : texts) {
+    auto mine = parseRequestJson(text);
+    auto theirs = ordered_json::parse(text, nullptr, false);
+    EXPECT_EQ(mine.has_value(), !theirs.is_discarded()) << text;
+    if (mine && !theirs.is_discarded() && text.find("\"a\":3") == std::string::npos) {
+      EXPECT_EQ(mine->dump(), theirs.dump()) << text;
+    }
+  }
 }

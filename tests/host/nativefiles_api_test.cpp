@@ -229,7 +229,7 @@ TEST_F(NativeFilesApi, MalformedRequestsNeverShowADialog) {
     int status;
     std::string answer;
   } cases[] = {
-      {"/api/open-file", "POST", longKind, 400, R"({"error":"invalid open request","ok":false})"},
+      {"/api/open-file", "POST", longKind, 413, R"({"error":"invalid open request","ok":false})"},
       {"/api/open-file", "POST", R"({"kind":5})", 400, R"({"error":"invalid open request","ok":false})"},
       {"/api/open-file", "POST", "[]", 400, R"({"error":"invalid open request","ok":false})"},
       {"/api/open-file", "POST", "kind=fav", 400, R"({"error":"invalid open request","ok":false})"},
@@ -258,7 +258,7 @@ TEST_F(NativeFilesApi, SaveBodyOverTheLimitIsRefused) {
   std::string body = prefix + std::string(100663297 - prefix.size() - suffix.size(), 'a') + suffix;
   ASSERT_EQ(body.size(), 100663297u);
   auto a = call("/api/save-file", body);
-  EXPECT_EQ(a.status, 400);
+  EXPECT_EQ(a.status, 413);
   EXPECT_EQ(a.body["error"], "invalid save request");
   EXPECT_FALSE(dialogShown());
 }
@@ -299,6 +299,22 @@ TEST_F(NativeFilesApi, SaveWritesTheChosenFile) {
     EXPECT_NE(std::ranges::find(args, "--confirm-overwrite"), args.end());
     EXPECT_TRUE(temporaryFiles(out).empty());
   }
+}
+
+TEST_F(NativeFilesApi, ALargeSavePeaksAtAboutTwiceItsSize) {
+  start();
+  std::string bytes(64 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); i += 4096) bytes[i] = static_cast<char>(i >> 12);
+  std::string body = json{{"name", "big.bin"}, {"content_base64", orv::base64Encode(bytes)}}.dump();
+  fs::path target = files / "big.bin";
+  answerDialog(0, target.string());
+  long long before = service->peakResidentBytes();
+  auto a = call("/api/save-file", body);
+  ASSERT_EQ(a.status, 200) << a.raw;
+  EXPECT_EQ(fs::file_size(target), bytes.size());
+  EXPECT_TRUE(readFile(target) == bytes);
+  long long grown = service->peakResidentBytes() - before;
+  EXPECT_LT(grown, static_cast<long long>(body.size()) * 5 / 2) << "peak grew by " << grown << " for a body of " << body.size();
 }
 
 TEST_F(NativeFilesApi, SaveKeepsABackupNamedWithTheExtensionsOwnCase) {

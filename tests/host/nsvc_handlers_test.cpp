@@ -27,7 +27,6 @@ struct NSVCHandlers : testing::Test {
     httplib::Response res;
     if (route == "open") handleNSVCOpen(store, req, res);
     else handleNSVCSave(store, dialog, req, res);
-    EXPECT_EQ(res.get_header_value("Cache-Control"), "no-store");
     return res;
   }
   httplib::Response open(const std::string& bytes, const std::string& name = "list.nsvc") {
@@ -162,18 +161,26 @@ TEST_F(NSVCHandlers, BrokenDatabasesAreRefusedWithSQLiteMessages) {
   EXPECT_TRUE(sessionFolders().empty());  // every work folder was removed
 }
 
-TEST_F(NSVCHandlers, WrongMethodIsRefused) {
-  for (const char* method : {"GET", "PUT"}) {
-    httplib::Request req;
-    req.method = method;
-    httplib::Response opened, saved;
-    handleNSVCOpen(store, req, opened);
-    handleNSVCSave(store, dialog, req, saved);
-    for (const auto* res : {&opened, &saved}) {
-      EXPECT_EQ(res->status, 405);
+TEST_F(NSVCHandlers, RoutesTakePostOnlyAndAreNeverCached) {
+  auto service = Service::listenLoopback();
+  ASSERT_TRUE(service);
+  registerNSVCRoutes(**service, std::shared_ptr<NSVCSessionStore>(&store, [](auto*) {}), dialog);
+  Logger& log = makeLogger(dir.path / "log");
+  (*service)->start(log);
+  httplib::Client c("127.0.0.1", (*service)->port());
+  for (const char* path : {"/api/nsvc/open", "/api/nsvc/save"}) {
+    for (const auto& res : {c.Get(path), c.Put(path, "{}", "application/json")}) {
+      ASSERT_TRUE(res) << path;
+      EXPECT_EQ(res->status, 405) << path;
       EXPECT_EQ(res->body, "method not allowed\n");
+      EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
     }
+    auto posted = c.Post(path, "{", "application/json");
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 400);
+    EXPECT_EQ(posted->get_header_value("Cache-Control"), "no-store");
   }
+  (*service)->shutdown(std::chrono::seconds(3));
   EXPECT_TRUE(dialogCalls.empty());
 }
 

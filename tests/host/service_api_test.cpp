@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <csignal>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -143,6 +145,33 @@ TEST(Service, FrontEndRangesAndHead) {
   EXPECT_EQ(redirected->get_header_value("Location"), "./?desktop_session=X");
 }
 
+TEST(Service, ManyByteRangesGetTheWholeAnswer) {
+  auto sp = ServiceProcess::start();
+  auto c = client(sp);
+  auto page = c.Get("/")->body;
+  auto health = c.Get("/api/health")->body;
+  std::string many = "bytes=0-";
+  for (int i = 1; i < 2700; ++i) many += ",0-";
+  struct Case {
+    std::string path, range;
+    int status;
+    std::string body;  // empty: parts, not checked here
+  } cases[] = {
+      {"/", "bytes=0-1,2-3", 206, ""},
+      {"/", many, 200, page},
+      {"/api/health", "bytes=0-1,2-3", 200, health},
+      {"/api/health", "bytes=0-1", 200, health},
+  };
+  for (const auto& tc : cases) {
+    auto res = c.Get(tc.path, httplib::Headers{{"Range", tc.range}});
+    ASSERT_TRUE(res) << tc.path;
+    EXPECT_EQ(res->status, tc.status) << tc.path << " " << tc.range.substr(0, 20);
+    if (!tc.body.empty()) {
+      EXPECT_TRUE(res->body == tc.body) << tc.path << " " << res->body.size();
+    }
+  }
+}
+
 TEST(Service, AnswersGoUncompressedWhateverTheClientAccepts) {
   auto sp = ServiceProcess::start();
   auto c = client(sp);
@@ -207,6 +236,68 @@ TEST(Service, BadRequestsDoNotHurtTheService) {
   EXPECT_EQ(res->status, 200);
 }
 
+// The status line and body of the answer to a raw request, read until the service closes.
+std::pair<std::string, std::string> answerTo(int fd) {
+  std::string got = readAll(fd);
+  auto head = got.find("\r\n\r\n");
+  return {got.substr(0, got.find("\r\n")), head == std::string::npos ? "" : got.substr(head + 4)};
+}
+
+std::string postHead(int port, const std::string& path, const std::string& framing) {
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nContent-Type: application/json\r\n" + framing + "\r\n\r\n";
+}
+
+TEST(Service, BodiesOverARouteLimitAreRefusedBeforeTheyAreRead) {
+  auto sp = ServiceProcess::start();
+  long long before = sp.peakResidentBytes();
+  struct Case {
+    std::string path;
+    unsigned long long length;
+    std::string error;
+  } cases[] = {
+      {"/api/open-file", 4097, "invalid open request"},
+      {"/api/open-file", 300ull << 20, "invalid open request"},
+      {"/api/save-file", 100663297, "invalid save request"},
+      {"/api/nsvc/open", 134217729, "invalid NSVC open request"},
+      {"/api/nsvc/save", 33554433, "invalid NSVC save request"},
+  };
+  // Only the head is sent: the answer must come without the body.
+  for (const auto& c : cases) {
+    int fd = connectRaw(sp.port);
+    std::string head = postHead(sp.port, c.path, "Content-Length: " + std::to_string(c.length));
+    ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    auto [status, body] = answerTo(fd);
+    ::close(fd);
+    EXPECT_EQ(status, "HTTP/1.1 413 Payload Too Large") << c.path << " " << c.length;
+    EXPECT_EQ(body, "{\"error\":\"" + c.error + "\",\"ok\":false}\n") << c.path;
+  }
+
+  // Chunks are counted as they arrive; a client that sends its whole body first still gets the answer.
+  int fd = connectRaw(sp.port);
+  std::string head = postHead(sp.port, "/api/open-file", "Transfer-Encoding: chunked");
+  ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+  for (int i = 0; i < 1024; ++i) ASSERT_EQ(::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL), ssize_t(chunk.size()));
+  ::send(fd, "0\r\n\r\n", 5, MSG_NOSIGNAL);
+  // The connection stays open: read just the answer.
+  std::string got;
+  char buf[4096];
+  while (got.find("}\n") == std::string::npos) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  auto status = got.substr(0, got.find("\r\n"));
+  auto body = got.substr(got.find("\r\n\r\n") + 4);
+  ::close(fd);
+  EXPECT_EQ(status, "HTTP/1.1 413 Payload Too Large");
+  EXPECT_EQ(body, "{\"error\":\"invalid open request\",\"ok\":false}\n");
+
+  EXPECT_LT(sp.peakResidentBytes() - before, 16 << 20);
+  EXPECT_EQ(client(sp).Get("/api/health")->status, 200);
+}
+
 TEST(Service, SlowHeadersAreCutOffWhileOthersAreServed) {
   auto sp = ServiceProcess::start();
   int slow = connectRaw(sp.port);
@@ -234,6 +325,108 @@ TEST(Service, SlowHeadersAreCutOffWhileOthersAreServed) {
   EXPECT_EQ(got.find("200 OK"), std::string::npos);
   EXPECT_LT(waited, 20s) << "the slow client was never dropped";
   EXPECT_GE(waited, 9s);
+}
+
+TEST(Service, BodiesAndAnswersAreNotTimed) {
+  TempDir dir;
+  fs::path file = dir.path / "big.bin";
+  std::ofstream(file).close();
+  fs::resize_file(file, 80 << 20);
+  auto sp = ServiceProcess::start({file.string()});
+  std::string host = "Host: 127.0.0.1:" + std::to_string(sp.port) + "\r\n";
+
+  // A reader that stops for 15 s after the first megabyte still gets the whole answer.
+  std::string answer;
+  std::thread reader([&] {
+    int fd = connectRaw(sp.port);
+    std::string request = "GET /api/startup-file HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char buf[65536];
+    ssize_t n;
+    while (answer.size() < (1 << 20) && (n = ::recv(fd, buf, sizeof buf, 0)) > 0) answer.append(buf, static_cast<size_t>(n));
+    std::this_thread::sleep_for(15s);
+    answer += readAll(fd);
+    ::close(fd);
+  });
+
+  // A body that stops for 15 s half-way is still read.
+  int fd = connectRaw(sp.port);
+  std::string head = "POST /api/health HTTP/1.1\r\n" + host + "Content-Length: 20\r\nConnection: close\r\n\r\n";
+  ::send(fd, (head + "0123456789").data(), head.size() + 10, MSG_NOSIGNAL);
+  std::this_thread::sleep_for(15s);
+  ::send(fd, "0123456789", 10, MSG_NOSIGNAL);
+  EXPECT_EQ(answerTo(fd).first, "HTTP/1.1 200 OK");
+  ::close(fd);
+
+  reader.join();
+  auto bodyAt = answer.find("\r\n\r\n") + 4;
+  std::smatch length;
+  ASSERT_TRUE(std::regex_search(answer, length, std::regex("Content-Length: (\\d+)")));
+  EXPECT_EQ(answer.size() - bodyAt, std::stoull(length[1])) << "the answer was cut off";
+  EXPECT_GT(answer.size(), 100u << 20);
+}
+
+// A connection that has asked for health and read the answer, now idle.
+int idleConnection(int port) {
+  int fd = connectRaw(port);
+  std::string request = "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  char buf[4096];
+  std::string got;
+  while (got.find("}\n") == std::string::npos) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return fd;
+}
+
+bool closedByService(int fd) {
+  timeval tv{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  char c;
+  return ::recv(fd, &c, 1, 0) == 0;
+}
+
+TEST(Service, ManyClientsAreHeardWhileTheServiceIsBusy) {
+  auto sp = ServiceProcess::start();
+  // While the service does not accept, the system completes the connections of 50 clients.
+  ::kill(sp.pid, SIGSTOP);
+  std::vector<pollfd> pending;
+  for (int i = 0; i < 50; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(sp.port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    pending.push_back({fd, POLLOUT, 0});
+  }
+  std::this_thread::sleep_for(500ms);
+  ::poll(pending.data(), pending.size(), 0);
+  ::kill(sp.pid, SIGCONT);
+  auto connected = std::ranges::count_if(pending, [](const pollfd& p) { return (p.revents & POLLOUT) != 0; });
+  for (auto& p : pending) ::close(p.fd);
+  EXPECT_EQ(connected, 50);
+}
+
+TEST(Service, IdleConnectionsMakeRoomAndTheHeadLimitHoldsUnderLoad) {
+  auto sp = ServiceProcess::start();
+  std::vector<int> idle;
+  for (int i = 0; i < 200; ++i) idle.push_back(idleConnection(sp.port));
+  // The oldest idle connections were closed to let the newer ones in.
+  EXPECT_TRUE(closedByService(idle.front()));
+  EXPECT_EQ(client(sp).Get("/api/health")->status, 200);
+
+  // A head that never ends is still cut off.
+  int slow = connectRaw(sp.port);
+  std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(sp.port) + "\r\nX-Slow: a";
+  ::send(slow, head.data(), head.size(), MSG_NOSIGNAL);
+  auto start = std::chrono::steady_clock::now();
+  readAll(slow);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the slow client was never dropped";
+  ::close(slow);
+  for (int fd : idle) ::close(fd);
 }
 
 TEST(Service, KeepAliveConnectionsServeManyRequests) {

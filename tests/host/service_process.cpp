@@ -80,3 +80,12 @@ std::string ServiceProcess::log() const {
   ss << in.rdbuf();
   return ss.str();
 }
+
+long long ServiceProcess::peakResidentBytes() const {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.starts_with("VmHWM:")) return std::atoll(line.c_str() + 6) * 1024;
+  ADD_FAILURE() << "no VmHWM for " << pid;
+  return 0;
+}

@@ -18,6 +18,8 @@ struct ServiceProcess {
   ~ServiceProcess();
 
   std::string log() const;  // the log file's content
+  // The process's peak resident size so far (VmHWM), in bytes.
+  long long peakResidentBytes() const;
 
   std::string baseURL;
   int port = 0;

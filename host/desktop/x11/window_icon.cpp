@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/files.h"
+#include "common/unique_fd.h"
 #include "common/paths.h"
 #include "desktop/x11/ico_images.h"
 #include "webtree.h"
@@ -18,19 +19,11 @@ namespace orv::x11 {
 namespace {
 
 bool writeIconCopy(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool written = true;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return ::close(fd) == 0 && written;
+  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!file) return false;
+  bool written = writeAll(file.get(), bytes).has_value();
+  // Closing is checked: it may report a failed write.
+  return ::close(file.release()) == 0 && written;
 }
 
 }  // namespace

@@ -1,0 +1,313 @@
+#include "common/request_fields.h"
+
+#include <strings.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+// Reads JSON (RFC 8259, UTF-8 checked, a leading byte-order mark skipped) straight from the body.
+// The library's reader keeps two growing copies of every token beside its value, so a 90 MB
+// content cost four times its size; here each text is copied once into a buffer of its final
+// size. Members are kept in the order written without a search for duplicates (the library's
+// ordered object searches on every insert: quadratic), and containers are tracked on a list,
+// not the call stack.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : s_(text) {}
+
+  std::optional<ordered_json> document() {
+    if (s_.starts_with("\xEF\xBB\xBF")) i_ = 3;
+    // An object's members gather on a list of their own: the object's own list holds constant
+    // keys, so each time it grew it would copy every value in it.
+    struct Open {
+      ordered_json* value;
+      std::vector<std::pair<std::string, ordered_json>> members;
+    };
+    ordered_json root;
+    std::vector<Open> open;  // innermost last; only it grows, so the values of the others stay put
+    auto place = [&](ordered_json&& v) -> ordered_json* {
+      if (open.empty()) return &(root = std::move(v));
+      auto& top = open.back();
+      if (top.value->is_array()) {
+        auto& items = top.value->get_ref<ordered_json::array_t&>();
+        items.push_back(std::move(v));
+        return &items.back();
+      }
+      return &(top.members.back().second = std::move(v));
+    };
+    auto member = [&]() {
+      skipSpace();
+      auto name = string();
+      skipSpace();
+      if (!name || !take(':')) return false;
+      open.back().members.emplace_back(std::move(*name), nullptr);
+      return true;
+    };
+    auto close = [&]() {
+      auto& top = open.back();
+      if (top.value->is_object()) {
+        auto& members = top.value->get_ref<ordered_json::object_t&>();
+        members.reserve(top.members.size());
+        for (auto& [name, value] : top.members) members.emplace_back(std::move(name), std::move(value));
+      }
+      open.pop_back();
+    };
+    for (;;) {
+      skipSpace();
+      if (take('{') || take('[')) {
+        bool object = s_[i_ - 1] == '{';
+        open.push_back(Open{place(object ? ordered_json::object() : ordered_json::array()), {}});
+        skipSpace();
+        if (!take(object ? '}' : ']')) {
+          if (object && !member()) return std::nullopt;
+          continue;
+        }
+        close();
+      } else {
+        auto v = scalar();
+        if (!v) return std::nullopt;
+        place(std::move(*v));
+      }
+      // After a value: close containers, or go on to the next element.
+      for (;;) {
+        skipSpace();
+        if (open.empty()) return i_ == s_.size() ? std::optional(std::move(root)) : std::nullopt;
+        bool object = open.back().value->is_object();
+        if (take(object ? '}' : ']')) {
+          close();
+          continue;
+        }
+        if (!take(',') || (object && !member())) return std::nullopt;
+        break;
+      }
+    }
+  }
+
+ private:
+  void skipSpace() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+  }
+  bool take(char c) {
+    if (i_ >= s_.size() || s_[i_] != c) return false;
+    ++i_;
+    return true;
+  }
+  bool word(std::string_view w) {
+    if (s_.substr(i_, w.size()) != w) return false;
+    i_ += w.size();
+    return true;
+  }
+
+  std::optional<ordered_json> scalar() {
+    if (i_ >= s_.size()) return std::nullopt;
+    if (s_[i_] == '"') {
+      auto text = string();
+      if (!text) return std::nullopt;
+      return ordered_json(std::move(*text));
+    }
+    if (word("true")) return ordered_json(true);
+    if (word("false")) return ordered_json(false);
+    if (word("null")) return ordered_json(nullptr);
+    return number();
+  }
+
+  std::optional<ordered_json> number() {
+    std::size_t start = i_;
+    auto digits = [&] {
+      std::size_t from = i_;
+      while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+      return i_ > from;
+    };
+    bool negative = take('-');
+    if (take('0')) {
+    } else if (!digits()) {
+      return std::nullopt;
+    }
+    bool integral = true;
+    if (take('.')) {
+      integral = false;
+      if (!digits()) return std::nullopt;
+    }
+    if (take('e') || take('E')) {
+      integral = false;
+      if (!take('+')) take('-');
+      if (!digits()) return std::nullopt;
+    }
+    std::string_view token = s_.substr(start, i_ - start);
+    if (integral) {
+      const char* end = token.data() + token.size();
+      if (negative) {
+        std::int64_t v = 0;
+        if (auto r = std::from_chars(token.data(), end, v); r.ec == std::errc() && r.ptr == end) return ordered_json(v);
+      } else {
+        std::uint64_t v = 0;
+        if (auto r = std::from_chars(token.data(), end, v); r.ec == std::errc() && r.ptr == end) return ordered_json(v);
+      }
+    }
+    return ordered_json(std::strtod(std::string(token).c_str(), nullptr));
+  }
+
+  // Four hexadecimal digits after "\u".
+  std::optional<std::uint32_t> hex4() {
+    if (s_.size() - i_ < 4) return std::nullopt;
+    std::uint32_t v = 0;
+    auto r = std::from_chars(s_.data() + i_, s_.data() + i_ + 4, v, 16);
+    if (r.ptr != s_.data() + i_ + 4) return std::nullopt;
+    i_ += 4;
+    return v;
+  }
+
+  static void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  // The length of a well-formed UTF-8 sequence starting at i_ (RFC 3629), 0 when there is none.
+  std::size_t utf8Length() const {
+    auto at = [&](std::size_t k) { return i_ + k < s_.size() ? static_cast<unsigned char>(s_[i_ + k]) : 0u; };
+    auto in = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
+    unsigned b0 = at(0);
+    if (in(b0, 0xC2, 0xDF)) return in(at(1), 0x80, 0xBF) ? 2 : 0;
+    if (in(b0, 0xE0, 0xEF)) {
+      unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+      return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) ? 3 : 0;
+    }
+    if (in(b0, 0xF0, 0xF4)) {
+      unsigned lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+      return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+  }
+
+  std::optional<std::string> string() {
+    if (!take('"')) return std::nullopt;
+    // The closing quote bounds the text, so the result is allocated once.
+    std::size_t end = i_;
+    while ((end = s_.find_first_of("\"\\", end)) != std::string_view::npos && s_[end] == '\\') end += 2;
+    if (end == std::string_view::npos || end > s_.size()) return std::nullopt;
+    std::string out;
+    out.reserve(end - i_);
+    while (i_ < s_.size()) {
+      unsigned char c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        ++i_;
+        return out;
+      }
+      if (c < 0x20) return std::nullopt;
+      if (c < 0x80 && c != '\\') {
+        out += static_cast<char>(c);
+        ++i_;
+        continue;
+      }
+      if (c >= 0x80) {
+        std::size_t n = utf8Length();
+        if (n == 0) return std::nullopt;
+        out.append(s_.substr(i_, n));
+        i_ += n;
+        continue;
+      }
+      ++i_;  // the backslash
+      if (i_ >= s_.size()) return std::nullopt;
+      char e = s_[i_++];
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          auto cp = hex4();
+          if (!cp || (*cp >= 0xDC00 && *cp <= 0xDFFF)) return std::nullopt;
+          if (*cp >= 0xD800 && *cp <= 0xDBFF) {
+            if (!word("\\u")) return std::nullopt;
+            auto low = hex4();
+            if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
+            *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
+          }
+          appendUtf8(out, *cp);
+          break;
+        }
+        default: return std::nullopt;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+}  // namespace
+
+std::optional<ordered_json> parseRequestJson(std::string_view body) { return Reader(body).document(); }
+
+Result<RequestFields> RequestFields::parse(std::string_view body) {
+  auto parsed = parseRequestJson(body);
+  if (!parsed) return fail("invalid JSON request");
+  if (!parsed->is_object()) return fail("invalid JSON request: expected an object");
+  return RequestFields(std::move(*parsed));
+}
+
+ordered_json* RequestFields::find(std::string_view key) {
+  ordered_json* found = nullptr;
+  for (auto& [name, value] : object_.get_ref<ordered_json::object_t&>()) {
+    if (name.size() == key.size() && strncasecmp(name.data(), key.data(), key.size()) == 0) found = &value;
+  }
+  return found && !found->is_null() ? found : nullptr;
+}
+
+const ordered_json* RequestFields::value(std::string_view key) const {
+  return const_cast<RequestFields*>(this)->find(key);
+}
+
+Result<std::optional<std::string>> RequestFields::text(std::string_view key) const {
+  const ordered_json* v = value(key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) return fail("invalid JSON request: " + std::string(key) + " must be a string");
+  return v->get<std::string>();
+}
+
+Result<std::optional<std::string>> RequestFields::takeText(std::string_view key) {
+  ordered_json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) return fail("invalid JSON request: " + std::string(key) + " must be a string");
+  return std::move(v->get_ref<std::string&>());
+}
+
+Result<std::optional<bool>> RequestFields::flag(std::string_view key) const {
+  const ordered_json* v = value(key);
+  if (!v) return std::nullopt;
+  if (!v->is_boolean()) return fail("invalid JSON request: " + std::string(key) + " must be a boolean");
+  return v->get<bool>();
+}
+
+Result<std::optional<long long>> RequestFields::integer(std::string_view key) const {
+  const ordered_json* v = value(key);
+  if (!v) return std::nullopt;
+  if (!v->is_number_integer()) return fail("invalid JSON request: " + std::string(key) + " must be an integer");
+  return v->get<long long>();
+}
+
+}  // namespace orv
