@@ -143,7 +143,7 @@ void serveStartupFile(const std::string& path, const httplib::Request& req, http
   res.set_header("Cache-Control", "no-store");
   if (path.empty()) return replyJson(res, 200, json{{"ok", true}, {"available", false}});
 
-  auto bytes = readWholeFile(path);
+  auto bytes = readWholeFile(path, kStartupFileLimit);
   if (!bytes) return replyError(res, 400, bytes.error().message);
   auto slash = path.rfind('/');
   replyJson(res, 200,

@@ -31,5 +31,6 @@ inline constexpr std::chrono::seconds kShutdownLimit{3};
 inline constexpr std::chrono::seconds kBrowserWindowSearchLimit{30};
 inline constexpr std::chrono::milliseconds kBrowserWindowSearchInterval{120};
 inline constexpr std::chrono::milliseconds kBrowserEndGrace{2000};  // TERM, then KILL
+inline constexpr std::chrono::milliseconds kDialogEndGrace{1000};   // TERM, then KILL
 
 }  // namespace orv

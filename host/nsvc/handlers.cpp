@@ -146,7 +146,8 @@ void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, c
     std::filesystem::remove(output, ignored);
     return writeNSVCError(res, 400, built.error().message);
   }
-  auto bytes = readWholeFile(output.string());
+  auto bytes = readWholeFile(output.string(), kNSVCFileLimit + kNSVCSaveBodyLimit)  // the original and the added rows
+;
   std::filesystem::remove(output, ignored);
   if (!bytes) return writeNSVCError(res, 500, "could not read the generated NSVC file");
 

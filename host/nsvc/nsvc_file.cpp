@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "common/constants.h"
 #include "common/files.h"
 #include "common/trim.h"
 #include "nsvc/dvb_text.h"
@@ -107,7 +108,7 @@ Result<void> verifyLinks(winSQLiteDB& db) {
 
 Result<void> buildNSVCFile(const NSVCSession* session, const std::string& outputPath, const NSVCSaveRequest& request) {
   if (!session) return fail("NSVC session is missing");
-  auto original = readWholeFile(session->path);
+  auto original = readWholeFile(session->path, kNSVCFileLimit);
   if (!original) return std::unexpected(wrapError("cannot read original NSVC file", original.error()));
   if (auto copied = writePrivateFile(outputPath, *original); !copied)
     return std::unexpected(wrapError("cannot prepare NSVC export", copied.error()));

@@ -26,7 +26,8 @@ export function fakeDialogs() {
   return {
     folder,
     file,
-    env: { PATH: `${bin}:${process.env.PATH}`, HOME: folder },
+    // The fake stands for the dialog; the program only needs to know a display exists.
+    env: { PATH: `${bin}:${process.env.PATH}`, HOME: folder, DISPLAY: ":99" },
     // Answers for the next dialogs: a file name in the folder, null for cancel, a number for a failure.
     answer(...answers) {
       writeFileSync(path.join(bin, "answers"), "");

@@ -72,7 +72,8 @@ export function fakeDialog(dir) {
     else rmSync(path.join(dir, "answer"), { force: true });
   };
   answer(1);
-  return { env: { PATH: `${dir}:${process.env.PATH}` }, choose: (file) => answer(0, file), cancel: () => answer(1) };
+  // The fake stands for the dialog; the program only needs to know a display exists.
+  return { env: { PATH: `${dir}:${process.env.PATH}`, DISPLAY: ":99" }, choose: (file) => answer(0, file), cancel: () => answer(1) };
 }
 
 // A fresh page once the program's start-up says it is ready.

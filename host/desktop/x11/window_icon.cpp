@@ -18,19 +18,10 @@ namespace orv::x11 {
 namespace {
 
 bool writeIconCopy(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool written = true;
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return ::close(fd) == 0 && written;
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd) return false;
+  bool written = writeAll(fd.get(), bytes).has_value();
+  return fd.close() == 0 && written;
 }
 
 }  // namespace
@@ -39,10 +30,10 @@ void setWindowIcon(Display* display, Window window, const ShellAtoms& atoms) {
   const EmbeddedFile* icon = findWebFile(embeddedWebFiles(), "assets/Orvanta.ico");
   if (!icon) return;
   auto cacheDir = applicationCacheDir();
-  makeFolders(cacheDir, 0755);  // a failure shows as the write failing
+  (void)makeFolders(cacheDir, 0755);  // a failure shows as the write failing
   std::string copy = cacheDir / "Orvanta.ico";
   if (!writeIconCopy(copy, icon->data)) return;
-  auto bytes = readWholeFile(copy);
+  auto bytes = readWholeFile(copy, icon->data.size());
   if (!bytes) return;
   auto pixels = icoToNetWmIcon(*bytes);
   if (pixels.empty()) return;
