@@ -1,101 +1,98 @@
 #include "atomic_save.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
-#include <random>
 
 #include "common/files.h"
 #include "common/paths.h"
+#include "common/temporary_file.h"
+#include "common/unique_fd.h"
 #include "remembered_folders.h"
 
 namespace orv {
 
 namespace {
 
-struct TemporaryFile {
-  int fd = -1;
-  std::string path;
-};
-
-Result<TemporaryFile> createTemporaryFile(const std::string& folder) {
-  std::random_device seed;
-  std::mt19937_64 random(static_cast<std::uint64_t>(seed()) << 32 | seed());
-  // A name that is taken is never reused: O_EXCL makes the file new or fails.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = folder + "/.orv-save-" + std::to_string(random()) + ".tmp";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return TemporaryFile{fd, path};
-    if (errno != EEXIST) return fail("create temporary file in " + folder + ": " + systemReason(errno));
-  }
-  return fail("create temporary file in " + folder + ": " + systemReason(EEXIST));
-}
-
-Result<void> writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(systemReason(errno));
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-// Writes, flushes and closes the temporary file; the file is closed whatever happens.
-Result<void> fillTemporaryFile(TemporaryFile& tmp, std::string_view data, std::optional<mode_t> mode) {
-  Result<void> done;
-  if (mode && ::fchmod(tmp.fd, *mode) != 0) done = fail("chmod " + tmp.path + ": " + systemReason(errno));
-  if (done) {
-    if (auto written = writeAll(tmp.fd, data); !written) done = fail("write " + tmp.path + ": " + written.error().message);
-  }
-  if (done && ::fsync(tmp.fd) != 0) done = fail("sync " + tmp.path + ": " + systemReason(errno));
-  int closed = ::close(tmp.fd);
-  tmp.fd = -1;
-  if (done && closed != 0) done = fail("close " + tmp.path + ": " + systemReason(errno));
-  return done;
-}
+constexpr int kLinkHopLimit = 40;  // as the kernel's own limit for a path
+constexpr int kBackupNameLimit = 1000;
 
 // Puts the rename on the disk. The target is already replaced by then, so a file system that
 // cannot flush a folder does not turn the save into a failure.
 void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
 }
 
-// The save itself; `mode` overrides the permissions the new file gets.
-Result<void> replaceFile(const std::string& path, std::string_view data, std::optional<mode_t> mode) {
-  std::string folder = folderOf(path);
-  if (!makeFolders(folder, 0755)) return fail("create folder " + folder + ": " + systemReason(errno));
-  if (!mode) {
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+Result<void> copyContent(int from, const std::string& fromPath, int to) {
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(from, buf, sizeof buf);
+    if (n == 0) return {};
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail("read " + fromPath + ": " + systemReason(errno));
+    if (auto written = writeAll(to, std::string_view(buf, static_cast<std::size_t>(n))); !written) return written;
   }
-  auto tmp = createTemporaryFile(folder);
-  if (!tmp) return std::unexpected(tmp.error());
-  if (auto filled = fillTemporaryFile(*tmp, data, mode); !filled) {
-    ::unlink(tmp->path.c_str());
-    return filled;
-  }
-  if (::rename(tmp->path.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp->path.c_str());
-    return fail("atomic replacement failed: " + systemReason(err));
-  }
-  syncFolder(folder);
-  return {};
+}
+
+// "<name>_backup_<stamp><ext>", then "<name>_backup_<stamp>-2<ext>" and on.
+std::string numberedBackupPath(const std::string& first, int number) {
+  if (number == 1) return first;
+  auto slash = first.rfind('/');
+  auto dot = first.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot < first.rfind("_backup_"))
+    dot = first.size();
+  return first.substr(0, dot) + "-" + std::to_string(number) + first.substr(dot);
 }
 
 }  // namespace
 
+Result<std::string> resolveSaveTarget(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kLinkHopLimit; ++hop) {
+    struct stat st{};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+    if (n < 0) return fail("read link " + current + ": " + systemReason(errno));
+    if (static_cast<std::size_t>(n) == sizeof target) return fail("read link " + current + ": " + systemReason(ENAMETOOLONG));
+    std::string next(target, static_cast<std::size_t>(n));
+    auto slash = current.rfind('/');
+    if (!next.starts_with('/') && slash != std::string::npos) next = current.substr(0, slash + 1) + next;
+    current = std::move(next);
+  }
+  return fail(path + ": " + systemReason(ELOOP));
+}
+
 Result<void> atomicSaveUserFile(const std::string& path, std::string_view data) {
-  return replaceFile(path, data, std::nullopt);
+  auto target = resolveSaveTarget(path);
+  if (!target) return std::unexpected(target.error());
+  std::string folder = folderOf(*target);
+  if (auto made = makeFolders(folder, 0755); !made) return made;
+
+  mode_t mode = 0666;
+  bool exactMode = false;
+  struct stat old{};
+  if (::stat(target->c_str(), &old) == 0) {
+    if (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISFIFO(old.st_mode) || S_ISSOCK(old.st_mode))
+      return fail(*target + " is not a regular file");
+    if (S_ISREG(old.st_mode)) {
+      mode = old.st_mode & 07777;
+      exactMode = true;
+    }
+  }
+  removeStaleTemporaryFiles(folder);
+  auto tmp = TemporaryFile::create(folder, mode, exactMode);
+  if (!tmp) return std::unexpected(tmp.error());
+  if (auto written = writeAll(tmp->fd(), data); !written)
+    return fail("write " + tmp->description() + ": " + written.error().message);
+  if (auto synced = tmp->sync(); !synced) return synced;
+  if (auto replaced = tmp->replace(*target); !replaced) return replaced;
+  syncFolder(folder);
+  return {};
 }
 
 std::string backupPathFor(const std::string& path, std::time_t when) {
@@ -110,10 +107,24 @@ std::string backupPathFor(const std::string& path, std::time_t when) {
 }
 
 std::string writeBackupCopy(const std::string& path, std::time_t when) {
-  auto old = readWholeFile(path);
-  if (!old) return {};
-  std::string backup = backupPathFor(path, when);
-  return replaceFile(backup, *old, 0644) ? backup : std::string();
+  auto target = resolveSaveTarget(path);
+  if (!target) return {};
+  auto original = openForReading(*target);
+  if (!original || !S_ISREG(original->status.st_mode)) return {};
+  std::string folder = folderOf(*target);
+  auto tmp = TemporaryFile::create(folder, original->status.st_mode & 07777, true);
+  if (!tmp || !copyContent(original->fd.get(), *target, tmp->fd()) || !tmp->sync()) return {};
+  const std::string first = backupPathFor(*target, when);
+  for (int number = 1; number <= kBackupNameLimit; ++number) {
+    std::string candidate = numberedBackupPath(first, number);
+    auto linked = tmp->linkNew(candidate);
+    if (!linked) return {};
+    if (*linked) {
+      syncFolder(folder);
+      return candidate;
+    }
+  }
+  return {};
 }
 
 }  // namespace orv

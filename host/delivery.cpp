@@ -141,7 +141,7 @@ void serveHealth(int port, httplib::Response& res) {
 void serveStartupFile(const std::string& path, httplib::Response& res) {
   if (path.empty()) return replyJson(res, 200, json{{"ok", true}, {"available", false}});
 
-  auto bytes = readWholeFile(path);
+  auto bytes = readWholeFile(path, kStartupFileLimit);
   if (!bytes) return replyError(res, 400, bytes.error().message);
   auto slash = path.rfind('/');
   replyJson(res, 200,

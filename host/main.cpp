@@ -1,13 +1,16 @@
 // Entry point: command line, log, loopback service, desktop shell, shutdown.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "cmdline.h"
 #include "common/constants.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/process.h"
 #include "delivery.h"
 #include "desktop/desktop.h"
 #include "nativefiles.h"
@@ -18,6 +21,24 @@
 using namespace orv;
 
 namespace {
+
+// Signals that end the program are taken by one thread, which ends the running dialogs first,
+// then lets the signal end the program as it would have.
+void endOnSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  std::thread([ending] {
+    int sig = 0;
+    while (sigwait(&ending, &sig) != 0) {
+    }
+    endRunningPrograms(kDialogEndGrace);
+    std::signal(sig, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    std::raise(sig);
+  }).detach();
+}
 
 void registerRoutes(Service& svc, const std::string& startupFile) {
   int port = svc.port();
@@ -41,6 +62,7 @@ int main(int argc, char** argv) {
     std::fputs(parsed.message.c_str(), stderr);
     return parsed.exitStatus;
   }
+  endOnSignals();  // before any other thread starts, so that all of them leave the signals to it
   std::string startupFile = resolveStartupFile(parsed.line.positional);
   Logger& log = makeLogger(applicationCacheDir());
 
@@ -66,6 +88,7 @@ int main(int argc, char** argv) {
     log.write("desktop window error: " + shown.error().message);
     showFatalError("Orvanta could not start", shown.error().message);
   }
+  endRunningPrograms(kDialogEndGrace);  // a request waiting in a dialog can then finish
   service.shutdown(kShutdownLimit);
   std::fflush(nullptr);
   // Requests still running after the limit are abandoned.

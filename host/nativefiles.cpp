@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <ctime>
 
 #include "atomic_save.h"
@@ -104,11 +103,14 @@ Result<std::optional<SavedFile>> nativeSaveFile(std::string_view name, std::stri
   if (!chosen) return std::unexpected(chosen.error());
   if (!*chosen) return std::nullopt;
   const std::string& path = **chosen;
+  const std::string fileName = baseName(path);
+  if (fileName.empty() || fileName == "." || fileName == "..")
+    return fail("cannot save to " + path + ": it names a folder; choose a file name");
 
   SavedFile saved{path, {}};
   if (backup) saved.backupPath = writeBackupCopy(path, std::time(nullptr));
   if (auto written = atomicSaveUserFile(path, data); !written) {
-    return std::unexpected(wrapError("cannot save " + baseName(path) + " safely", written.error()));
+    return std::unexpected(wrapError("cannot save " + fileName + " safely", written.error()));
   }
   rememberSaveDirectory(path);
   return saved;
@@ -127,14 +129,14 @@ void serveOpenFile(httplib::Request& req, httplib::Response& res) {
   if (!*chosen) return replyCancelled(res);
   const std::string& path = **chosen;
 
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) {
-    return replyError(res, 400, "cannot access selected file: stat " + path + ": " + systemReason(errno));
-  }
-  if (S_ISDIR(st.st_mode)) return replyError(res, 400, "select a channel-list file, not a folder");
+  auto opened = openForReading(path);
+  if (!opened) return replyError(res, 400, "cannot access selected file: " + opened.error().message);
+  const mode_t type = opened->status.st_mode & S_IFMT;
+  if (type == S_IFDIR) return replyError(res, 400, "select a channel-list file, not a folder");
+  if (type != S_IFREG) return replyError(res, 400, "select a channel-list file, not a device, pipe or socket");
   const std::string tooLarge = "the selected file is larger than 128 MB";
-  if (static_cast<std::uintmax_t>(st.st_size) > kOpenFileLimit) return replyError(res, 400, tooLarge);
-  auto bytes = readWholeFile(path);
+  if (static_cast<std::uintmax_t>(opened->status.st_size) > kOpenFileLimit) return replyError(res, 400, tooLarge);
+  auto bytes = readAtMost(opened->fd.get(), path, kOpenFileLimit);
   if (!bytes) return replyError(res, 400, "cannot read selected file: " + bytes.error().message);
   // The file may have grown since it was measured.
   if (bytes->size() > kOpenFileLimit) return replyError(res, 400, tooLarge);

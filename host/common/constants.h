@@ -26,6 +26,9 @@ inline constexpr std::size_t kNSVCSaveBodyLimit = 33554432;    // 32 MiB
 inline constexpr std::size_t kNSVCFileMinimum = 100;           // bytes of an NSVC file, inclusive
 inline constexpr std::size_t kNSVCFileLimit = 100663296;       // 96 MiB, inclusive
 inline constexpr std::size_t kNSVCMaxFavoriteGroups = 32;
+inline constexpr std::size_t kNSVCValueLimit = 4194304;           // 4 MiB: one value, row or statement
+inline constexpr std::size_t kNSVCSnapshotTextLimit = 134217728;  // 128 MiB: texts of one open, stored and shown
+inline constexpr std::chrono::milliseconds kNSVCTimeLimit{60000}; // all statements of one open or save
 inline constexpr std::chrono::hours kNSVCSessionLifetime{12};
 
 inline constexpr std::chrono::seconds kHeaderReadLimit{10};         // request line and headers
@@ -37,5 +40,6 @@ inline constexpr std::chrono::seconds kShutdownLimit{3};
 inline constexpr std::chrono::seconds kBrowserWindowSearchLimit{30};
 inline constexpr std::chrono::milliseconds kBrowserWindowSearchInterval{120};
 inline constexpr std::chrono::milliseconds kBrowserEndGrace{2000};  // TERM, then KILL
+inline constexpr std::chrono::milliseconds kDialogEndGrace{1000};   // TERM, then KILL
 
 }  // namespace orv

@@ -1,20 +1,37 @@
 #pragma once
-// Reading user files whole, with messages that name the path and the system's reason.
+// Reading and writing whole files, with messages that name the path and the system's reason.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/error.h"
+#include "common/unique_fd.h"
 
 namespace orv {
 
 // The system's reason for errno, starting in lower case: "no such file or directory".
 std::string systemReason(int err);
 
-// "open <path>: <reason>" or "read <path>: <reason>" on failure.
-Result<std::string> readWholeFile(const std::string& path);
+// Writes all of `data`, going on after short writes and interruptions. Fails with the reason alone.
+Result<void> writeAll(int fd, std::string_view data);
 
-// Writes every byte, going on after short writes and interruptions; the failure is the
-// system's reason.
-Result<void> writeAll(int fd, std::string_view bytes);
+struct OpenedFile {
+  UniqueFd fd;
+  struct stat status{};
+};
+
+// Opens for reading without ever blocking in open (a FIFO with no writer, a device), and reports
+// what the path is. Fails with "open <path>: <reason>".
+Result<OpenedFile> openForReading(const std::string& path);
+
+// Reads from the current position until the end, or until more than `limit` bytes were read: then
+// the result holds limit + 1 bytes and the rest stays unread. Fails with "read <path>: <reason>".
+Result<std::string> readAtMost(int fd, const std::string& path, std::uintmax_t limit);
+
+// A regular file whole: "open <path>: <reason>", "<path> is not a regular file",
+// "<path> is larger than <limit> bytes", "read <path>: <reason>".
+Result<std::string> readWholeFile(const std::string& path, std::uintmax_t limit);
 
 }  // namespace orv

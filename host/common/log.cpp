@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "common/constants.h"
 #include "common/paths.h"
 
 namespace orv {
+
+namespace {
+std::atomic<Logger*> programLogger{nullptr};
+}  // namespace
 
 std::string formatLogLine(std::string_view message) {
   std::time_t now = std::time(nullptr);
@@ -33,7 +38,7 @@ void Logger::write(std::string_view message) {
 }
 
 Logger& makeLogger(const std::filesystem::path& cacheDir) {
-  makeFolders(cacheDir, 0755);  // a failure shows as the open failing below
+  (void)makeFolders(cacheDir, 0755);  // a failure shows as the open failing below
   std::FILE* out = nullptr;
   int fd = ::open((cacheDir / kLogFileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) out = ::fdopen(fd, "a");
@@ -42,7 +47,14 @@ Logger& makeLogger(const std::filesystem::path& cacheDir) {
     out = stderr;
   }
   static Logger logger(out);
+  programLogger = &logger;
   return logger;
+}
+
+void logMessage(std::string_view message) {
+  static Logger standardError(stderr);
+  Logger* log = programLogger.load();
+  (log ? *log : standardError).write(message);
 }
 
 }  // namespace orv

@@ -24,6 +24,9 @@ class Logger {
 // Opens the log file in the cache folder for appending; falls back to standard error.
 Logger& makeLogger(const std::filesystem::path& cacheDir);
 
+// Writes to the log that makeLogger opened, or to standard error before it is open.
+void logMessage(std::string_view message);
+
 // The line as written for a message at the current local time.
 std::string formatLogLine(std::string_view message);
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/constants.h"
+#include "common/files.h"
 
 namespace orv {
 
@@ -27,14 +28,19 @@ std::filesystem::path applicationCacheDir() {
   return (ec ? std::filesystem::path("/tmp") : tmp) / kCacheFolderName;
 }
 
-bool makeFolders(const std::filesystem::path& dir, unsigned mode) {
+Result<void> makeFolders(const std::filesystem::path& dir, unsigned mode) {
+  const std::string words = "create folder " + dir.string();
   std::filesystem::path partial;
   for (const auto& part : dir) {
     partial /= part;
-    if (::mkdir(partial.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+    if (::mkdir(partial.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+    int err = errno;
+    struct stat st{};
+    if (err == EEXIST && ::stat(partial.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+      return fail(words + ": " + partial.string() + " is a file, not a folder");
+    if (err != EEXIST) return fail(words + ": " + systemReason(err));
   }
-  struct stat st{};
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return {};
 }
 
 }  // namespace orv

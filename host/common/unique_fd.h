@@ -1,5 +1,5 @@
 #pragma once
-// A file descriptor with one owner: closed when the owner goes.
+// One owner for each file descriptor: closed when the owner goes, on every way out.
 #include <unistd.h>
 
 #include <utility>
@@ -20,13 +20,13 @@ class UniqueFd {
   ~UniqueFd() { reset(); }
 
   int get() const { return fd_; }
-  // Gives up ownership, for a caller that closes the descriptor itself and checks the result.
-  int release() { return std::exchange(fd_, -1); }
   explicit operator bool() const { return fd_ >= 0; }
   void reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
+  // Closes now and reports what close(2) said: a write may fail only here.
+  int close() { return ::close(std::exchange(fd_, -1)); }
 
  private:
   int fd_ = -1;

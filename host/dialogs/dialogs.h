@@ -23,7 +23,8 @@ struct FileDialogRequest {
 };
 
 // The chosen path, or nullopt when the user cancelled. A dialog that could not be shown or
-// failed gives "Windows open dialog error: …" or "Windows save dialog error: …".
+// failed gives "file dialog error: …". A save never returns an existing file the user was not
+// asked about.
 Result<std::optional<std::string>> showOpenDialog(const FileDialogRequest& request);
 Result<std::optional<std::string>> showSaveDialog(const FileDialogRequest& request);
 

@@ -1,9 +1,14 @@
 #include "dialogs/zenity.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
+#include "common/log.h"
 #include "common/process.h"
+#include "common/trim.h"
 
 namespace orv {
 
@@ -26,25 +31,54 @@ std::string caseFreePattern(const std::string& pattern) {
   return out;
 }
 
-std::string dialogErrorPrefix(DialogMode mode) {
-  return mode == DialogMode::open ? "Windows open dialog error" : "Windows save dialog error";
+constexpr std::string_view kDialogError = "file dialog error";
+
+bool displayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
 }
 
-Result<std::optional<std::string>> showDialog(const FileDialogRequest& request, DialogMode mode) {
-  auto ran = runProgram(zenityFileSelection(request, mode));
-  if (!ran) return std::unexpected(wrapError(dialogErrorPrefix(mode) + ": cannot run the file dialog", ran.error()));
+// GTK writes harmless warnings too; only this one means that no dialog was shown.
+bool reportsNoDisplay(std::string_view errors) { return errors.find("cannot open display") != std::string_view::npos; }
+
+// Runs one zenity dialog: its first output line, nullopt for a cancel, or the dialog error.
+Result<std::optional<std::string>> runDialog(const std::vector<std::string>& argv) {
+  if (!displayAvailable()) return fail(std::string(kDialogError) + ": no display to show the dialog on");
+  auto ran = runProgram(argv);
+  if (!ran) return std::unexpected(wrapError(std::string(kDialogError) + ": cannot run the file dialog", ran.error()));
+  bool noDisplay = reportsNoDisplay(ran->errors);
+  if ((noDisplay || (ran->exitStatus != 0 && ran->exitStatus != 1)) && !ran->errors.empty())
+    logMessage("file dialog: zenity: " + std::string(trimSpace(ran->errors)));
+  // The exit status stands where the dialog library's extended error code would be.
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(ran->exitStatus));
+  if (noDisplay) return fail(std::string(kDialogError) + ": the dialog could not open the display (" + code + ")");
   if (ran->exitStatus == 1) return std::nullopt;  // cancelled or closed
-  if (ran->exitStatus != 0) {
-    // The exit status stands where the dialog library's extended error code would be.
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%X", static_cast<unsigned>(ran->exitStatus));
-    return fail(dialogErrorPrefix(mode) + ": " + code);
-  }
-  std::string path = ran->output;
-  if (path.ends_with('\n')) path.pop_back();
+  if (ran->exitStatus != 0) return fail(std::string(kDialogError) + ": " + code);
+  std::string line = ran->output;
+  if (line.ends_with('\n')) line.pop_back();
+  return line;
+}
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+Result<std::optional<std::string>> showDialog(const FileDialogRequest& request, DialogMode mode) {
+  auto chosen = runDialog(zenityFileSelection(request, mode));
+  if (!chosen || !*chosen) return chosen;
+  std::string path = **chosen;
   if (path.find_first_not_of(" \t\r\n\v\f") == std::string::npos) return std::nullopt;
-  if (mode == DialogMode::save) path = withDefaultExtension(path, request.defaultExtension);
-  return path;
+  if (mode != DialogMode::save) return path;
+  std::string completed = withDefaultExtension(path, request.defaultExtension);
+  // The dialog asked about the name as typed; the name with its extension is asked about here.
+  struct stat st{};
+  if (completed == path || ::stat(completed.c_str(), &st) != 0) return completed;
+  auto replace = runDialog(zenityReplaceQuestion(request, baseName(completed)));
+  if (!replace) return std::unexpected(replace.error());
+  if (!*replace) return std::nullopt;
+  return completed;
 }
 
 }  // namespace
@@ -76,6 +110,14 @@ std::vector<std::string> zenityFileSelection(const FileDialogRequest& request, D
   start += request.proposedName;
   if (!start.empty()) argv.push_back("--filename=" + start);
   for (const auto& filter : request.filters) argv.push_back("--file-filter=" + filter.label + " | " + zenityPatterns(filter.pattern));
+  if (request.owner != 0) argv.push_back("--attach=" + std::to_string(request.owner));
+  return argv;
+}
+
+std::vector<std::string> zenityReplaceQuestion(const FileDialogRequest& request, const std::string& name) {
+  std::vector<std::string> argv = {"zenity", "--question", "--no-markup", "--title=" + request.title,
+                                   "--text=A file named \"" + name + "\" already exists. Do you want to replace it?",
+                                   "--ok-label=Replace", "--cancel-label=Cancel"};
   if (request.owner != 0) argv.push_back("--attach=" + std::to_string(request.owner));
   return argv;
 }

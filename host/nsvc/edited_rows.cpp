@@ -1,6 +1,7 @@
 #include "nsvc/edited_rows.h"
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -35,19 +36,33 @@ class Originals {
   std::int64_t largest_ = -1;
 };
 
+// The id after `largest`, unless the largest id a database can hold is taken already.
+Result<std::int64_t> nextId(std::int64_t largest, std::string_view table) {
+  if (largest == std::numeric_limits<std::int64_t>::max())
+    return fail("NSVC cannot give a new row of " + std::string(table) + " an id: its largest id is already " +
+                std::to_string(largest) + ", the largest possible");
+  return largest + 1;
+}
+
 // Keeps an original id once; ids below the floor and repeats get the next id after the largest.
 class IdAllocator {
  public:
-  IdAllocator(std::int64_t floor, std::int64_t largest) : floor_(floor), largest_(largest) {}
-  std::int64_t give(std::int64_t original) {
+  IdAllocator(std::string_view table, std::int64_t floor, std::int64_t largest)
+      : table_(table), floor_(floor), largest_(largest) {}
+  Result<std::int64_t> give(std::int64_t original) {
     std::int64_t id = original;
-    if (original < floor_ || used_.contains(original)) id = ++largest_;
+    if (original < floor_ || used_.contains(original)) {
+      auto next = nextId(largest_, table_);
+      if (!next) return next;
+      id = largest_ = *next;
+    }
     used_.insert(id);
     return id;
   }
   std::int64_t largest() const { return largest_; }
 
  private:
+  std::string_view table_;
   std::int64_t floor_, largest_;
   std::unordered_set<std::int64_t> used_;
 };
@@ -58,15 +73,17 @@ class LnbResolver {
   LnbResolver(const std::vector<LnbRow>& rows, std::vector<LnbRow>& created)
       : originals_(rows), largest_(originals_.largest()), created_(created) {}
 
-  std::int64_t resolve(std::int64_t originalId, std::int64_t low, std::int64_t high, std::int64_t diseqc) {
+  Result<std::int64_t> resolve(std::int64_t originalId, std::int64_t low, std::int64_t high, std::int64_t diseqc) {
     const LnbRow* original = originals_.find(originalId);
     if (original && original->lowFrequency == low && original->highFrequency == high && original->diseqc10 == diseqc)
       return originalId;
     std::string key = std::to_string(originalId) + "/" + std::to_string(low) + "/" + std::to_string(high) + "/" +
                       std::to_string(diseqc);
     if (auto it = made_.find(key); it != made_.end()) return it->second;
+    auto id = nextId(largest_, "_lnbInfo");
+    if (!id) return id;
     LnbRow row = original ? *original : newLnbTemplate();
-    row.id = ++largest_;
+    row.id = largest_ = *id;
     row.lowFrequency = low;
     row.highFrequency = high;
     row.diseqc10 = diseqc;
@@ -142,7 +159,8 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
   Originals<TpRow> tps(snap.transponders);
   Originals<SvcRow> svcs(snap.services);
   Originals<FavRow> favs(snap.favorites);
-  IdAllocator satIds(0, sats.largest()), tpIds(0, tps.largest()), svcIds(1, svcs.largest());
+  IdAllocator satIds("_satInfo", 0, sats.largest()), tpIds("_tpInfo", 0, tps.largest()),
+      svcIds("_svcInfo", 1, svcs.largest());
   LnbResolver lnbs(snap.lnbs, out.newLnbs);
 
   std::unordered_map<std::string, std::int64_t> satByKey, tpByKey;
@@ -150,7 +168,9 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
   for (std::size_t p = 0; p < req.satellites.size(); ++p) {
     const auto& edit = req.satellites[p];
     if (trimSpace(edit.clientKey).empty()) return fail("NSVC satellite key is missing");
-    std::int64_t id = satIds.give(edit.originalId);
+    auto given = satIds.give(edit.originalId);
+    if (!given) return std::unexpected(given.error());
+    std::int64_t id = *given;
     satByKey[edit.clientKey] = id;
     const SatRow* original = sats.find(edit.originalId);
     SatRow row;
@@ -166,7 +186,9 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
     row.sortNum = static_cast<std::int64_t>(p);
     row.used = edit.selected;
     row.modified = 1;
-    row.lnb1 = lnbs.resolve(edit.originalLnb1, edit.lnb1, edit.lnb2, edit.diseqc);
+    auto lnb = lnbs.resolve(edit.originalLnb1, edit.lnb1, edit.lnb2, edit.diseqc);
+    if (!lnb) return std::unexpected(lnb.error());
+    row.lnb1 = *lnb;
     if (edit.originalLnb2 >= 0) row.lnb2 = edit.originalLnb2;
     out.satellites.push_back(std::move(row));
   }
@@ -175,7 +197,9 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
   for (const auto& edit : req.transponders) {
     auto sat = satByKey.find(edit.satelliteKey);
     if (sat == satByKey.end()) return fail("NSVC transponder references an unknown satellite");
-    std::int64_t id = tpIds.give(edit.originalId);
+    auto given = tpIds.give(edit.originalId);
+    if (!given) return std::unexpected(given.error());
+    std::int64_t id = *given;
     tpByKey[edit.clientKey] = id;
     const TpRow* original = tps.find(edit.originalId);
     TpRow row = original ? *original : TpRow{};
@@ -194,7 +218,9 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
   for (const auto& edit : req.services) {
     auto tp = tpByKey.find(edit.transponderKey);
     if (tp == tpByKey.end()) return fail("NSVC channel " + quotedText(edit.name) + " references an unknown transponder");
-    std::int64_t id = svcIds.give(edit.originalId);
+    auto given = svcIds.give(edit.originalId);
+    if (!given) return std::unexpected(given.error());
+    std::int64_t id = *given;
     const SvcRow* original = svcs.find(edit.originalId);
     SvcRow row;
     if (original) {

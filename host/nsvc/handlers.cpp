@@ -48,6 +48,13 @@ std::string suggestedSaveName(std::string_view requested, std::string_view sessi
   return std::string(sessionName.substr(0, sessionName.rfind('.'))) + "_V7.nsvc";
 }
 
+// The written database and whatever SQLite kept beside it.
+void removeWorkingFiles(const std::filesystem::path& database) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    std::filesystem::remove(database.string() + suffix, ignored);
+}
+
 struct OpenRequest {
   std::string name;
   std::string contentBase64;
@@ -138,13 +145,13 @@ void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, h
   auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::system_clock::now().time_since_epoch()).count();
   auto output = std::filesystem::path(session->path).parent_path() / ("export-" + std::to_string(nanos) + ".nsvc");
-  std::error_code ignored;
   if (auto built = buildNSVCFile(session.get(), output.string(), *request); !built) {
-    std::filesystem::remove(output, ignored);
+    removeWorkingFiles(output);
     return writeNSVCError(res, 400, built.error().message);
   }
-  auto bytes = readWholeFile(output.string());
-  std::filesystem::remove(output, ignored);
+  // The written file holds at most the original and the rows of the request.
+  auto bytes = readWholeFile(output.string(), kNSVCFileLimit + kNSVCSaveBodyLimit);
+  removeWorkingFiles(output);
   if (!bytes) return writeNSVCError(res, 500, "could not read the generated NSVC file");
 
   auto saved = saveDialog(suggested, *bytes);

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "common/constants.h"
 #include "common/files.h"
 #include "common/trim.h"
 #include "nsvc/dvb_text.h"
@@ -105,14 +106,15 @@ Result<void> verifyLinks(winSQLiteDB& db) {
 
 }  // namespace
 
-Result<void> buildNSVCFile(const NSVCSession* session, const std::string& outputPath, const NSVCSaveRequest& request) {
+Result<void> buildNSVCFile(const NSVCSession* session, const std::string& outputPath, const NSVCSaveRequest& request,
+                           std::chrono::milliseconds timeLimit) {
   if (!session) return fail("NSVC session is missing");
-  auto original = readWholeFile(session->path);
+  auto original = readWholeFile(session->path, kNSVCFileLimit);
   if (!original) return std::unexpected(wrapError("cannot read original NSVC file", original.error()));
   if (auto copied = writePrivateFile(outputPath, *original); !copied)
     return std::unexpected(wrapError("cannot prepare NSVC export", copied.error()));
 
-  auto db = openWinSQLite(outputPath);
+  auto db = openWinSQLite(outputPath, timeLimit);
   if (!db) return std::unexpected(db.error());
   if (auto schema = validateNSVCSchema(*db); !schema) return schema;
   auto rows = buildEditedNSVCRows(session->snapshot, request);

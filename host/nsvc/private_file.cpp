@@ -11,20 +11,13 @@
 namespace orv {
 
 Result<void> writePrivateFile(const std::string& path, std::string_view bytes) {
-  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!file) return fail("open " + path + ": " + systemReason(errno));
-  if (auto written = writeAll(file.get(), bytes); !written) {
-    file.reset();
-    ::unlink(path.c_str());
-    return fail("write " + path + ": " + written.error().message);
-  }
-  // Closing is checked: it may report a failed write.
-  if (::close(file.release()) != 0) {
-    int err = errno;
-    ::unlink(path.c_str());
-    return fail("close " + path + ": " + systemReason(err));
-  }
-  return {};
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd) return fail("open " + path + ": " + systemReason(errno));
+  auto written = writeAll(fd.get(), bytes);
+  if (!written) written = fail("write " + path + ": " + written.error().message);
+  if (fd.close() != 0 && written) written = fail("close " + path + ": " + systemReason(errno));
+  if (!written) ::unlink(path.c_str());
+  return written;
 }
 
 }  // namespace orv

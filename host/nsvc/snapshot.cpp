@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/base64.h"
+#include "common/constants.h"
 #include "nsvc/dvb_text.h"
 #include "nsvc/json_text.h"
 
@@ -11,8 +12,19 @@ namespace orv {
 
 namespace {
 
+// What is left of the text an open may return; values a file computes can exceed its size.
+struct TextBudget {
+  std::size_t left = kNSVCSnapshotTextLimit;
+  Result<void> take(const NSVCText& text) {
+    std::size_t size = text.raw.size() + text.display.size();
+    if (size > left) return fail("the texts of this NSVC file exceed " + std::to_string(kNSVCSnapshotTextLimit >> 20) + " MB");
+    left -= size;
+    return {};
+  }
+};
+
 template <class Row>
-Result<void> readTable(winSQLiteDB& db, const NSVCTable<Row>& table, std::vector<Row>& rows) {
+Result<void> readTable(winSQLiteDB& db, const NSVCTable<Row>& table, std::vector<Row>& rows, TextBudget& budget) {
   return queryNSVCRows(db, selectStatement(table), [&](sqlite3_stmt* stmt) -> Result<void> {
     Row& row = rows.emplace_back();
     int column = 0;
@@ -20,7 +32,9 @@ Result<void> readTable(winSQLiteDB& db, const NSVCTable<Row>& table, std::vector
       if (auto number = std::get_if<std::int64_t Row::*>(&col.field)) {
         row.*(*number) = sqlite3_column_int64(stmt, column);
       } else {
-        row.*std::get<NSVCText Row::*>(col.field) = nsvcTextFromStmt(stmt, column);
+        NSVCText& text = row.*std::get<NSVCText Row::*>(col.field);
+        text = nsvcTextFromStmt(stmt, column);
+        if (auto taken = budget.take(text); !taken) return taken;
       }
       ++column;
     }
@@ -88,16 +102,17 @@ Result<void> validateNSVCSchema(winSQLiteDB& db) {
   return fail("this SQLite file is not a supported NSVC channel list; missing " + list);
 }
 
-Result<NSVCSnapshot> readNSVCSnapshot(const std::string& path) {
-  auto db = openWinSQLite(path);
+Result<NSVCSnapshot> readNSVCSnapshot(const std::string& path, std::chrono::milliseconds timeLimit) {
+  auto db = openWinSQLite(path, timeLimit);
   if (!db) return std::unexpected(db.error());
   if (auto schema = validateNSVCSchema(*db); !schema) return std::unexpected(schema.error());
   NSVCSnapshot snap;
-  Result<void> step = readTable(*db, satTable(), snap.satellites);
-  if (step) step = readTable(*db, tpTable(), snap.transponders);
-  if (step) step = readTable(*db, svcTable(), snap.services);
-  if (step) step = readTable(*db, favTable(), snap.favorites);
-  if (step) step = readTable(*db, lnbTable(), snap.lnbs);
+  TextBudget budget;
+  Result<void> step = readTable(*db, satTable(), snap.satellites, budget);
+  if (step) step = readTable(*db, tpTable(), snap.transponders, budget);
+  if (step) step = readTable(*db, svcTable(), snap.services, budget);
+  if (step) step = readTable(*db, favTable(), snap.favorites, budget);
+  if (step) step = readTable(*db, lnbTable(), snap.lnbs, budget);
   if (!step) return std::unexpected(step.error());
   return snap;
 }

@@ -16,15 +16,51 @@ std::string boundedCopy(const char* text) {
   return std::string(text, n);
 }
 
+// Called by SQLite every kProgressSteps virtual machine steps; non-zero interrupts the statement.
+int checkDeadline(void* data) {
+  auto* deadline = static_cast<SQLiteDeadline*>(data);
+  if (std::chrono::steady_clock::now() >= deadline->at) deadline->passed = true;
+  return deadline->passed ? 1 : 0;
+}
+
+constexpr int kProgressSteps = 1000;
+
+std::string durationText(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 != 0) return std::to_string(limit.count()) + " ms";
+  auto seconds = limit.count() / 1000;
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// Limits on what a crafted file can make SQLite do on our connection.
+void guardConnection(sqlite3* handle, SQLiteDeadline* deadline) {
+  for (int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW, SQLITE_DBCONFIG_TRUSTED_SCHEMA,
+                     SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION})
+    sqlite3_db_config(handle, option, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, static_cast<int>(kNSVCValueLimit));
+  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(kNSVCValueLimit));
+  sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_progress_handler(handle, kProgressSteps, checkDeadline, deadline);
+}
+
 }  // namespace
 
 winSQLiteDB& winSQLiteDB::operator=(winSQLiteDB&& other) noexcept {
   if (this != &other) {
     close();
     handle = other.handle;
+    deadline = std::move(other.deadline);
     other.handle = nullptr;
   }
   return *this;
+}
+
+std::string winSQLiteDB::errorMessage() const {
+  if (deadline && deadline->passed)
+    return "stopped after " + durationText(deadline->limit) + ": the NSVC file takes too long to process";
+  if (handle && sqlite3_errcode(handle) == SQLITE_TOOBIG)
+    return "a value is larger than the " + std::to_string(kNSVCValueLimit >> 20) + " MB that an NSVC value may hold";
+  return sqliteErrorMessage(handle);
 }
 
 void winSQLiteDB::close() {
@@ -32,10 +68,15 @@ void winSQLiteDB::close() {
   handle = nullptr;
 }
 
-Result<winSQLiteDB> openWinSQLite(const std::string& path) {
+Result<winSQLiteDB> openWinSQLite(const std::string& path, std::chrono::milliseconds timeLimit) {
   sqlite3* handle = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc == SQLITE_OK && handle) return winSQLiteDB(handle);
+  if (rc == SQLITE_OK && handle) {
+    winSQLiteDB db(handle);
+    db.deadline = std::make_unique<SQLiteDeadline>(std::chrono::steady_clock::now() + timeLimit, timeLimit);
+    guardConnection(handle, db.deadline.get());
+    return db;
+  }
   if (handle) {
     std::string message = sqliteErrorMessage(handle);
     sqlite3_close(handle);
@@ -54,21 +95,15 @@ Result<void> winSQLiteDB::exec(const std::string& sql) {
   char* raw = nullptr;
   int rc = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &raw);
   if (rc == SQLITE_OK) return {};
-  std::string message;
-  if (raw) {
-    message = boundedCopy(raw);
-    sqlite3_free(raw);
-  } else {
-    message = sqliteErrorMessage(handle);
-  }
-  return fail("SQLite command failed: " + message);
+  sqlite3_free(raw);  // the connection's own message says the same, and knows our limits
+  return fail("SQLite command failed: " + errorMessage());
 }
 
 Result<SQLiteStatement> winSQLiteDB::prepare(const std::string& sql) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr);
   SQLiteStatement owned(stmt);
-  if (rc != SQLITE_OK || !owned) return fail("SQLite prepare failed: " + sqliteErrorMessage(handle));
+  if (rc != SQLITE_OK || !owned) return fail("SQLite prepare failed: " + errorMessage());
   return owned;
 }
 
@@ -90,7 +125,7 @@ Result<void> queryNSVCRows(winSQLiteDB& db, const std::string& sql, const SQLite
     } else if (rc == SQLITE_DONE) {
       return {};
     } else {
-      return fail("SQLite query failed: " + sqliteErrorMessage(db.handle));
+      return fail("SQLite query failed: " + db.errorMessage());
     }
   }
 }
@@ -131,7 +166,7 @@ Result<void> winSQLiteDB::insertRows(const std::string& sql, const std::vector<S
     for (std::size_t i = 0; i < row.size(); ++i) {
       if (auto bound = bindSQLiteValue(s, static_cast<int>(i + 1), row[i]); !bound) return bound;
     }
-    if (sqlite3_step(s) != SQLITE_DONE) return fail("SQLite insert failed: " + sqliteErrorMessage(handle));
+    if (sqlite3_step(s) != SQLITE_DONE) return fail("SQLite insert failed: " + errorMessage());
   }
   return {};
 }

@@ -3,6 +3,7 @@
 // finalized, values bound with their exact bytes, and SQLite failures turned into messages.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/error.h"
 
 namespace orv {
@@ -25,12 +27,21 @@ using SQLiteStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 using SQLiteValue = std::variant<std::monostate, std::int64_t, std::string>;
 using SQLiteRow = std::vector<SQLiteValue>;
 
+// When a connection's work must be done; checked while statements run.
+struct SQLiteDeadline {
+  std::chrono::steady_clock::time_point at;
+  std::chrono::milliseconds limit;
+  bool passed = false;
+};
+
 // One connection, owned by the function that opened it and closed when it goes out of scope.
 class winSQLiteDB {
  public:
   winSQLiteDB() = default;
   explicit winSQLiteDB(sqlite3* opened) : handle(opened) {}
-  winSQLiteDB(winSQLiteDB&& other) noexcept : handle(other.handle) { other.handle = nullptr; }
+  winSQLiteDB(winSQLiteDB&& other) noexcept : handle(other.handle), deadline(std::move(other.deadline)) {
+    other.handle = nullptr;
+  }
   winSQLiteDB& operator=(winSQLiteDB&& other) noexcept;
   winSQLiteDB(const winSQLiteDB&) = delete;
   winSQLiteDB& operator=(const winSQLiteDB&) = delete;
@@ -43,12 +54,18 @@ class winSQLiteDB {
   Result<SQLiteStatement> prepare(const std::string& sql);
   // Runs one INSERT … VALUES(?,…) once per row, reusing the prepared statement.
   Result<void> insertRows(const std::string& sql, const std::vector<SQLiteRow>& rows);
+  // The last failure in words: SQLite's message, or what a limit of ours stopped.
+  std::string errorMessage() const;
 
   sqlite3* handle = nullptr;
+  std::unique_ptr<SQLiteDeadline> deadline;  // its address is SQLite's, so it never moves
 };
 
-// Opens an existing database for reading and writing; never creates a file.
-Result<winSQLiteDB> openWinSQLite(const std::string& path);
+// Opens an existing database for reading and writing; never creates a file. Nothing the file
+// holds runs as code of ours: its triggers and views are off, its schema is not trusted, no
+// value may exceed kNSVCValueLimit, and all statements on the connection together stop after
+// `timeLimit`.
+Result<winSQLiteDB> openWinSQLite(const std::string& path, std::chrono::milliseconds timeLimit = kNSVCTimeLimit);
 
 // The connection's last message, copied with a 1 MiB bound.
 std::string sqliteErrorMessage(sqlite3* handle);

@@ -17,7 +17,7 @@ import {
   windowTree,
 } from "./desktop_harness.mjs";
 
-const embeddedLine = "Velmora application surface embedded into native EXE window";
+const embeddedLine = "Velmora application surface embedded into native window";
 
 if (!process.env.DISPLAY) throw new Error("the desktop test needs an X display: run it under xvfb-run -a");
 
@@ -95,7 +95,7 @@ test("desktop failures are logged, shown and end the program with status 0", asy
     {
       name: "no browser on PATH",
       env: { PATH: bin },
-      error: "Microsoft Edge was not found. Orvanta requires the Windows Edge engine",
+      error: "Microsoft Edge was not found. Orvanta requires the Edge engine",
       box: () => readFileSync(shown, "utf8"),
     },
     {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,18 +98,108 @@ TEST(BackupName, KeepsTheExtensionAsWritten) {
   for (const auto& c : cases) EXPECT_EQ(backupPathFor(c.path, sampleTime()), c.expected) << c.path;
 }
 
-TEST_F(AtomicSave, BackupCopiesOldBytesAndReplacesAnOlderCopy) {
+TEST_F(AtomicSave, BackupsOfOneSecondAllStayWithTheOriginalsPermissions) {
   fs::path target = dir / "list.XML";
-  write(target, "old bytes");
-  ::chmod(target.c_str(), 0600);
-  fs::path expected = backupPathFor(target.string(), sampleTime());
-  write(expected, "an older copy of the same second, longer");
+  std::vector<std::string> made;
+  for (const std::string content : {"first", "second", "third"}) {
+    write(target, content);
+    ::chmod(target.c_str(), 0640);
+    made.push_back(writeBackupCopy(target.string(), sampleTime()));
+  }
+  fs::path first = backupPathFor(target.string(), sampleTime());
+  EXPECT_EQ(made, (std::vector<std::string>{first.string(), (dir / "list_backup_20250301-140509-2.XML").string(),
+                                            (dir / "list_backup_20250301-140509-3.XML").string()}));
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(read(made[i]), (std::vector<std::string>{"first", "second", "third"})[i]);
+    EXPECT_EQ(modeOf(made[i]), 0640u) << made[i];
+  }
+  EXPECT_EQ(names().size(), 4u);
+}
 
-  EXPECT_EQ(writeBackupCopy(target.string(), sampleTime()), expected.string());
-  EXPECT_EQ(read(expected), "old bytes");
-  EXPECT_EQ(modeOf(expected), 0644u);
-  EXPECT_EQ(read(target), "old bytes");
-  EXPECT_EQ(names().size(), 2u);
+TEST_F(AtomicSave, ReplacedFileKeepsPermissionBitsTheUmaskWouldDrop) {
+  fs::path target = dir / "shared.xml";
+  write(target, "old");
+  ::chmod(target.c_str(), 0664);
+  mode_t mask = ::umask(077);
+  auto saved = atomicSaveUserFile(target.string(), "new");
+  ::umask(mask);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(modeOf(target), 0664u);
+}
+
+TEST_F(AtomicSave, SavingThroughASymbolicLinkWritesItsTarget) {
+  fs::create_directory(dir / "real");
+  fs::path target = dir / "real" / "list.xml", link = dir / "link.xml", chain = dir / "chain.xml";
+  write(target, "old");
+  fs::create_symlink("real/list.xml", link);
+  fs::create_symlink(link.filename(), chain);
+  ASSERT_TRUE(atomicSaveUserFile(chain.string(), "new"));
+  EXPECT_TRUE(fs::is_symlink(chain));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(target), "new");
+  std::string backup = writeBackupCopy(chain.string(), sampleTime());
+  EXPECT_EQ(backup, (dir / "real" / "list_backup_20250301-140509.xml").string());
+}
+
+TEST_F(AtomicSave, RefusesWhatIsNotAFolderOrARegularFile) {
+  write(dir / "plain", "a file");
+  ASSERT_EQ(::mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+  struct Case {
+    fs::path target;
+    std::string error;
+  } cases[] = {
+      {dir / "plain" / "list.xml",
+       "create folder " + (dir / "plain").string() + ": " + (dir / "plain").string() + " is a file, not a folder"},
+      {dir / "plain" / "sub" / "list.xml", "create folder " + (dir / "plain" / "sub").string() + ": " +
+                                               (dir / "plain").string() + " is a file, not a folder"},
+      {dir / "fifo.xml", (dir / "fifo.xml").string() + " is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    auto saved = atomicSaveUserFile(c.target.string(), "x");
+    ASSERT_FALSE(saved) << c.target;
+    EXPECT_EQ(saved.error().message, c.error);
+  }
+  EXPECT_EQ(writeBackupCopy((dir / "fifo.xml").string(), sampleTime()), "") << "no backup of a FIFO: it would block";
+  EXPECT_EQ(names(), (std::vector<std::string>{"fifo.xml", "plain"}));
+}
+
+// The save is killed while it writes; the folder holds only the complete files afterwards.
+TEST_F(AtomicSave, ASaveKilledMidWayLeavesNoTemporaryFile) {
+  fs::path target = dir / "list.xml";
+  const std::string data(32 << 20, 'x');
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (;;) (void)atomicSaveUserFile(target.string(), data);
+  }
+  // Waits until the child holds a file in the folder open, which only a save in progress does.
+  const std::string inside = dir.string() + "/";
+  bool writing = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!writing && std::chrono::steady_clock::now() < deadline) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec)) {
+      std::string to = fs::read_symlink(fd.path(), ec).string();
+      if (!ec && to.starts_with(inside) && to != target.string()) writing = true;
+    }
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_TRUE(writing) << "the save was never seen in progress";
+  for (const auto& name : names()) EXPECT_EQ(name, "list.xml");
+}
+
+TEST_F(AtomicSave, ASaveRemovesTemporaryFilesOfProcessesThatAreGone) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = ".orv-save-" + std::to_string(gone) + "-17.tmp";
+  const std::string running = ".orv-save-1-18.tmp";  // process 1 always runs
+  write(dir / stale, "left by a killed save");
+  write(dir / running, "another save in progress");
+  write(dir / ".orv-save-notes.tmp", "not one of ours");
+  ASSERT_TRUE(atomicSaveUserFile((dir / "list.xml").string(), "new"));
+  EXPECT_EQ(names(), (std::vector<std::string>{".orv-save-1-18.tmp", ".orv-save-notes.tmp", "list.xml"}));
 }
 
 TEST_F(AtomicSave, NoBackupOfWhatCannotBeRead) {

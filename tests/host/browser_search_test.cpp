@@ -48,6 +48,6 @@ TEST(FindBrowser, SkipsWhatCannotRun) {
   auto found = findBrowserAlong(f.dir("folder") + ":" + f.dir("plain") + "::.:here");
   fs::current_path(previous);
   ASSERT_FALSE(found.has_value());
-  EXPECT_EQ(found.error().message, "Microsoft Edge was not found. Orvanta requires the Windows Edge engine");
+  EXPECT_EQ(found.error().message, "Microsoft Edge was not found. Orvanta requires the Edge engine");
   EXPECT_FALSE(findBrowserAlong("").has_value());
 }

@@ -4,14 +4,18 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -23,11 +27,20 @@ using nlohmann::json;
 
 namespace {
 
-// Records its arguments (NUL-separated) and answers with the files "answer" and "status" beside it.
+// Records its arguments (NUL-separated) and answers with the files "answer", "errors" (its standard
+// error) and "status" beside it. A question records into "question" and answers "question_status".
+// Its process id goes to "pid"; while a file "hold" lies beside it, the dialog stays open.
 constexpr const char* kFakeZenity = R"sh(#!/bin/sh
 PATH=/usr/bin:/bin
 here=$(dirname "$0")
+echo $$ > "$here/pid"
+if [ "$1" = --question ]; then
+  printf '%s\0' "$@" > "$here/question"
+  exit "$(cat "$here/question_status")"
+fi
 printf '%s\0' "$@" > "$here/args"
+while [ -f "$here/hold" ]; do sleep 0.05; done
+[ -f "$here/errors" ] && cat "$here/errors" >&2
 [ -f "$here/answer" ] && cat "$here/answer"
 exit "$(cat "$here/status")"
 )sh";
@@ -78,14 +91,20 @@ class NativeFilesApi : public ::testing::Test {
     fs::remove_all(root);
   }
 
-  // PATH holds only the fake, so removing it leaves no zenity at all.
-  void start() { service.emplace(ServiceProcess::start({}, {{"PATH", bin.string()}, {"HOME", home.string()}})); }
+  // PATH holds only the fake, so removing it leaves no zenity at all. The display is never
+  // opened: the fake stands for the dialog.
+  void start(const std::string& display = ":99") {
+    service.emplace(ServiceProcess::start(
+        {}, {{"PATH", bin.string()}, {"HOME", home.string()}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}}));
+  }
 
   void answerDialog(int status, const std::string& path = "") {
     writeFile(bin / "status", std::to_string(status));
     if (path.empty()) fs::remove(bin / "answer");
     else writeFile(bin / "answer", path + "\n");
     fs::remove(bin / "args");
+    fs::remove(bin / "question");
+    fs::remove(bin / "errors");
   }
 
   bool dialogShown() const { return fs::exists(bin / "args"); }
@@ -165,6 +184,8 @@ TEST_F(NativeFilesApi, OpenRefusesWhatIsNotAReadableFileWithinTheLimit) {
   fs::create_directories(files / "folder.xml");
   writeFile(files / "big.xml", "");
   fs::resize_file(files / "big.xml", 134217729);  // sparse: nothing is written
+  // A FIFO without a writer would block an open that waits for one.
+  ASSERT_EQ(::mkfifo((files / "fifo.xml").c_str(), 0600), 0);
   struct Case {
     int dialogStatus;
     std::string chosen, error;
@@ -172,8 +193,10 @@ TEST_F(NativeFilesApi, OpenRefusesWhatIsNotAReadableFileWithinTheLimit) {
       {0, (files / "folder.xml").string(), "select a channel-list file, not a folder"},
       {0, (files / "big.xml").string(), "the selected file is larger than 128 MB"},
       {0, (files / "missing.xml").string(),
-       "cannot access selected file: stat " + (files / "missing.xml").string() + ": no such file or directory"},
-      {5, "", "Windows open dialog error: 0x5"},
+       "cannot access selected file: open " + (files / "missing.xml").string() + ": no such file or directory"},
+      {0, "/dev/zero", "select a channel-list file, not a device, pipe or socket"},
+      {0, (files / "fifo.xml").string(), "select a channel-list file, not a device, pipe or socket"},
+      {5, "", "file dialog error: 0x5"},
   };
   for (const auto& c : cases) {
     answerDialog(c.dialogStatus, c.chosen);
@@ -205,19 +228,19 @@ TEST_F(NativeFilesApi, CancelIsQuietOnBothRoutes) {
 TEST_F(NativeFilesApi, DialogFailuresAndAMissingZenity) {
   start();
   answerDialog(3);
-  EXPECT_EQ(postOpen().body["error"], "Windows open dialog error: 0x3");
+  EXPECT_EQ(postOpen().body["error"], "file dialog error: 0x3");
   auto saved = postSave({{"name", "a.xml"}, {"content", "x"}});
   EXPECT_EQ(saved.status, 500);
-  EXPECT_EQ(saved.body["error"], "Windows save dialog error: 0x3");
+  EXPECT_EQ(saved.body["error"], "file dialog error: 0x3");
 
   fs::remove(bin / "zenity");
   auto opened = postOpen();
   EXPECT_EQ(opened.status, 400);
-  EXPECT_TRUE(opened.body["error"].get<std::string>().starts_with("Windows open dialog error: cannot run the file dialog: zenity"))
+  EXPECT_TRUE(opened.body["error"].get<std::string>().starts_with("file dialog error: cannot run the file dialog: zenity"))
       << opened.raw;
   saved = postSave({{"name", "a.xml"}, {"content", "x"}});
   EXPECT_EQ(saved.status, 500);
-  EXPECT_TRUE(saved.body["error"].get<std::string>().starts_with("Windows save dialog error: cannot run the file dialog: zenity"))
+  EXPECT_TRUE(saved.body["error"].get<std::string>().starts_with("file dialog error: cannot run the file dialog: zenity"))
       << saved.raw;
 }
 
@@ -327,8 +350,7 @@ TEST_F(NativeFilesApi, SaveKeepsABackupNamedWithTheExtensionsOwnCase) {
   std::string backup = a.body["backup_path"];
   EXPECT_TRUE(std::regex_match(backup, std::regex(".*/out/list_backup_[0-9]{8}-[0-9]{6}\\.XML"))) << backup;
   EXPECT_EQ(readFile(backup), "old bytes");
-  EXPECT_EQ(fs::status(backup).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(fs::status(backup).permissions(), fs::status(target).permissions());
   EXPECT_EQ(readFile(target), "new");
 
   // Nothing to back up: the save goes on without one.
@@ -435,10 +457,131 @@ TEST_F(NativeFilesApi, FailedWriteRemovesTheTemporaryFile) {
   auto a = postSave({{"name", "big.xml"}, {"content", std::string(1 << 20, 'x')}});
   EXPECT_EQ(a.status, 500);
   std::string error = a.body["error"];
-  EXPECT_TRUE(std::regex_match(error, std::regex("cannot save big\\.xml safely: write .*/\\.orv-save-[0-9]+\\.tmp: file too large")))
+  EXPECT_TRUE(std::regex_match(error, std::regex("cannot save big\\.xml safely: write temporary file in .*/out: file too large")))
       << error;
   EXPECT_EQ(readFile(target), "old");
   EXPECT_TRUE(temporaryFiles(out).empty());
+}
+
+TEST_F(NativeFilesApi, SaveMessagesSayWhatIsWrongWithTheChosenName) {
+  start();
+  writeFile(files / "plain", "a file");
+  struct Case {
+    std::string chosen, error;
+  } cases[] = {
+      {(files / "plain" / "list.xml").string(),
+       "cannot save list.xml safely: create folder " + (files / "plain").string() + ": " + (files / "plain").string() +
+           " is a file, not a folder"},
+      {"/", "cannot save to /: it names a folder; choose a file name"},
+      {(files / "").string(), "cannot save to " + (files / "").string() + ": it names a folder; choose a file name"},
+  };
+  for (const auto& c : cases) {
+    answerDialog(0, c.chosen);
+    auto a = postSave({{"name", "list.xml"}, {"content", "x"}, {"backup", true}});
+    EXPECT_EQ(a.status, 500) << c.chosen;
+    EXPECT_EQ(a.body, json({{"ok", false}, {"error", c.error}})) << c.chosen;
+  }
+  EXPECT_EQ(readFile(files / "plain"), "a file");
+}
+
+// zenity asked about the name as typed; the name that gained its extension is asked about again.
+TEST_F(NativeFilesApi, ANameThatGainsItsExtensionIsAskedAboutBeforeReplacing) {
+  start();
+  fs::path existing = files / "favorites.xml";
+  struct Case {
+    int questionStatus;
+    std::string answer;
+    std::string content;
+  } cases[] = {
+      {1, R"({"cancelled":true,"ok":false})", "old"},
+      {0, "", "new"},
+  };
+  for (const auto& c : cases) {
+    writeFile(existing, "old");
+    answerDialog(0, (files / "favorites").string());
+    writeFile(bin / "question_status", std::to_string(c.questionStatus));
+    auto a = postSave({{"name", "favorites.xml"}, {"content", "new"}, {"backup", true}});
+    ASSERT_TRUE(fs::exists(bin / "question")) << "asked";
+    std::string question = readFile(bin / "question");
+    EXPECT_NE(question.find("\"favorites.xml\" already exists"), std::string::npos) << question;
+    if (!c.answer.empty()) EXPECT_EQ(a.raw, c.answer + "\n");
+    else EXPECT_EQ(a.body["path"], existing.string());
+    EXPECT_EQ(readFile(existing), c.content);
+  }
+  // A name that gains its extension and names nothing yet is not asked about.
+  answerDialog(0, (files / "fresh").string());
+  EXPECT_EQ(postSave({{"name", "fresh.xml"}, {"content", "new"}}).status, 200);
+  EXPECT_FALSE(fs::exists(bin / "question"));
+  EXPECT_EQ(readFile(files / "fresh.xml"), "new");
+}
+
+TEST_F(NativeFilesApi, ADialogThatCannotBeShownIsAnErrorNotACancel) {
+  struct Case {
+    std::string display, errors;
+    int status;
+    std::string answer;
+    bool shown;
+  } cases[] = {
+      {"", "", 1, R"({"error":"file dialog error: no display to show the dialog on","ok":false})", false},
+      {":99", "(zenity:77): Gtk-WARNING **: 10:00:00.000: cannot open display: :99\n", 1,
+       R"j({"error":"file dialog error: the dialog could not open the display (0x1)","ok":false})j", true},
+      // A real cancel with one of GTK's harmless messages stays a cancel.
+      {":99", "Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent.\n", 1,
+       R"({"cancelled":true,"ok":false})", true},
+  };
+  for (const auto& c : cases) {
+    start(c.display);
+    answerDialog(c.status);
+    if (!c.errors.empty()) writeFile(bin / "errors", c.errors);
+    for (const auto& route : {"/api/open-file", "/api/save-file"}) {
+      auto a = call(route, R"({"content":"x"})");
+      EXPECT_EQ(a.raw, c.answer + "\n") << route << " " << c.errors;
+      EXPECT_EQ(dialogShown(), c.shown) << route;
+    }
+    if (c.errors.find("cannot open display") != std::string::npos) {
+      EXPECT_NE(service->log().find("cannot open display: :99"), std::string::npos) << service->log();
+    }
+    service.reset();
+  }
+}
+
+TEST_F(NativeFilesApi, EndingTheProgramEndsItsOpenDialogs) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    start();
+    writeFile(bin / "hold", "");
+    fs::remove(bin / "pid");
+    std::thread request([this] { call("/api/open-file", ""); });
+    // On every way out the program goes first, so the waiting request returns.
+    struct Ending {
+      std::optional<ServiceProcess>& service;
+      std::thread& request;
+      ~Ending() {
+        service.reset();
+        request.join();
+      }
+    } ending{service, request};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto opened = [&] { return fs::exists(bin / "args") && readFile(bin / "pid").ends_with('\n'); };
+    while (!opened() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(opened()) << "the dialog never opened";
+    pid_t dialog = std::stoi(readFile(bin / "pid"));
+
+    ::kill(service->pid, sig);
+    ::waitpid(service->pid, nullptr, 0);
+    service->pid = -1;
+    // The dialog goes with the program, whatever reaps it afterwards.
+    auto gone = [dialog] {
+      std::string stat = readFile("/proc/" + std::to_string(dialog) + "/stat");
+      return stat.empty() || stat.find(") Z ") != std::string::npos;
+    };
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!gone() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(gone()) << "signal " << sig;
+    ::kill(dialog, SIGKILL);
+    fs::remove(bin / "hold");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/base64.h"
+#include "common/constants.h"
 #include "common/files.h"
 #include "nsvc_fixture.h"
 #include "service_process.h"
@@ -31,7 +32,7 @@ struct NSVCApi : testing::Test {
     std::ofstream(bin / "zenity") << kFakeZenity;
     fx::fs::permissions(bin / "zenity", fx::fs::perms::owner_all);
     answerDialog(1);
-    service.emplace(ServiceProcess::start({}, {{"PATH", bin.string() + ":" + std::getenv("PATH")}}));
+    service.emplace(ServiceProcess::start({}, {{"PATH", bin.string() + ":" + std::getenv("PATH")}, {"DISPLAY", ":99"}}));
     client.emplace("127.0.0.1", service->port);
     client->set_read_timeout(60);
   }
@@ -43,7 +44,7 @@ struct NSVCApi : testing::Test {
     return client->Post(route, body, "application/json");
   }
   ordered_json open(const fx::fs::path& file, int expectedStatus = 200) {
-    auto bytes = orv::readWholeFile(file.string());
+    auto bytes = orv::readWholeFile(file.string(), orv::kOpenFileLimit);
     EXPECT_TRUE(bytes);
     auto res = post("/api/nsvc/open", json{{"name", file.filename().string()}, {"content_base64", orv::base64Encode(*bytes)}}.dump());
     EXPECT_TRUE(res);
@@ -107,13 +108,13 @@ TEST_F(NSVCApi, OpensEditsSavesWithBackupAndReopens) {
   }());
 
   // Saving again over the file keeps the first result as the backup.
-  auto firstBytes = orv::readWholeFile(target.string());
+  auto firstBytes = orv::readWholeFile(target.string(), orv::kOpenFileLimit);
   auto second = post("/api/nsvc/save", request.dump());
   ASSERT_TRUE(second);
   ASSERT_EQ(second->status, 200) << second->body;
   std::string backup = json::parse(second->body)["backup_path"];
   ASSERT_FALSE(backup.empty());
-  EXPECT_EQ(orv::readWholeFile(backup).value_or("none"), firstBytes.value_or(""));
+  EXPECT_EQ(orv::readWholeFile(backup, orv::kOpenFileLimit).value_or("none"), firstBytes.value_or(""));
 }
 
 TEST_F(NSVCApi, CancelLeavesNothingBehind) {
@@ -131,7 +132,7 @@ TEST_F(NSVCApi, CancelLeavesNothingBehind) {
 TEST_F(NSVCApi, CorruptDatabaseIsRefusedAndTheServiceGoesOn) {
   auto source = dir.path / "list.nsvc";
   fx::writeDatabase(source);
-  auto bytes = orv::readWholeFile(source.string()).value();
+  auto bytes = orv::readWholeFile(source.string(), orv::kOpenFileLimit).value();
   for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
   auto broken = dir.path / "broken.nsvc";
   std::ofstream(broken, std::ios::binary) << bytes;

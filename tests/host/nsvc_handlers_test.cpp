@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "common/base64.h"
+#include "common/constants.h"
 #include "common/files.h"
 #include "common/json_reply.h"
 #include "nsvc/handlers.h"
@@ -35,7 +36,7 @@ struct NSVCHandlers : testing::Test {
   std::string fixtureBytes(const fx::Options& options = {}) {
     auto path = dir.path / "fixture.nsvc";
     fx::writeDatabase(path, options);
-    auto bytes = readWholeFile(path.string());
+    auto bytes = readWholeFile(path.string(), orv::kOpenFileLimit);
     EXPECT_TRUE(bytes);
     return bytes.value_or("");
   }
@@ -101,7 +102,7 @@ TEST_F(NSVCHandlers, OpenAnswersTokenNameSnapshotAndCounts) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat((folder / "original.nsvc").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(readWholeFile((folder / "original.nsvc").string()).value_or(""), fixtureBytes());
+  EXPECT_EQ(readWholeFile((folder / "original.nsvc").string(), orv::kOpenFileLimit).value_or(""), fixtureBytes());
 }
 
 TEST_F(NSVCHandlers, OpenCleansTheName) {

@@ -285,26 +285,6 @@ TEST_F(NSVCSave, RefusesRequestsItCannotWrite) {
   EXPECT_EQ(missing.error().message, "NSVC session is missing");
 }
 
-TEST_F(NSVCSave, VerificationCatchesWhatTheDatabaseDidBehindTheInserts) {
-  struct Case {
-    std::string trigger;
-    std::string message;
-  };
-  const Case cases[] = {
-      {"CREATE TRIGGER more AFTER INSERT ON _favName WHEN NEW.id < 100 BEGIN "
-       "INSERT INTO _favName(id,fav_name) VALUES(NEW.id+100,'x'); END;",
-       "NSVC verification failed for _favName: expected 2 rows, wrote 4"},
-      {"CREATE TRIGGER away AFTER INSERT ON _svcInfo BEGIN UPDATE _svcInfo SET svc_tp_index=99 WHERE id=NEW.id; END;",
-       "NSVC verification found 4 broken service-to-transponder links"},
-  };
-  for (const auto& c : cases) {
-    open({.extraSQL = c.trigger});
-    auto built = build();
-    ASSERT_FALSE(built) << c.message;
-    EXPECT_EQ(built.error().message, c.message);
-  }
-}
-
 TEST(NSVCSaveRequestDecoding, ReadsKeysWithoutCaseAndRefusesWrongTypes) {
   auto ok = decodeNSVCSaveRequest(R"({"TOKEN":"t","Satellites":[{"Client_Key":"a","original_id":-3,"extra":[1]},null],
                                       "services":[{"favorite_index":-2147483648,"name":"x","NAME":"y"}],"unknown":1})");

@@ -23,7 +23,8 @@ export function fakeDialogs() {
   return {
     folder,
     file,
-    env: { PATH: `${bin}:${process.env.PATH}`, HOME: folder },
+    // The fake stands for the dialog; the program only needs to know a display exists.
+    env: { PATH: `${bin}:${process.env.PATH}`, HOME: folder, DISPLAY: ":99" },
     // Answers for the next dialogs, in order; the record of calls starts again.
     answer(...answers) {
       writeFileSync(path.join(bin, "answers"), "");

@@ -34,7 +34,7 @@ Result<std::string> findBrowserAlong(std::string_view pathList) {
       if (isExecutableFile(path)) return path;
     }
   }
-  return fail("Microsoft Edge was not found. Orvanta requires the Windows Edge engine");
+  return fail("Microsoft Edge was not found. Orvanta requires the Edge engine");
 }
 
 Result<std::string> findBrowser() {

@@ -61,7 +61,7 @@ Result<void> embedBrowserWindow(Display* display, Window browser, Window main) {
   XReparentWindow(display, browser, main, 0, 0);
   XSync(display, False);
   if (parentOf(display, browser) != main)
-    return fail("Windows could not attach the Velmora interface to the EXE window");
+    return fail("could not attach the Velmora interface to the native window");
   shellWindows().browser = browser;
   XMapWindow(display, browser);
   resizeBrowser(display);

@@ -22,7 +22,7 @@ namespace {
 
 Result<std::string> makeProfileFolder() {
   std::string profile = applicationCacheDir() / "BrowserProfile";
-  if (!makeFolders(profile, 0700)) return fail(profile + ": " + systemReason(errno));
+  if (auto made = makeFolders(profile, 0700); !made) return std::unexpected(made.error());
   return profile;
 }
 
@@ -51,7 +51,7 @@ Result<void> launchAndEmbedBrowser(Display* display, const std::string& pageURL,
     Window main = shellWindows().main;
     if (Window found = findPageWindow(display, main, sessionTitle, atoms)) {
       if (auto embedded = embedBrowserWindow(display, found, main); !embedded) return embedded;
-      log.write("Velmora application surface embedded into native EXE window");
+      log.write("Velmora application surface embedded into native window");
       return {};
     }
     std::this_thread::sleep_for(kBrowserWindowSearchInterval);

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "common/files.h"
-#include "common/unique_fd.h"
 #include "common/paths.h"
 #include "desktop/x11/ico_images.h"
 #include "webtree.h"
@@ -19,11 +18,10 @@ namespace orv::x11 {
 namespace {
 
 bool writeIconCopy(const std::string& path, std::string_view bytes) {
-  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!file) return false;
-  bool written = writeAll(file.get(), bytes).has_value();
-  // Closing is checked: it may report a failed write.
-  return ::close(file.release()) == 0 && written;
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd) return false;
+  bool written = writeAll(fd.get(), bytes).has_value();
+  return fd.close() == 0 && written;
 }
 
 }  // namespace
@@ -32,10 +30,10 @@ void setWindowIcon(Display* display, Window window, const ShellAtoms& atoms) {
   const EmbeddedFile* icon = findWebFile(embeddedWebFiles(), "assets/Orvanta.ico");
   if (!icon) return;
   auto cacheDir = applicationCacheDir();
-  makeFolders(cacheDir, 0755);  // a failure shows as the write failing
+  (void)makeFolders(cacheDir, 0755);  // a failure shows as the write failing
   std::string copy = cacheDir / "Orvanta.ico";
   if (!writeIconCopy(copy, icon->data)) return;
-  auto bytes = readWholeFile(copy);
+  auto bytes = readWholeFile(copy, icon->data.size());
   if (!bytes) return;
   auto pixels = icoToNetWmIcon(*bytes);
   if (pixels.empty()) return;
