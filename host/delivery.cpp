@@ -151,4 +151,12 @@ void serveStartupFile(const std::string& path, httplib::Response& res) {
                  {"content_base64", base64Encode(*bytes)}});
 }
 
+void registerDeliveryRoutes(Service& service, std::span<const EmbeddedFile> tree, const std::string& startupFile) {
+  int port = service.port();
+  service.route("/api/health", {}, [port](auto&, auto& res) { serveHealth(port, res); });
+  service.route("GET /api/startup-file", {.noStore = true},
+                [startupFile](auto&, auto& res) { serveStartupFile(startupFile, res); });
+  service.fallback([tree](auto& req, auto& res) { serveFrontEnd(tree, req, res); });
+}
+
 }  // namespace orv

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "service.h"
 #include "webtree.h"
 
 namespace orv {
@@ -19,5 +20,8 @@ void serveHealth(int port, httplib::Response& res);
 
 // The file is read anew on every request.
 void serveStartupFile(const std::string& path, httplib::Response& res);
+
+// "/api/health", "GET /api/startup-file" and the page for every other request; registered last.
+void registerDeliveryRoutes(Service& service, std::span<const EmbeddedFile> tree, const std::string& startupFile);
 
 }  // namespace orv

@@ -41,17 +41,11 @@ void endOnSignals() {
 }
 
 void registerRoutes(Service& svc, const std::string& startupFile) {
-  int port = svc.port();
-  auto tree = embeddedWebFiles();
+  FileDialogs dialogs{.owner = mainWindowHandle};
   registerNSVCRoutes(svc, std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc"),
-                     [](std::string_view name, std::string_view data) { return nativeSaveFile(name, data, true); });
-  svc.route("/api/health", {}, [port](auto&, auto& res) { serveHealth(port, res); });
-  svc.route("GET /api/startup-file", {.noStore = true},
-            [startupFile](auto&, auto& res) { serveStartupFile(startupFile, res); });
-  svc.route("POST /api/open-file", {.noStore = true, .bodyLimit = kOpenRequestLimit, .refusal = "invalid open request"},
-            serveOpenFile);
-  svc.route("POST /api/save-file", {.bodyLimit = kSaveLimit, .refusal = "invalid save request"}, serveSaveFile);
-  svc.fallback([tree](auto& req, auto& res) { serveFrontEnd(tree, req, res); });
+                     [dialogs](std::string_view name, std::string_view data) { return nativeSaveFile(dialogs, name, data, true); });
+  registerFileRoutes(svc, dialogs);
+  registerDeliveryRoutes(svc, embeddedWebFiles(), startupFile);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "common/files.h"
 #include "common/json_reply.h"
 #include "common/trim.h"
-#include "desktop/desktop.h"
 #include "remembered_folders.h"
 
 namespace orv {
@@ -95,11 +94,12 @@ FileDialogRequest saveDialogFor(std::string_view name) {
   return dialog;
 }
 
-Result<std::optional<SavedFile>> nativeSaveFile(std::string_view name, std::string_view data, bool backup) {
+Result<std::optional<SavedFile>> nativeSaveFile(const FileDialogs& dialogs, std::string_view name, std::string_view data,
+                                                bool backup) {
   FileDialogRequest dialog = saveDialogFor(name);
   dialog.initialFolder = defaultSaveDirectory();
-  dialog.owner = mainWindowHandle();
-  auto chosen = showSaveDialog(dialog);
+  dialog.owner = dialogs.owner();
+  auto chosen = dialogs.save(dialog);
   if (!chosen) return std::unexpected(chosen.error());
   if (!*chosen) return std::nullopt;
   const std::string& path = **chosen;
@@ -116,15 +116,16 @@ Result<std::optional<SavedFile>> nativeSaveFile(std::string_view name, std::stri
   return saved;
 }
 
-void serveOpenFile(httplib::Request& req, httplib::Response& res) {
+namespace {
 
+void serveOpenFile(const FileDialogs& dialogs, const httplib::Request& req, httplib::Response& res) {
   auto request = decodeOpenFileRequest(req.body);
   if (!request) return replyError(res, request.error().status, request.error().message);
 
   FileDialogRequest dialog = openDialogFor(request->kind);
   dialog.initialFolder = defaultOpenDirectory();
-  dialog.owner = mainWindowHandle();
-  auto chosen = showOpenDialog(dialog);
+  dialog.owner = dialogs.owner();
+  auto chosen = dialogs.open(dialog);
   if (!chosen) return replyError(res, 400, chosen.error().message);
   if (!*chosen) return replyCancelled(res);
   const std::string& path = **chosen;
@@ -150,11 +151,11 @@ void serveOpenFile(httplib::Request& req, httplib::Response& res) {
                  {"content_base64", base64Encode(*bytes)}});
 }
 
-void serveSaveFile(httplib::Request& req, httplib::Response& res) {
+void serveSaveFile(const FileDialogs& dialogs, httplib::Request& req, httplib::Response& res) {
   auto request = decodeSaveFileRequest(std::move(req.body));
   if (!request) return replyError(res, request.error().status, request.error().message);
 
-  auto saved = nativeSaveFile(request->name, request->data, request->backup);
+  auto saved = nativeSaveFile(dialogs, request->name, request->data, request->backup);
   if (!saved) return replyError(res, 500, saved.error().message);
   if (!*saved) return replyCancelled(res);
   replyJson(res, 200,
@@ -162,6 +163,15 @@ void serveSaveFile(httplib::Request& req, httplib::Response& res) {
                  {"path", (*saved)->path},
                  {"name", baseName((*saved)->path)},
                  {"backup_path", (*saved)->backupPath}});
+}
+
+}  // namespace
+
+void registerFileRoutes(Service& service, const FileDialogs& dialogs) {
+  service.route("POST /api/open-file", {.noStore = true, .bodyLimit = kOpenRequestLimit, .refusal = "invalid open request"},
+                [dialogs](auto& req, auto& res) { serveOpenFile(dialogs, req, res); });
+  service.route("POST /api/save-file", {.bodyLimit = kSaveLimit, .refusal = "invalid save request"},
+                [dialogs](auto& req, auto& res) { serveSaveFile(dialogs, req, res); });
 }
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 
 #include "common/error.h"
 #include "dialogs/dialogs.h"
+#include "service.h"
 
 namespace orv {
 
@@ -20,7 +21,8 @@ struct SavedFile {
 // Shows the save dialog proposing `name`, keeps a time-stamped copy of the file about to be
 // replaced when `backup` is set, and replaces the chosen file atomically. nullopt when the user
 // cancelled. Errors: "cannot save <name> safely: …" or the dialog's own error.
-Result<std::optional<SavedFile>> nativeSaveFile(std::string_view name, std::string_view data, bool backup);
+Result<std::optional<SavedFile>> nativeSaveFile(const FileDialogs& dialogs, std::string_view name, std::string_view data,
+                                                bool backup);
 
 // The dialog for a requested kind ("fav", "favorite", "favorites": the favourites list; anything
 // else: a channel list). Initial folder and owner are left for the caller.
@@ -30,7 +32,7 @@ FileDialogRequest openDialogFor(std::string_view kind);
 // extension is not one of ours) and the kind by its extension.
 FileDialogRequest saveDialogFor(std::string_view name);
 
-void serveOpenFile(httplib::Request& req, httplib::Response& res);
-void serveSaveFile(httplib::Request& req, httplib::Response& res);
+// "POST /api/open-file" and "POST /api/save-file", showing these dialogs.
+void registerFileRoutes(Service& service, const FileDialogs& dialogs);
 
 }  // namespace orv

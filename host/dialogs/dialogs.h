@@ -1,5 +1,6 @@
 #pragma once
 // The native open and save dialogs, as the file services see them.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,5 +28,14 @@ struct FileDialogRequest {
 // asked about.
 Result<std::optional<std::string>> showOpenDialog(const FileDialogRequest& request);
 Result<std::optional<std::string>> showSaveDialog(const FileDialogRequest& request);
+
+// The dialogs the file services show and the window that owns them: the program passes its own
+// window, tests their own dialogs.
+struct FileDialogs {
+  using Show = std::function<Result<std::optional<std::string>>(const FileDialogRequest&)>;
+  Show open = showOpenDialog;
+  Show save = showSaveDialog;
+  std::function<unsigned long()> owner = [] { return 0ul; };
+};
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "desktop/x11/browser_process.h"
+#include "desktop/x11/display.h"
 #include "desktop/x11/shell_atoms.h"
 #include "desktop/x11/shell_windows.h"
 
@@ -39,8 +40,9 @@ void waitForFrameRelease(Display* display, Window window) {
 
 void startFocusSchedule(std::string displayName) {
   std::thread([name = std::move(displayName)] {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display) return;
+    DisplayHandle owned = openDisplayNamed(name.c_str());
+    if (!owned) return;
+    Display* display = owned.get();
     Atom focusRequest = internShellAtoms(display).focusRequest;
     auto start = std::chrono::steady_clock::now();
     for (auto delay : kFocusSchedule) {
@@ -48,7 +50,6 @@ void startFocusSchedule(std::string displayName) {
       Window main = shellWindows().main;
       if (main && !shellClosing()) postToMainWindow(display, main, focusRequest, 0);
     }
-    XCloseDisplay(display);
   }).detach();
 }
 

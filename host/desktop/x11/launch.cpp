@@ -59,12 +59,13 @@ Result<void> launchAndEmbedBrowser(Display* display, const std::string& pageURL,
   return fail("the Velmora application surface did not initialise within 30 seconds");
 }
 
-std::shared_future<Result<void>> startLaunchTask(Display* display, std::string pageURL, std::string sessionTitle,
+std::shared_future<Result<void>> startLaunchTask(DisplayHandle owned, std::string pageURL, std::string sessionTitle,
                                                  Logger& log) {
   std::promise<Result<void>> promise;
   auto slot = promise.get_future().share();
-  std::thread([display, pageURL = std::move(pageURL), sessionTitle = std::move(sessionTitle), &log,
+  std::thread([owned = std::move(owned), pageURL = std::move(pageURL), sessionTitle = std::move(sessionTitle), &log,
                promise = std::move(promise)]() mutable {
+    Display* display = owned.get();
     auto result = launchAndEmbedBrowser(display, pageURL, sessionTitle, log);
     // A failure caused by the window closing first is no failure of the launch.
     if (!result && shellClosing()) result = {};
@@ -75,7 +76,6 @@ std::shared_future<Result<void>> startLaunchTask(Display* display, std::string p
       ShellAtoms atoms = internShellAtoms(display);
       postToMainWindow(display, main, atoms.wmProtocols, static_cast<long>(atoms.wmDeleteWindow));
     }
-    XCloseDisplay(display);
   }).detach();
   return slot;
 }

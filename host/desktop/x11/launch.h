@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "common/log.h"
+#include "desktop/x11/display.h"
 
 namespace orv::x11 {
 
@@ -17,7 +18,7 @@ Result<void> launchAndEmbedBrowser(Display* display, const std::string& pageURL,
 
 // Runs launchAndEmbedBrowser on a task of its own, which takes over `display` (its own connection)
 // and closes it at the end. A failure asks the main window to close. The result is the task's slot.
-std::shared_future<Result<void>> startLaunchTask(Display* display, std::string pageURL, std::string sessionTitle,
+std::shared_future<Result<void>> startLaunchTask(DisplayHandle display, std::string pageURL, std::string sessionTitle,
                                                  Logger& log);
 
 }  // namespace orv::x11

@@ -9,6 +9,7 @@
 #include "desktop/session.h"
 #include "desktop/x11/browser_process.h"
 #include "desktop/x11/browser_window.h"
+#include "desktop/x11/display.h"
 #include "desktop/x11/launch.h"
 #include "desktop/x11/main_window.h"
 #include "desktop/x11/shell_atoms.h"
@@ -25,10 +26,10 @@ using namespace x11;
 // Xlib's default handler would end the process instead.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
-Result<Display*> openDisplay() {
+Result<DisplayHandle> openDisplay() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return fail("no X display is set (DISPLAY is empty)");
-  Display* display = XOpenDisplay(name);
+  DisplayHandle display = openDisplayNamed(name);
   if (!display) return fail(std::string("cannot open the X display \"") + name + "\"");
   return display;
 }
@@ -116,28 +117,22 @@ Result<void> runDesktop(const std::string& baseURL, Logger& log) {
   std::string pageURL = makePageURL(baseURL, sessionTitle);
 
   // The event loop and the launch task each have a connection of their own.
-  auto display = openDisplay();
-  if (!display) return std::unexpected(wrapError("cannot create Velmora desktop window", display.error()));
-  Display* launchDisplay = XOpenDisplay(DisplayString(*display));
-  if (!launchDisplay) {
-    XCloseDisplay(*display);
-    return fail("cannot create Velmora desktop window: cannot open a second X connection");
-  }
-  ShellAtoms atoms = internShellAtoms(*display);
-  auto main = createMainWindow(*display, atoms);
-  if (!main) {
-    XCloseDisplay(launchDisplay);
-    XCloseDisplay(*display);
-    return std::unexpected(wrapError("cannot create Velmora desktop window", main.error()));
-  }
+  auto opened = openDisplay();
+  if (!opened) return std::unexpected(wrapError("cannot create Velmora desktop window", opened.error()));
+  DisplayHandle display = std::move(*opened);
+  DisplayHandle launchDisplay = openDisplayNamed(DisplayString(display.get()));
+  if (!launchDisplay) return fail("cannot create Velmora desktop window: cannot open a second X connection");
+  ShellAtoms atoms = internShellAtoms(display.get());
+  auto main = createMainWindow(display.get(), atoms);
+  if (!main) return std::unexpected(wrapError("cannot create Velmora desktop window", main.error()));
   shellWindows().main = *main;
-  setWindowIcon(*display, *main, atoms);
-  XMapWindow(*display, *main);
-  XFlush(*display);
+  setWindowIcon(display.get(), *main, atoms);
+  XMapWindow(display.get(), *main);
+  XFlush(display.get());
 
-  auto launched = startLaunchTask(launchDisplay, pageURL, sessionTitle, log);
-  runEventLoop(*display, *main, atoms);
-  XCloseDisplay(*display);
+  auto launched = startLaunchTask(std::move(launchDisplay), pageURL, sessionTitle, log);
+  runEventLoop(display.get(), *main, atoms);
+  display.reset();
 
   if (launched.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !launched.get())
     return launched.get();
