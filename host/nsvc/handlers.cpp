@@ -60,14 +60,15 @@ struct OpenRequest {
   std::string contentBase64;
 };
 
-std::optional<OpenRequest> decodeOpenRequest(std::string&& body) {
-  if (body.size() > kNSVCOpenBodyLimit) return std::nullopt;
+Decoded<OpenRequest> decodeOpenRequest(std::string&& body) {
+  const Refusal invalid{400, "invalid NSVC open request"};
+  if (body.size() > kNSVCOpenBodyLimit) return std::unexpected(invalid);
   auto fields = RequestFields::parse(body);
   std::string().swap(body);
-  if (!fields) return std::nullopt;
+  if (!fields) return std::unexpected(invalid);
   auto name = fields->text("name");
   auto content = fields->takeText("content_base64");
-  if (!name || !content) return std::nullopt;
+  if (!name || !content) return std::unexpected(invalid);
   return OpenRequest{name->value_or(""), std::move(*content).value_or("")};
 }
 
@@ -102,7 +103,7 @@ void handleNSVCOpen(NSVCSessionStore& store, httplib::Request& req, httplib::Res
   store.cleanup();
 
   auto request = decodeOpenRequest(std::move(req.body));
-  if (!request) return writeNSVCError(res, 400, "invalid NSVC open request");
+  if (!request) return writeNSVCError(res, request.error().status, request.error().message);
   std::string name = cleanOpenName(request->name);
   std::optional<std::string> bytes = std::move(request->contentBase64);
   if (!base64DecodeInPlace(*bytes)) bytes.reset();
@@ -136,7 +137,7 @@ void handleNSVCSave(NSVCSessionStore& store, const NSVCSaveDialog& saveDialog, h
                     httplib::Response& res) {
   if (req.body.size() > kNSVCSaveBodyLimit) return writeNSVCError(res, 400, "invalid NSVC save request");
   auto request = decodeNSVCSaveRequest(req.body);
-  if (!request) return writeNSVCError(res, 400, "invalid NSVC save request");
+  if (!request) return writeNSVCError(res, request.error().status, request.error().message);
 
   auto session = store.find(std::string(trimSpace(request->token)));
   if (!session) return writeNSVCError(res, 400, "the NSVC editing session expired; reopen the original file");

@@ -111,22 +111,22 @@ Result<void> decodeList(const RequestFields& request, std::string_view key, std:
 
 }  // namespace
 
-Result<NSVCSaveRequest> decodeNSVCSaveRequest(std::string_view body) {
+Decoded<NSVCSaveRequest> decodeNSVCSaveRequest(std::string_view body) {
+  const Refusal invalid{400, "invalid NSVC save request"};
   NSVCSaveRequest request;
   if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return request;
   auto fields = RequestFields::parse(body);
-  if (!fields) return std::unexpected(fields.error());
+  if (!fields) return std::unexpected(invalid);
   auto token = fields->text("token");
   auto name = fields->text("name");
-  if (!token) return std::unexpected(token.error());
-  if (!name) return std::unexpected(name.error());
+  if (!token || !name) return std::unexpected(invalid);
   request.token = token->value_or("");
   request.name = name->value_or("");
   Result<void> step = decodeList<S>(*fields, "satellites", kSatelliteFields, request.satellites);
   if (step) step = decodeList<T>(*fields, "transponders", kTransponderFields, request.transponders);
   if (step) step = decodeList<V>(*fields, "services", kServiceFields, request.services);
   if (step) step = decodeList<F>(*fields, "favorites", kFavoriteFields, request.favorites);
-  if (!step) return std::unexpected(step.error());
+  if (!step) return std::unexpected(invalid);
   return request;
 }
 

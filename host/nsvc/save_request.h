@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/refusal.h"
 
 namespace orv {
 
@@ -49,7 +50,7 @@ struct NSVCSaveRequest {
 
 // Keys match without regard to case, unknown keys are ignored, missing ones are 0 or empty;
 // a value of the wrong JSON type, or a number that is not a 64-bit integer, fails.
-// An empty body is an empty request.
-Result<NSVCSaveRequest> decodeNSVCSaveRequest(std::string_view body);
+// An empty body is an empty request. A refusal is 400 "invalid NSVC save request".
+Decoded<NSVCSaveRequest> decodeNSVCSaveRequest(std::string_view body);
 
 }  // namespace orv
