@@ -27,23 +27,6 @@ using nlohmann::json;
 
 namespace {
 
-// Records its arguments (NUL-separated) and answers with the files "answer", "errors" (its standard
-// error) and "status" beside it. A question records into "question" and answers "question_status".
-// Its process id goes to "pid"; while a file "hold" lies beside it, the dialog stays open.
-constexpr const char* kFakeZenity = R"sh(#!/bin/sh
-PATH=/usr/bin:/bin
-here=$(dirname "$0")
-echo $$ > "$here/pid"
-if [ "$1" = --question ]; then
-  printf '%s\0' "$@" > "$here/question"
-  exit "$(cat "$here/question_status")"
-fi
-printf '%s\0' "$@" > "$here/args"
-while [ -f "$here/hold" ]; do sleep 0.05; done
-[ -f "$here/errors" ] && cat "$here/errors" >&2
-[ -f "$here/answer" ] && cat "$here/answer"
-exit "$(cat "$here/status")"
-)sh";
 
 struct Answer {
   int status = 0;
@@ -81,7 +64,8 @@ class NativeFilesApi : public ::testing::Test {
     bin = root / "bin";
     fs::create_directories(home);
     fs::create_directories(files);
-    writeFile(bin / "zenity", kFakeZenity);
+    fs::create_directories(bin);
+    fs::copy_file(FAKE_ZENITY, bin / "zenity");
     fs::permissions(bin / "zenity", fs::perms::owner_all);
     answerDialog(1);
   }
@@ -98,13 +82,10 @@ class NativeFilesApi : public ::testing::Test {
         {}, {{"PATH", bin.string()}, {"HOME", home.string()}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}}));
   }
 
+  // Every dialog from now on answers with `status`, choosing `path` when it is 0.
   void answerDialog(int status, const std::string& path = "") {
-    writeFile(bin / "status", std::to_string(status));
-    if (path.empty()) fs::remove(bin / "answer");
-    else writeFile(bin / "answer", path + "\n");
-    fs::remove(bin / "args");
-    fs::remove(bin / "question");
-    fs::remove(bin / "errors");
+    writeFile(bin / "always", std::to_string(status) + (path.empty() ? "" : " " + path) + "\n");
+    for (const char* file : {"answers", "args", "question", "errors"}) fs::remove(bin / file);
   }
 
   bool dialogShown() const { return fs::exists(bin / "args"); }
@@ -499,7 +480,8 @@ TEST_F(NativeFilesApi, ANameThatGainsItsExtensionIsAskedAboutBeforeReplacing) {
   for (const auto& c : cases) {
     writeFile(existing, "old");
     answerDialog(0, (files / "favorites").string());
-    writeFile(bin / "question_status", std::to_string(c.questionStatus));
+    // The dialog chooses the name; the question that follows answers with its own status.
+    writeFile(bin / "answers", "0 " + (files / "favorites").string() + "\n" + std::to_string(c.questionStatus) + "\n");
     auto a = postSave({{"name", "favorites.xml"}, {"content", "new"}, {"backup", true}});
     ASSERT_TRUE(fs::exists(bin / "question")) << "asked";
     std::string question = readFile(bin / "question");

@@ -17,28 +17,20 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// Answers the save dialog with the file "answer" beside it and exits with the status in "status".
-constexpr const char* kFakeZenity = R"sh(#!/bin/sh
-here=$(dirname "$0")
-printf '%s\n' "$@" > "$here/args"
-[ -f "$here/answer" ] && cat "$here/answer"
-exit "$(cat "$here/status")"
-)sh";
-
 struct NSVCApi : testing::Test {
   void SetUp() override {
     bin = dir.path / "bin";
     fx::fs::create_directories(bin);
-    std::ofstream(bin / "zenity") << kFakeZenity;
+    fx::fs::copy_file(FAKE_ZENITY, bin / "zenity");
     fx::fs::permissions(bin / "zenity", fx::fs::perms::owner_all);
     answerDialog(1);
     service.emplace(ServiceProcess::start({}, {{"PATH", bin.string() + ":" + std::getenv("PATH")}, {"DISPLAY", ":99"}}));
     client.emplace("127.0.0.1", service->port);
     client->set_read_timeout(60);
   }
+  // Every dialog from now on answers with `status`, choosing `path` when it is 0.
   void answerDialog(int status, const std::string& path = "") {
-    std::ofstream(bin / "status") << status;
-    std::ofstream(bin / "answer") << path;
+    std::ofstream(bin / "always") << status << (path.empty() ? "" : " " + path) << "\n";
   }
   httplib::Result post(const std::string& route, const std::string& body) {
     return client->Post(route, body, "application/json");
