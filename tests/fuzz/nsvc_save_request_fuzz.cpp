@@ -1,0 +1,16 @@
+// Arbitrary bodies of "/api/nsvc/save": decoded or refused, and only JSON objects are decoded.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "common/request_fields.h"
+#include "nsvc/save_request.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view body(reinterpret_cast<const char*>(data), size);
+  auto request = orv::decodeNSVCSaveRequest(body);
+  if (!request) return 0;
+  if (!body.empty() && !orv::RequestFields::parse(body)) std::abort();
+  if (body.empty() && (!request->token.empty() || !request->services.empty())) std::abort();
+  return 0;
+}
