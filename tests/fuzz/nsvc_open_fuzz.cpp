@@ -15,13 +15,23 @@
 
 namespace {
 
-const std::filesystem::path& workspace() {
-  static const std::filesystem::path dir = [] {
+// A folder of its own for the run, removed when the run ends.
+struct Workspace {
+  std::filesystem::path dir;
+  Workspace() {
     std::string pattern = (std::filesystem::temp_directory_path() / "nsvc-open-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+    dir = pattern;
+  }
+  ~Workspace() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+const std::filesystem::path& workspace() {
+  static const Workspace space;
+  return space.dir;
 }
 
 }  // namespace

@@ -24,14 +24,11 @@ bool hasHugeNumber(const orv::ordered_json& v) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view body(reinterpret_cast<const char*>(data), size);
   auto ours = orv::parseRequestJson(body);
-  bool accepted = orv::ordered_json::accept(body);
-  if (ours && !hasHugeNumber(*ours)) {
-    if (!accepted) std::abort();
+  // The library ends its input at a zero byte; the service reads the whole body.
+  if (body.find('\0') == std::string_view::npos && !(ours && hasHugeNumber(*ours))) {
+    if (ours.has_value() != orv::ordered_json::accept(body)) std::abort();
     // Written out and read again by the library, the value is unchanged.
-    std::string text = ours->dump();
-    if (orv::ordered_json::parse(text).dump() != text) std::abort();
-  } else if (!ours && accepted) {
-    std::abort();
+    if (ours && orv::ordered_json::parse(ours->dump()).dump() != ours->dump()) std::abort();
   }
 
   auto fields = orv::RequestFields::parse(body);

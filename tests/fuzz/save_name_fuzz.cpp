@@ -1,5 +1,6 @@
 // Arbitrary names on the save path: the page's proposed name, the path the dialog returns, and
-// the backup beside it. Before the first zero byte: the proposed name; after it: the chosen path.
+// the backup beside it. The first byte gives the proposed name's length; the name follows, then
+// the chosen path.
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -29,10 +30,10 @@ std::string lowered(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  auto cut = input.find('\0');
-  std::string_view name = input.substr(0, cut);
-  std::string chosen(cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1));
+  if (size == 0) return 0;
+  std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string_view name = input.substr(0, data[0]);
+  std::string chosen(input.substr(name.size()));
 
   // The proposal is one file name, ending in its kind's extension, and survives as a program argument.
   auto dialog = orv::saveDialogFor(name);
