@@ -64,6 +64,9 @@ FileDialogRequest openDialogFor(std::string_view kind) {
 }
 
 FileDialogRequest saveDialogFor(std::string_view name) {
+  // The name reaches the dialog as a program argument, which ends at a zero byte: the kind must
+  // follow what the dialog will show.
+  name = name.substr(0, name.find('\0'));
   std::string proposed = lastElement(trimSpace(name));
   if (proposed.empty() || proposed == ".") proposed = "velmora_channel_list.xml";
   std::string ext = extensionOf(proposed);

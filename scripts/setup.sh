@@ -9,7 +9,7 @@ debs=(
   libsqlite3-dev sqlite3 libx11-dev
   libgtest-dev googletest
   chromium xvfb x11-utils imagemagick zenity xdg-utils
-  clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev llvm-16
   nodejs npm curl
 )
 

@@ -1,6 +1,5 @@
 #pragma once
 // DVB text as NSVC databases store it: an optional character-table selector, then the bytes.
-// Kept free of <expected> so the fuzz build (clang) can compile it on its own.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -34,6 +34,9 @@ TEST(NativeFiles, SaveDialogFromProposedName) {
       {" feed.csv ", "feed.csv", "Save CSV File", "csv"},
       {"dir/feed.json", "feed.json", "Save JSON File", "json"},
       {"box.nsvc", "box.nsvc", "Save NSVC Channel List", "nsvc"},
+      // A program argument ends at a zero byte: the dialog would show only the part before it.
+      {std::string("list.bin\0.txt", 13), "list.bin", "Save Velmora CHL/BIN Channel List", "bin"},
+      {std::string("\0list.csv", 9), "velmora_channel_list.xml", "Save Velmora XML", "xml"},
   };
   for (const auto& c : cases) {
     auto dialog = saveDialogFor(c.name);
