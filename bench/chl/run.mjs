@@ -8,8 +8,10 @@ const RUNS = 5;
 
 // Runs in the page: medians of open (decode, parse, convert, models) and of export with verification.
 async function measureInPage(runs) {
-  const [{ state }, models, chl] = await Promise.all(
-    ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/chl.js"].map((p) => import(p)),
+  const [{ state }, models, chl, open, documents] = await Promise.all(
+    ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/chl.js", "/app/commands/chl.js", "/app/workspace/documents.js"].map((p) =>
+      import(p),
+    ),
   );
   const bytes = new Uint8Array(await (await fetch("/bench-data/list.bin")).arrayBuffer());
   const A = globalThis.ORV_ADAPTERS;
@@ -22,11 +24,11 @@ async function measureInPage(runs) {
     const t1 = performance.now();
     const format = A.detectFormat(decoded.text, "list.bin");
     const t2 = performance.now();
-    chl.openChlProject(decoded, format, "list.bin");
+    open.openChlFile({ decoded, format, name: "list.bin" });
     const t3 = performance.now();
     models.rebuildModels({ keepSelection: false });
     const t4 = performance.now();
-    written = chl.buildVerifiedChlExportBytes().bytes;
+    written = chl.buildVerifiedChlExportBytes(documents.currentProject()).bytes;
     const t5 = performance.now();
     phases.decode.push(t1 - t0);
     phases.detect.push(t2 - t1);

@@ -46,7 +46,7 @@ function sqliteFloor(file) {
 
 // In the page: the host's snapshot, the conversion, the whole open, the request, the whole save.
 async function measureInPage({ content, runs }) {
-  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc.js"];
+  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc.js", "/app/workspace/documents.js"];
   const W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
   const file = W.base64ToFile(content, "bench.nsvc");
   const time = async (fn) => {
@@ -78,7 +78,7 @@ async function measureInPage({ content, runs }) {
         W.rebuildModels({ keepSelection: false });
       }),
     );
-    figures.request.push(await time(() => W.buildNsvcExportPayload()));
+    figures.request.push(await time(() => W.buildNsvcExportPayload(W.currentProject())));
     figures.save.push(await time(() => W.saveNsvcFile("bench_saved.nsvc")));
   }
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];

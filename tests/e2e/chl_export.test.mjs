@@ -188,7 +188,7 @@ describe("edits", () => {
     const message = await ctx.page.evaluate(() => {
       C.resetWorkspace({ silent: true });
       try {
-        C.exportChlJsonStream();
+        C.exportChlJsonStream(C.currentProject());
       } catch (error) {
         return error.message;
       }

@@ -85,12 +85,12 @@ export async function openChlPage(browser, url) {
       const decoded = ORV_ADAPTERS.inspectChannelListBytes(new Uint8Array(bytes));
       const format = ORV_ADAPTERS.detectFormat(decoded.text, name);
       if (format.id !== "chl-json-stream") throw new Error(`not a CHL/BIN stream: ${format.id}`);
-      C.openChlProject(decoded, format, name);
+      C.openChlFile({ decoded, format, name });
       C.rebuildModels({ keepSelection: false });
       return decoded;
     };
-    window.exportChl = () => Array.from(C.buildVerifiedChlExportBytes().bytes);
-    window.exportedRecords = () => ORV_ADAPTERS.parseJsonStream(C.exportChlJsonStream());
+    window.exportChl = () => Array.from(C.buildVerifiedChlExportBytes(C.currentProject()).bytes);
+    window.exportedRecords = () => ORV_ADAPTERS.parseJsonStream(C.exportChlJsonStream(C.currentProject()));
   });
   return page;
 }
@@ -103,7 +103,7 @@ export function openEditExport(page, bytes, name, edit) {
       try {
         new Function("C", `return (${edit})(C);`)(C);
         C.rebuildModels();
-        return { records: ORV_ADAPTERS.parseJsonStream(C.exportChlJsonStream()) };
+        return { records: ORV_ADAPTERS.parseJsonStream(C.exportChlJsonStream(C.currentProject())) };
       } catch (error) {
         return { error: error.message };
       }

@@ -126,7 +126,7 @@ describe("the documents as a save request", () => {
   beforeEach(openEdge);
 
   test("unchanged documents go back with their ids, display texts and signed masks", async () => {
-    const payload = await ctx.page.evaluate(() => W.buildNsvcExportPayload());
+    const payload = await ctx.page.evaluate(() => W.buildNsvcExportPayload(W.currentProject()));
     assert.equal(payload.name, "edge.nsvc");
     assert.equal(payload.token, await ctx.page.evaluate(() => W.state.adapterMeta.token));
     assert.deepEqual(payload.satellites[0], {
@@ -153,7 +153,7 @@ describe("the documents as a save request", () => {
   test("names are sent as the snapshot had them until they really change", async () => {
     const names = await ctx.page.evaluate(() => {
       const channel = W.state.channelDoc.querySelector('dvbs_video_list > channel[name="Typed"]');
-      const sent = () => W.buildNsvcExportPayload().services.find((s) => s.original_id === 1).name;
+      const sent = () => W.buildNsvcExportPayload(W.currentProject()).services.find((s) => s.original_id === 1).name;
       channel.setAttribute("name", "Renamed");
       const renamed = sent();
       channel.setAttribute("name", "Typed");
@@ -171,7 +171,7 @@ describe("the documents as a save request", () => {
       doc.querySelector("dvbs_video_list").appendChild(copy);
       doc.querySelectorAll("fav_group > fav")[5].removeAttribute("orv_nsvc_id");
       W.state.favDoc.querySelectorAll("fav_group > fav")[5].removeAttribute("orv_nsvc_id");
-      const payload = W.buildNsvcExportPayload();
+      const payload = W.buildNsvcExportPayload(W.currentProject());
       const added = payload.services.find((s) => s.name === "Added");
       return { added, key: copy.getAttribute("orv_nsvc_key"), group: payload.favorites[5] };
     });
@@ -188,7 +188,7 @@ describe("the documents as a save request", () => {
       for (const record of records) if (record.getAttribute("name") === "Everywhere" && record.getAttribute("fav") !== "32") record.remove();
       records.find((record) => record.getAttribute("name") === "Typed").setAttribute("fav", "32");
       W.rebuildModels();
-      return W.buildNsvcExportPayload().services.map((s) => s.favorite_index);
+      return W.buildNsvcExportPayload(W.currentProject()).services.map((s) => s.favorite_index);
     });
     assert.deepEqual(masks, [-(2 ** 31), -(2 ** 31), 0]);
   });
@@ -199,7 +199,7 @@ describe("the documents as a save request", () => {
         const saved = { format: W.state.format, meta: W.state.adapterMeta };
         change();
         try {
-          W.buildNsvcExportPayload();
+          W.buildNsvcExportPayload(W.currentProject());
           return "built";
         } catch (error) {
           return error.message;

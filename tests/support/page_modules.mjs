@@ -8,7 +8,7 @@ const WORKSPACE = [
   "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "validation", "repair", "diagnostics",
 ].map((name) => `/app/workspace/${name}.js`);
 const CODECS = ["bytes", "chl", "nsvc"].map((name) => `/app/codecs/${name}.js`);
-const COMMANDS = ["open", "save", "nsvc", "require", "new_favorites", "messages"].map((name) => `/app/commands/${name}.js`);
+const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = ["navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view"].map(
   (name) => `/app/views/${name}.js`,
 );

@@ -1,9 +1,7 @@
 // CHL/BIN lists: JSON records converted into the two documents and written back over the file's own sequence.
-import { state } from "../workspace/state.js";
 import { attr, int, numberValue, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
 import { rawChannelKey } from "../workspace/channel_models.js";
-import { openEmbeddedProject } from "../workspace/documents.js";
 import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matching.js";
 import { TransponderIndex } from "../workspace/transponder_index.js";
 import { extendFormat, projectFormat } from "../workspace/formats.js";
@@ -349,13 +347,13 @@ function channelRecord(node, type, index, entry) {
   return record;
 }
 
-function channelRecords(entries) {
+function channelRecords(entries, channelDoc) {
   const firstReference = new Map();
   const records = [];
   const counts = { tv: 0, radio: 0 };
   for (const type of ["tv", "radio"]) {
     const selector = type === "tv" ? "dvbs_video_list > channel" : "dvbs_radio_list > channel";
-    for (const node of elements(state.channelDoc, selector)) {
+    for (const node of elements(channelDoc, selector)) {
       // Its own transponder only while their values agree: an edited channel moved to another one.
       const entry = entries.find(node, { sameTuning: true });
       if (!entry) throw new Error(`Channel “${attr(node, "name")}” has no matching transponder.`);
@@ -380,10 +378,10 @@ function favoriteReferences(nodes, firstReference) {
   });
 }
 
-function groupRecords(firstReference) {
+function groupRecords(firstReference, favDoc) {
   const members = (selector) => {
     const byGroup = new Map();
-    for (const node of elements(state.favDoc, selector)) {
+    for (const node of elements(favDoc, selector)) {
       const number = attr(node, "fav");
       if (!byGroup.has(number)) byGroup.set(number, []);
       byGroup.get(number).push(node);
@@ -392,7 +390,7 @@ function groupRecords(firstReference) {
   };
   const tv = members("dvbs_video_list > channel");
   const radio = members("dvbs_radio_list > channel");
-  return elements(state.favDoc, "fav_group > fav").map((node, index) => {
+  return elements(favDoc, "fav_group > fav").map((node, index) => {
     const number = attr(node, "numble", String(index + 1));
     const record = readRaw(node, { Type: "fav", TVChs: [], RadioChs: [] });
     record.Type = "fav";
@@ -420,20 +418,20 @@ function layOver(original, fresh) {
   return out;
 }
 
-// The stream text of the open CHL/BIN project.
-export function exportChlJsonStream() {
-  if (state.format !== CHL_FORMAT || !state.channelDoc || !state.adapterMeta) {
+// The stream text of a CHL/BIN project ({channelDoc, favDoc, format, meta, fileName}).
+export function exportChlJsonStream(project) {
+  const { channelDoc, favDoc, meta } = project;
+  if (project.format !== CHL_FORMAT || !channelDoc || !meta) {
     throw new Error("The current project is not a CHL/BIN JSON Stream file.");
   }
-  const meta = state.adapterMeta;
   const header = copyRecord(meta.headerRaw);
   header.Type = "index";
   header.Ver = header.Ver ?? 1;
-  const sats = elements(state.channelDoc, "satellite > sat");
+  const sats = elements(channelDoc, "satellite > sat");
   const satellites = satelliteRecords(sats, meta);
   const transponders = transponderRecords(sats, satellites.records, satellites.renumbered, meta);
-  const channels = channelRecords(transponders.entries);
-  const groups = groupRecords(channels.firstReference);
+  const channels = channelRecords(transponders.entries, channelDoc);
+  const groups = groupRecords(channels.firstReference, favDoc);
   const records = layOver(meta.originalRecords, {
     index: [header],
     sat: satellites.records,
@@ -465,11 +463,11 @@ export function verifyChlReadBack(expected, readBack) {
 }
 
 // The project's bytes in the file's own encoding and mark, read back once before they are handed out.
-export function buildVerifiedChlExportBytes() {
+export function buildVerifiedChlExportBytes(project) {
   const { parseJsonStream, encodeChannelListText, inspectChannelListBytes } = adapters();
-  const text = exportChlJsonStream();
+  const text = exportChlJsonStream(project);
   const records = parseJsonStream(text);
-  const bytes = encodeChannelListText(text, state.adapterMeta.io);
+  const bytes = encodeChannelListText(text, project.meta.io);
   verifyChlReadBack(records, parseJsonStream(inspectChannelListBytes(bytes).text));
   return { text, bytes, records };
 }
@@ -477,35 +475,34 @@ export function buildVerifiedChlExportBytes() {
 const CHL_EXTENSION = /\.(bin|chl)$/i;
 
 // The extension of the opened file when it is .bin or .chl, in its own case; else ".bin".
-export function chlProjectExtension() {
-  return CHL_EXTENSION.exec(state.channelFileName || "")?.[0] ?? ".bin";
+export function chlProjectExtension(fileName) {
+  return CHL_EXTENSION.exec(fileName || "")?.[0] ?? ".bin";
 }
 
 // Verified bytes under the name "Save + Backup" proposes.
-export function chlSaveFile() {
-  return { ...buildVerifiedChlExportBytes(), name: state.channelFileName || "velmora_channel_list.bin" };
+export function chlSaveFile(project) {
+  return { ...buildVerifiedChlExportBytes(project), name: project.fileName || "velmora_channel_list.bin" };
 }
 
 // Verified bytes under the export name: base + "_V7" + extension.
-export function chlExportFile() {
-  const base = (state.channelFileName || "velmora_channel_list").replace(CHL_EXTENSION, "");
-  return { ...buildVerifiedChlExportBytes(), name: `${base}_V7${chlProjectExtension()}` };
+export function chlExportFile(project) {
+  const base = (project.fileName || "velmora_channel_list").replace(CHL_EXTENSION, "");
+  return { ...buildVerifiedChlExportBytes(project), name: `${base}_V7${chlProjectExtension(project.fileName)}` };
 }
 
-// Puts a decoded CHL/BIN file ({text, encoding, bom}) with its detected records and framing ({records, style})
-// into the workspace as a project; a failure leaves the workspace as it was.
-export function openChlProject(decoded, format, name) {
-  const converted = convertIntoFreshStore(() => {
+// The documents of a decoded CHL/BIN file ({text, encoding, bom}) with its detected records and
+// framing ({records, style}), in a raw store of their own.
+export function chlProjectDocs(decoded, format) {
+  return convertIntoFreshStore(() => {
     const docs = internalDocsFromChlRecords(format.records);
     docs.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...format.style };
     return docs;
   });
-  openEmbeddedProject(converted, name || "channel_list.bin", CHL_FORMAT);
 }
 
 // The validation container check: the stream must build and read back with records.
-export function checkChlContainer() {
-  if (!adapters().parseJsonStream(exportChlJsonStream()).length) throw new Error("CHL/BIN export produced no records.");
+export function checkChlContainer(project) {
+  if (!adapters().parseJsonStream(exportChlJsonStream(project)).length) throw new Error("CHL/BIN export produced no records.");
 }
 
 extendFormat(CHL_FORMAT, { checkContainer: checkChlContainer });

@@ -1,7 +1,6 @@
 // NSVC lists: the host reads the SQLite database into a snapshot, which becomes the two documents here;
 // on saving the documents go back as a request from which the host rebuilds a copy of the original.
 // Every element keeps its row (raw store) and ids, so what the user did not touch goes back as it was.
-import { state } from "../workspace/state.js";
 import { attr, int, randomId, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
 import { readRaw, setRaw } from "../workspace/raw_store.js";
@@ -225,8 +224,8 @@ export function nsvcDisplayForExport(element, attribute, rawField = "name") {
   return exportText(element, attribute, readRaw(element), rawField);
 }
 
-function favoriteGroups() {
-  return favoriteGroupNodes(state.favDoc).slice(0, GROUP_LIMIT);
+function favoriteGroups(favDoc) {
+  return favoriteGroupNodes(favDoc).slice(0, GROUP_LIMIT);
 }
 
 function channelRecords(doc, listTag) {
@@ -234,14 +233,14 @@ function channelRecords(doc, listTag) {
 }
 
 // Service client key → mask, as a signed 32-bit integer: the 32nd group is the sign bit.
-export function nsvcFavoriteMasks() {
+export function nsvcFavoriteMasks(favDoc) {
   const bitByNumber = new Map();
-  favoriteGroups().forEach((group, i) => {
+  favoriteGroups(favDoc).forEach((group, i) => {
     const number = group.getAttribute("numble") ?? String(i + 1);
     if (!bitByNumber.has(number)) bitByNumber.set(number, i);
   });
   const masks = new Map();
-  for (const record of [...channelRecords(state.favDoc, "dvbs_video_list"), ...channelRecords(state.favDoc, "dvbs_radio_list")]) {
+  for (const record of [...channelRecords(favDoc, "dvbs_video_list"), ...channelRecords(favDoc, "dvbs_radio_list")]) {
     const bit = bitByNumber.get(attr(record, "fav"));
     if (bit === undefined) continue;
     const model = preferredMainModelForFavoriteNode(record);
@@ -298,11 +297,12 @@ function serviceObject(channel, type, transponderKey, masks) {
   };
 }
 
-export function buildNsvcExportPayload(nameOverride = "") {
-  if (state.format !== NSVC_FORMAT) throw new Error("The current project is not an NSVC channel list.");
-  const token = state.adapterMeta?.token;
+// The save request of an NSVC project ({channelDoc, favDoc, format, meta, fileName}).
+export function buildNsvcExportPayload(project, nameOverride = "") {
+  if (project.format !== NSVC_FORMAT) throw new Error("The current project is not an NSVC channel list.");
+  const token = project.meta?.token;
   if (!token) throw new Error("The NSVC editing session expired. Reopen the original file.");
-  const doc = state.channelDoc;
+  const doc = project.channelDoc;
 
   const sats = satelliteNodes(doc);
   const satellites = sats.map(satelliteObject);
@@ -325,7 +325,7 @@ export function buildNsvcExportPayload(nameOverride = "") {
     }
   });
 
-  const masks = nsvcFavoriteMasks();
+  const masks = nsvcFavoriteMasks(project.favDoc);
   const services = [];
   const addServices = (listTag, type) => {
     for (const channel of channelRecords(doc, listTag)) {
@@ -337,14 +337,14 @@ export function buildNsvcExportPayload(nameOverride = "") {
   addServices("dvbs_video_list", 0);
   addServices("dvbs_radio_list", 1);
 
-  const favorites = favoriteGroups().map((group, i) => ({
+  const favorites = favoriteGroups(project.favDoc).map((group, i) => ({
     original_id: intAttr(group, "orv_nsvc_id", i),
     name: nsvcDisplayForExport(group, "favName"),
   }));
 
   return {
     token,
-    name: nameOverride || state.channelFileName || DEFAULT_NAME,
+    name: nameOverride || project.fileName || DEFAULT_NAME,
     satellites,
     transponders,
     services,
@@ -353,8 +353,10 @@ export function buildNsvcExportPayload(nameOverride = "") {
 }
 
 // The container check of validation: the request must build and carry every channel record.
-export function checkNsvcContainer() {
-  const payload = buildNsvcExportPayload();
-  if (payload.services.length !== channelNodes().length) throw new Error("NSVC service count changed while preparing the export.");
+export function checkNsvcContainer(project) {
+  const payload = buildNsvcExportPayload(project);
+  if (payload.services.length !== channelNodes(project.channelDoc).length) {
+    throw new Error("NSVC service count changed while preparing the export.");
+  }
 }
 extendFormat(NSVC_FORMAT, { checkContainer: checkNsvcContainer });

@@ -2,20 +2,22 @@
 import { L } from "./language.js";
 import { savePoint } from "../workspace/models.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
-import { chlExportFile, chlSaveFile, openChlProject } from "../codecs/chl.js";
+import { CHL_FORMAT, chlExportFile, chlProjectDocs, chlSaveFile } from "../codecs/chl.js";
+import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
 import { page } from "./port.js";
 import { nativeSaveBytes } from "./native_save.js";
 import { adoptName, requireValid, savedDone } from "./save_steps.js";
 
+// A failure leaves the workspace as it was: the documents are made before anything is replaced.
 export function openChlFile({ decoded, format, name }) {
-  openChlProject(decoded, format, name);
+  openEmbeddedProject(chlProjectDocs(decoded, format), name || "channel_list.bin", CHL_FORMAT);
 }
 
 export async function saveChlProject() {
   requireValid();
   page.status(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"), "busy");
   const point = savePoint();
-  const { bytes, name } = chlSaveFile();
+  const { bytes, name } = chlSaveFile(currentProject());
   const reply = await nativeSaveBytes(name, bytes, { backup: true });
   adoptName(point, "channel", reply.name);
   savedDone(
@@ -29,7 +31,7 @@ export async function exportChlProject() {
   analyseWorkspace();
   requireValid();
   page.status(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"), "busy");
-  const { bytes, name } = chlExportFile();
+  const { bytes, name } = chlExportFile(currentProject());
   await nativeSaveBytes(name, bytes, { backup: true });
   page.status(L("CHL/BIN export completed with embedded favorites", "اكتمل تصدير CHL/BIN مع المفضلة المضمنة"));
   page.notify(

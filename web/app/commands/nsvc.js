@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { savePoint } from "../workspace/models.js";
-import { openEmbeddedProject } from "../workspace/documents.js";
+import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
 import { convertIntoFreshStore } from "../workspace/raw_store.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { buildNsvcExportPayload, internalDocsFromNsvcSnapshot, NSVC_FORMAT } from "../codecs/nsvc.js";
@@ -25,7 +25,7 @@ export async function loadNsvcFile({ file, name }) {
 
 // Saves through the host's dialog; a cancel is an AbortError, which the callers take as a quiet end.
 export async function saveNsvcFile(nameOverride = "") {
-  const payload = buildNsvcExportPayload(nameOverride);
+  const payload = buildNsvcExportPayload(currentProject(), nameOverride);
   const answer = await postJson("/api/nsvc/save", payload);
   if (answer.cancelled === true) throw cancelError();
   if (answer.ok !== true) throw new Error(answer.error || "NSVC save failed.");

@@ -67,6 +67,17 @@ export function createFavoritesList(doc) {
   emitWorkspace("files-changed");
 }
 
+// The open project as the codecs read it when they write it out.
+export function currentProject() {
+  return {
+    channelDoc: state.channelDoc,
+    favDoc: state.favDoc,
+    format: state.format,
+    meta: state.adapterMeta,
+    fileName: state.channelFileName,
+  };
+}
+
 // The name the dialog saved a list under; "channel" or "fav".
 export function nameFile(kind, name) {
   if (kind === "channel") state.channelFileName = name;

@@ -1,6 +1,6 @@
 // One description per project format: everything the workspace, the checks, the commands and the views
 // need to know of it. The codecs and commands add their steps when they load (`extendFormat`):
-//   checkContainer()    the validation's check that the project can be written in this format
+//   checkContainer(project)  the validation's check that the project can be written in this format
 //   open(opened)        puts an opened file into the workspace
 //   save()              "Save + Backup"; export() "Export"
 //   findings(issues, favorites)  the diagnostics' own findings of the format

@@ -4,6 +4,7 @@ import { attr, int, numberValue } from "./helpers.js";
 import { checkWritable } from "./xml_check.js";
 import { readRaw } from "./raw_store.js";
 import { projectFormat } from "./formats.js";
+import { currentProject } from "./documents.js";
 import { transponderIndex } from "./transponder_index.js";
 import {
   channelNodes,
@@ -110,7 +111,7 @@ export function validateDocuments({ requirePair = false } = {}) {
     checkChannels(errors, warnings, channelNodes());
     checkGroupCount(errors, warnings);
     try {
-      (projectFormat().checkContainer ?? checkGeneratedXml)();
+      (projectFormat().checkContainer ?? checkGeneratedXml)(currentProject());
     } catch (error) {
       errors.add("container", { message: error.message });
     }
