@@ -16,7 +16,7 @@ import {
   relaxedMainModelForFavorite,
 } from "./favorite_matching.js";
 import { sanitizeDocumentXml } from "./xml_safe.js";
-import { domSatelliteByAngle, syncChannelToTp } from "./transponder_links.js";
+import { domSatelliteByAngle, syncChannelToTp, tpChannelValues } from "./transponder_links.js";
 import { transponderIndex } from "./transponder_index.js";
 import {
   channelNodes,
@@ -163,9 +163,9 @@ function repairChannel(report, node, transponders, stamp) {
   }
   const entry = transponders.find(node);
   if (entry) {
-    const before = TUNING.map((name) => attr(node, name));
-    if (!syncChannelToTp(node, entry.tp, entry.sat)) return false;
-    if (TUNING.some((name, i) => attr(node, name) !== before[i])) report.relinked++;
+    const changed = syncChannelToTp(node, entry.tp, entry.sat, (entry.values ??= tpChannelValues(entry.tp, entry.sat)));
+    if (!changed.length) return false;
+    if (changed.some((name) => TUNING.includes(name))) report.relinked++;
     return true;
   }
   const freq = int(attr(node, "freq"));

@@ -8,8 +8,8 @@ export function domSatelliteByAngle(angle) {
   return satelliteNodes().find((sat) => attr(sat, "angle") === angle) ?? null;
 }
 
-// Returns whether the record changed.
-export function syncChannelToTp(node, tp, sat) {
+// The attributes a channel record on this transponder carries, as [name, value] pairs.
+export function tpChannelValues(tp, sat) {
   const values = [
     ["angel", attr(sat, "angle")],
     ["lnb1", attr(sat, "LNB", "9750")],
@@ -21,11 +21,17 @@ export function syncChannelToTp(node, tp, sat) {
   // A converted record follows the transponder it is attached to.
   const link = projectFormat().tpLink;
   if (link && tp.hasAttribute(link.tp)) values.push([link.channel, attr(tp, link.tp)]);
-  let changed = false;
+  return values;
+}
+
+// Attaches the record; answers the names of the attributes it changed. A pass over many records hands in
+// the transponder's values once made.
+export function syncChannelToTp(node, tp, sat, values = tpChannelValues(tp, sat)) {
+  const changed = [];
   for (const [name, value] of values) {
     if (node.getAttribute(name) === value) continue;
     node.setAttribute(name, value);
-    changed = true;
+    changed.push(name);
   }
   return changed;
 }
