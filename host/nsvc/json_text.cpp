@@ -24,20 +24,25 @@ char shortEscape(unsigned char c) {
 
 void appendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&'; };
   out += '"';
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
+  // Runs of characters that need no escape go in at once: most texts are one run.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (plain(c)) continue;
+    out.append(text.data() + start, i - start);
+    start = i + 1;
     if (char e = shortEscape(c)) {
       out += '\\';
       out += e;
-    } else if (c < 0x20 || c == '<' || c == '>' || c == '&') {
+    } else {
       out += "\\u00";
       out += kHex[c >> 4];
       out += kHex[c & 15];
-    } else {
-      out += ch;
     }
   }
+  out.append(text.data() + start, text.size() - start);
   out += '"';
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "common/base64.h"
 #include "common/constants.h"
@@ -50,14 +51,19 @@ void appendRows(std::string& out, std::string_view member, const NSVCTable<Row>&
     out += "null";
     return;
   }
+  // Every row repeats the members: each is written as JSON once.
+  std::vector<std::string> members;
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    std::string& member = members.emplace_back(c ? "," : "");
+    appendJsonString(member, table.columns[c].member);
+    member += ':';
+  }
   out += '[';
   for (std::size_t r = 0; r < rows.size(); ++r) {
     out += r ? ",{" : "{";
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
       const auto& col = table.columns[c];
-      if (c) out += ',';
-      appendJsonString(out, col.member);
-      out += ':';
+      out += members[c];
       if (auto number = std::get_if<std::int64_t Row::*>(&col.field)) {
         appendJsonInteger(out, rows[r].*(*number));
       } else {
