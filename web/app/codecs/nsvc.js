@@ -144,10 +144,11 @@ function makeChannel(doc, row, transponder) {
 }
 
 // One favourites record per membership, in service order and within a service in group order.
-function addFavoriteCopies(favDoc, channel, row, groups) {
+function addFavoriteCopies(favLists, channel, row, groups) {
   const mask = numberOr(row.favorite_index, 0) >>> 0;
   if (mask === 0) return;
-  const list = favDoc.getElementsByTagName(row.type === 1 ? "dvbs_radio_list" : "dvbs_video_list")[0];
+  const list = row.type === 1 ? favLists.radio : favLists.tv;
+  const favDoc = list.ownerDocument;
   groups.forEach((group, i) => {
     if (((mask >>> i) & 1) === 0) return;
     const copy = favDoc.importNode(channel, true);
@@ -182,12 +183,14 @@ export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, 
 
   const tvList = channelDoc.getElementsByTagName("dvbs_video_list")[0];
   const radioList = channelDoc.getElementsByTagName("dvbs_radio_list")[0];
+  // Found once: looked up again after each record, the radio list would be found past every TV record.
+  const favLists = { tv: favDoc.getElementsByTagName("dvbs_video_list")[0], radio: favDoc.getElementsByTagName("dvbs_radio_list")[0] };
   for (const row of rows(snapshot?.services)) {
     const transponder = tpsById.get(row.transponder_id);
     if (!transponder) continue;
     const channel = makeChannel(channelDoc, row, transponder);
     (row.type === 1 ? radioList : tvList).appendChild(channel);
-    addFavoriteCopies(favDoc, channel, row, groups);
+    addFavoriteCopies(favLists, channel, row, groups);
   }
 
   const meta = {

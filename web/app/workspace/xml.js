@@ -16,11 +16,17 @@ function parseErrorNamespace(parser) {
 }
 
 // A whole, well-formed document or an error; no recovery, no partial tree.
-export function parseXml(text, label) {
+function readXml(text, label) {
   const parser = new DOMParser();
   const doc = parser.parseFromString(String(text), "application/xml");
   const errors = doc.getElementsByTagNameNS(parseErrorNamespace(parser), "parsererror");
   if (errors.length > 0 || !doc.documentElement) throw new Error(`${label} is not valid XML.`);
+  return doc;
+}
+
+// A list read from a text: known safe when the text holds no unsafe character.
+export function parseXml(text, label) {
+  const doc = readXml(text, label);
   markSafeIfFrom(doc, text);
   return doc;
 }
@@ -108,14 +114,15 @@ export function ensureSection(doc, tag, afterSelector) {
 }
 
 export function xmlDocTemplate() {
-  return parseXml(
+  // Not watched for safety: a conversion fills it with every record, and the repair then reads them all anyway.
+  return readXml(
     `${DECLARATION}\n<LIST><satellite /><fav_group /><dvbs_video_list /><dvbs_radio_list /></LIST>\n`,
     "Internal channel database",
   );
 }
 
 export function favDocTemplate() {
-  return parseXml(
+  return readXml(
     `${DECLARATION}\n<LIST><fav_group /><dvbs_video_list /><dvbs_radio_list /></LIST>\n`,
     "Internal favorites database",
   );
