@@ -1,7 +1,8 @@
 // The frame of benchmarks on the generated Velmora pair in headless Chromium: one page per size, with
-// `globalThis.K` in the page holding the modules (K.W), the state, `K.counts()` of the loaded lists and
+// `globalThis.K` in the page holding the page's modules (K.W), the state, `K.counts()` of the loaded lists and
 // `K.timed(fn)`, which runs fn on freshly parsed lists and answers the median time and fn's last result.
 import { launchBrowser, startService } from "../tests/e2e/harness.mjs";
+import { installModules } from "../tests/support/page_modules.mjs";
 import { generateVelmoraPair } from "./xml/generate.mjs";
 
 export const RUNS = 5;
@@ -11,17 +12,10 @@ export const ms = (v) => `${v.toFixed(1).padStart(8)} ms`;
 export const listLine = (count, k) =>
   `\n${count.toLocaleString("en")} channels: ${k.tv} TV, ${k.radio} radio, ${k.memberships} favourite records`;
 
-async function installKit({ channelXml, favXml, runs, modules }) {
-  await (await import("/app.js")).ready;
-  const base = ["/app/workspace/state.js", "/app/workspace/xml.js", "/app/workspace/models.js", "/app/workspace/documents.js"];
-  const W = Object.assign({}, ...(await Promise.all([...base, ...modules].map((p) => import(p)))));
+async function installKit({ channelXml, favXml, runs }) {
+  const { W } = window;
   const { state } = W;
-  const load = () => {
-    W.openMainList(W.parseXml(channelXml, "channel_list.xml"), "channel_list.xml");
-    W.openFavoritesList(W.parseXml(favXml, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
-    W.settleOpenedFile("both");
-    W.rebuildModels({ keepSelection: false });
-  };
+  const load = () => W.loadLists({ channel: channelXml, fav: favXml });
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const timed = (fn) => {
     const times = [];
@@ -40,7 +34,7 @@ async function installKit({ channelXml, favXml, runs, modules }) {
 
 // For each size (from the command line, else 5,000, 20,000 and 50,000 channels, so that growth shows):
 // `measure` runs in the page, `report` prints what it answered.
-export async function benchPair({ modules, measure, report }) {
+export async function benchPair({ measure, report }) {
   const sizes = process.argv.slice(2).map(Number).filter(Boolean);
   const service = await startService();
   const browser = await launchBrowser();
@@ -49,7 +43,8 @@ export async function benchPair({ modules, measure, report }) {
       const { channelXml, favXml } = generateVelmoraPair(count);
       const page = await browser.newPage();
       await page.goto(service.url);
-      await page.evaluate(installKit, { channelXml, favXml, runs: RUNS, modules });
+      await installModules(page);
+      await page.evaluate(installKit, { channelXml, favXml, runs: RUNS });
       const figures = await page.evaluate(measure);
       await page.close();
       report(count, figures);

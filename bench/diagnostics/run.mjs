@@ -36,13 +36,6 @@ function report(count, r) {
 }
 
 await benchPair({
-  modules: [
-    "/app/workspace/repair.js",
-    "/app/workspace/validation.js",
-    "/app/workspace/diagnostics.js",
-    "/app/views/diagnostics_view.js",
-    "/app/views/navigation.js",
-  ],
   measure,
   report,
 });

@@ -36,7 +36,6 @@ function report(count, r) {
 }
 
 await benchPair({
-  modules: ["/app/workspace/favorite_normalize.js", "/app/workspace/receiver_pair.js", "/app/workspace/favorite_reading.js"],
   measure,
   report,
 });

@@ -1,6 +1,7 @@
 // Workspace figures in headless Chromium for 5,000, 20,000 and 50,000 channels, each beside the
 // browser's own floor on the same data. Run: node bench/xml/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
 import { launchBrowser, startService } from "../../tests/e2e/harness.mjs";
+import { installModules } from "../../tests/support/page_modules.mjs";
 import { generateVelmoraPair } from "./generate.mjs";
 
 const SIZES = process.argv.slice(2).map(Number).filter(Boolean);
@@ -8,20 +9,7 @@ const RUNS = 5;
 
 // Runs in the page: medians of repeated timings of the workspace and of the browser's floor.
 async function measureInPage(runs) {
-  const W = Object.assign(
-    {},
-    ...(await Promise.all(
-      [
-        "/app/workspace/state.js",
-        "/app/workspace/xml.js",
-        "/app/workspace/models.js",
-        "/app/workspace/model_updates.js",
-        "/app/workspace/documents.js",
-        "/app/workspace/history.js",
-        "/app/views/workspace_view.js",
-      ].map((p) => import(p)),
-    )),
-  );
+  const { W } = window;
   const { state } = W;
   const [c, f] = await Promise.all(["/bench-data/channel_list.xml", "/bench-data/fav_list.xml"].map((u) => fetch(u).then((r) => r.text())));
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -39,12 +27,7 @@ async function measureInPage(runs) {
     );
   const parser = new DOMParser();
   const writer = new XMLSerializer();
-  const load = () => {
-    W.openMainList(W.parseXml(c, "channel_list.xml"), "channel_list.xml");
-    W.openFavoritesList(W.parseXml(f, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
-    W.settleOpenedFile("both");
-    W.rebuildModels({ keepSelection: false });
-  };
+  const load = () => W.loadLists({ channel: c, fav: f });
   let edits = 0;
   const edit = () => {
     W.pushHistory("Edit channel");
@@ -89,24 +72,21 @@ async function benchSize(browser, url, count) {
     route.fulfill({ contentType: "application/xml; charset=utf-8", body: route.request().url().endsWith("fav_list.xml") ? favXml : channelXml }),
   );
   await page.goto(url);
-  await page.evaluate(async () => (await import("/app.js")).ready);
+  await installModules(page);
   const figures = await page.evaluate(measureInPage, RUNS);
 
   // Heap: the lists loaded with empty stacks, then after eight recorded edits.
   const cdp = await page.context().newCDPSession(page);
-  await page.evaluate(async () => (await import("/app/workspace/history.js")).clearHistory());
+  await page.evaluate(() => W.clearHistory());
   figures.heapLoaded = await heapUsed(cdp);
-  const recordedChanges = await page.evaluate(async () => {
-    const { state } = await import("/app/workspace/state.js");
-    const { pushHistory } = await import("/app/workspace/history.js");
-    const { markDirty, rebuildModels } = await import("/app/workspace/models.js");
+  const recordedChanges = await page.evaluate(() => {
     for (let i = 0; i < 8; i++) {
-      pushHistory("Edit channel");
-      state.tv[i].node.setAttribute("name", `Heap ${i}`);
-      markDirty("channel", "Edit channel");
-      rebuildModels();
+      W.pushHistory("Edit channel");
+      W.state.tv[i].node.setAttribute("name", `Heap ${i}`);
+      W.markDirty("channel", "Edit channel");
+      W.rebuildModels();
     }
-    return state.history.reduce((n, s) => n + s.changes.length, 0);
+    return W.state.history.reduce((n, s) => n + s.changes.length, 0);
   });
   figures.heapSteps = await heapUsed(cdp);
   figures.recordedChanges = recordedChanges;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/utf8.h"
+
 namespace orv {
 
 namespace {
@@ -161,24 +163,6 @@ class Reader {
     if (r.ptr != s_.data() + i_ + 4) return std::nullopt;
     i_ += 4;
     return v;
-  }
-
-  static void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
   }
 
   // The length of a well-formed UTF-8 sequence starting at i_ (RFC 3629), 0 when there is none.

@@ -2,27 +2,11 @@
 
 #include <cstdint>
 
+#include "common/utf8.h"
+
 namespace orv {
 
 namespace {
-
-void appendUTF8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string decodeUTF16BE(std::string_view bytes) {
   std::string out;
@@ -36,12 +20,12 @@ std::string decodeUTF16BE(std::string_view bytes) {
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
       std::uint32_t low = unitAt(i + 1);
       if (low >= 0xDC00 && low < 0xE000) {
-        appendUTF8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    appendUTF8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
+    appendUtf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
   }
   return out;
 }
@@ -49,7 +33,7 @@ std::string decodeUTF16BE(std::string_view bytes) {
 std::string decodeLatin1(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (unsigned char c : bytes) appendUTF8(out, c);
+  for (unsigned char c : bytes) appendUtf8(out, c);
   return out;
 }
 

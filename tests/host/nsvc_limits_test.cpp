@@ -9,6 +9,7 @@
 #include "nsvc/nsvc_file.h"
 #include "nsvc/save_request.h"
 #include "nsvc_fixture.h"
+#include "nsvc_save_fixture.h"
 
 using namespace orv;
 namespace fx = nsvc_fixture;
@@ -69,24 +70,7 @@ TEST(NSVCLimits, AnOpenThatRunsTooLongIsInterrupted) {
   EXPECT_EQ(run.message, "SQLite query failed: stopped after 1 second: the NSVC file takes too long to process");
 }
 
-struct NSVCCraftedSave : testing::Test {
-  void open(const fx::Options& options) {
-    fx::writeDatabase(original, options);
-    auto snap = readNSVCSnapshot(original.string());
-    ASSERT_TRUE(snap) << snap.error().message;
-    session = NSVCSession{"token", original.string(), "list.nsvc", std::chrono::system_clock::now(), *snap};
-    std::string snapshotText;
-    appendNSVCSnapshotJson(snapshotText, *snap);
-    auto decoded = decodeNSVCSaveRequest(
-        fx::unchangedSaveRequest(nlohmann::ordered_json::parse(snapshotText), "token").dump());
-    ASSERT_TRUE(decoded) << decoded.error().message;
-    request = *decoded;
-  }
-  fx::TempDir dir;
-  fx::fs::path original = dir.path / "original.nsvc", output = dir.path / "export.nsvc";
-  NSVCSession session;
-  NSVCSaveRequest request;
-};
+struct NSVCCraftedSave : NSVCOpenedForSave {};
 
 // A trigger that never ends once hung the save; the file's triggers and views now do not run
 // during it and stay in the written file as they were.

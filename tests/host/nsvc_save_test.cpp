@@ -6,6 +6,7 @@
 #include "nsvc/nsvc_file.h"
 #include "nsvc/save_request.h"
 #include "nsvc_fixture.h"
+#include "nsvc_save_fixture.h"
 
 using namespace orv;
 namespace fx = nsvc_fixture;
@@ -14,21 +15,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// An opened fixture and the request that saves it unchanged.
-struct NSVCSave : testing::Test {
-  void open(const fx::Options& options = {}) {
-    original = dir.path / "original.nsvc";
-    output = dir.path / "export.nsvc";
-    fx::writeDatabase(original, options);
-    auto snap = readNSVCSnapshot(original.string());
-    ASSERT_TRUE(snap) << snap.error().message;
-    session = NSVCSession{"token", original.string(), "list.nsvc", std::chrono::system_clock::now(), *snap};
-    std::string snapshotText;
-    appendNSVCSnapshotJson(snapshotText, *snap);
-    auto decoded = decodeNSVCSaveRequest(fx::unchangedSaveRequest(nlohmann::ordered_json::parse(snapshotText), "token").dump());
-    ASSERT_TRUE(decoded) << decoded.error().message;
-    request = *decoded;
-  }
+// An opened fixture and the request that saves it unchanged, with the tables before and after a save.
+struct NSVCSave : NSVCOpenedForSave {
   Result<void> build() {
     fx::fs::remove(output);
     return buildNSVCFile(&session, output.string(), request);
@@ -36,11 +24,6 @@ struct NSVCSave : testing::Test {
   Rows table(const fx::fs::path& db, const std::string& name) { return fx::rows(db, "SELECT * FROM " + name + " ORDER BY rowid"); }
   Rows before(const std::string& name) { return table(original, name); }
   Rows after(const std::string& name) { return table(output, name); }
-
-  fx::TempDir dir;
-  fx::fs::path original, output;
-  NSVCSession session;
-  NSVCSaveRequest request;
 };
 
 std::string integer(long long n) { return "int:" + std::to_string(n); }

@@ -17,7 +17,7 @@ function modules(dir = APP) {
 }
 
 // Static imports, re-exports and dynamic imports with a literal name.
-export function importedNames(source) {
+function importedNames(source) {
   const names = [];
   const patterns = [/^\s*(?:import|export)\b[^;]*?\bfrom\s*["']([^"']+)["']/gms, /^\s*import\s*["']([^"']+)["']/gm, /\bimport\(\s*["']([^"']+)["']\s*\)/g];
   for (const pattern of patterns) for (const match of source.matchAll(pattern)) names.push(match[1]);
@@ -40,7 +40,7 @@ function importGraph() {
 }
 
 // Every cycle found by a depth-first walk, each as the list of its modules.
-export function cycles(graph) {
+function cycles(graph) {
   const found = [];
   const state = new Map();
   const stack = [];

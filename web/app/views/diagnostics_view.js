@@ -9,6 +9,7 @@ import { requireWorkspace } from "../commands/require.js";
 import { findingText, repairAppliedText, repairedToast } from "../commands/messages.js";
 import { status, toast, validationLine } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";
+import { registerView } from "./navigation.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -105,4 +106,5 @@ onWorkspace("repaired", ({ report, silent }) => {
   status(repairAppliedText(report));
   if (!silent) toast(repairedToast(report), 5200);
 });
+registerView("diagnostics", renderDiagnostics);
 onWorkspace("diagnostics-changed", renderDiagnostics);

@@ -11,13 +11,11 @@ import { redo, undo, updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, confirmAction } from "./dialogs.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
-import { renderDiagnostics, repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
-import { registerView, setView } from "./navigation.js";
+import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
+import { setView } from "./navigation.js";
 import { progress, status, toast, validationLine } from "./feedback.js";
 
 const byId = (id) => document.getElementById(id);
-
-registerView("diagnostics", renderDiagnostics);
 
 providePort({
   progress,

@@ -5,29 +5,18 @@ import { state } from "./state.js";
 import { markDirty, rebuildModels } from "./models.js";
 import { emitWorkspace } from "./events.js";
 import { changesFromRecords, playBackwards, playForwards } from "./recorded_changes.js";
+import { DocumentChanges } from "./document_changes.js";
 
 const WATCHED = { subtree: true, childList: true, attributes: true, attributeOldValue: true, characterData: true, characterDataOldValue: true };
 
-let observer = null;
-// The step collecting changes, with the observer's records not yet turned into changes.
+const recorded = new DocumentChanges(WATCHED);
+// The step collecting changes; the records not yet turned into its changes are in `recorded`.
 let open = null;
-let pending = [];
 
 const documents = () => ({ c: state.channelDoc, f: state.favDoc });
 
 function watchDocuments() {
-  observer ??= new MutationObserver((records) => {
-    for (const record of records) pending.push(record);
-  });
-  observer.disconnect();
-  pending = [];
-  for (const doc of [state.channelDoc, state.favDoc]) if (doc) observer.observe(doc, WATCHED);
-}
-
-function takeRecords() {
-  const records = pending.concat(observer?.takeRecords() ?? []);
-  pending = [];
-  return records;
+  recorded.watch(state.channelDoc, state.favDoc);
 }
 
 function trimHistory() {
@@ -38,7 +27,7 @@ function trimHistory() {
 // own adjustments, after an undo) belong to the step below them, as the present belonged to it before;
 // with no step below they are where undo stops.
 function closeStep() {
-  const records = takeRecords();
+  const records = recorded.take();
   const step = open ?? state.history.at(-1);
   if (step && records.length) step.changes = step.changes.concat(changesFromRecords(records));
   if (!open) return false;
@@ -110,7 +99,7 @@ function move(fromName, toName, play, side) {
   const to = state[toName];
   const step = from.at(-1);
   if (!step) return null;
-  observer?.disconnect();
+  recorded.stop();
   try {
     play(step.changes);
   } finally {

@@ -12,32 +12,15 @@ import {
   makeSatellites,
   remakeModel,
 } from "./channel_models.js";
+import { DocumentChanges } from "./document_changes.js";
 
 const WATCHED = { subtree: true, childList: true, attributes: true };
 const LISTS = new Set(["dvbs_video_list", "dvbs_radio_list"]);
 const TV = "dvbs_video_list > channel";
 const RADIO = "dvbs_radio_list > channel";
 
-let observer = null;
-let watched = { c: null, f: null };
-let pending = [];
-
-function takeRecords() {
-  const records = pending.concat(observer?.takeRecords() ?? []);
-  pending = [];
-  return records;
-}
-
-// Starts counting changes from models just built.
-function followDocuments() {
-  observer ??= new MutationObserver((records) => {
-    for (const record of records) pending.push(record);
-  });
-  observer.disconnect();
-  pending = [];
-  watched = { c: state.channelDoc, f: state.favDoc };
-  for (const doc of [state.channelDoc, state.favDoc]) if (doc) observer.observe(doc, WATCHED);
-}
+// Changes since the models were last built or brought up to date.
+const followed = new DocumentChanges(WATCHED);
 
 export function buildAllModels() {
   const { channelDoc, favDoc } = state;
@@ -49,7 +32,7 @@ export function buildAllModels() {
   state.favChannels = favDoc ? listModels(favDoc, TV, "tv").concat(listModels(favDoc, RADIO, "radio")) : [];
   state.favModelsByKey = indexByKey(state.favChannels);
   state.favMembershipIndex = buildMembershipIndex(state.favModelsByKey, state.favGroups);
-  followDocuments();
+  followed.watch(channelDoc, favDoc);
 }
 
 const hasElements = (nodes) => Array.from(nodes).some((node) => node.nodeType === 1);
@@ -57,7 +40,7 @@ const hasElements = (nodes) => Array.from(nodes).some((node) => node.nodeType ==
 // Sorts one change into what it touched; false when the models cannot follow it part by part.
 function note(record, touched) {
   const node = record.target;
-  const side = node.ownerDocument === watched.c ? touched.main : touched.fav;
+  const side = node.ownerDocument === state.channelDoc ? touched.main : touched.fav;
   if (record.type === "characterData") return true;
   if (record.type === "attributes") {
     if (node.nodeName === "channel" && LISTS.has(node.parentNode?.nodeName)) side.nodes.add(node);
@@ -144,9 +127,9 @@ export function currentModels() {
 
 // Brings the models up to the documents' changes since they were built; false when only a full build can.
 function updateModels() {
-  if (!observer || watched.c !== state.channelDoc || watched.f !== state.favDoc) return false;
+  if (!followed.watching(state.channelDoc, state.favDoc)) return false;
   const touched = { main: { lists: false, nodes: new Set() }, fav: { lists: false, nodes: new Set() }, satellites: false, groups: false };
-  for (const record of takeRecords()) if (!note(record, touched)) return false;
+  for (const record of followed.take()) if (!note(record, touched)) return false;
   if (touched.satellites) state.satellites = makeSatellites(state.channelDoc);
   updateMain(touched.main);
   if (state.favDoc) updateFavorites(touched.fav, touched.groups);

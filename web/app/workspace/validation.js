@@ -16,9 +16,9 @@ import {
   transponderNodes,
 } from "./list_nodes.js";
 
-function checkGeneratedXml() {
-  checkWritable(state.channelDoc, "Generated channel XML");
-  if (state.favDoc) checkWritable(state.favDoc, "Generated favorites XML");
+function checkGeneratedXml({ channelDoc, favDoc }) {
+  checkWritable(channelDoc, "Generated channel XML");
+  if (favDoc) checkWritable(favDoc, "Generated favorites XML");
 }
 
 // A receiver placeholder row: the source row itself had no frequency or symbol rate.

@@ -1,5 +1,6 @@
 // Characters that an XML 1.0 document can hold. Converted lists can bring others (control bytes of
 // receiver texts); left in an attribute they make the written file unreadable.
+import { DocumentChanges } from "./document_changes.js";
 
 // With the u flag a lone surrogate is one code point outside every allowed range, so it goes too.
 const UNSAFE = /[^\t\n\r\u0020-\uD7FF\uE000-\uFFFD\u{10000}-\u{10FFFF}]/u;
@@ -25,29 +26,31 @@ function sanitizeElements(elements) {
   return changed;
 }
 
-// Documents known to hold only safe values, each with the elements changed or added since; the two
-// newest are kept (the open pair).
+// Documents known to hold only safe values, each with the changes made since; the two newest are
+// kept (the open pair).
 const known = new Map();
 
-function noteChanges(entry, records) {
+// The elements the records changed or added, those inside added elements included.
+function touchedElements(records) {
+  const touched = new Set();
   for (const record of records) {
-    if (record.type === "attributes") entry.touched.add(record.target);
+    if (record.type === "attributes") touched.add(record.target);
     for (const node of record.addedNodes) {
       if (node.nodeType !== 1) continue;
-      entry.touched.add(node);
-      for (const inner of node.getElementsByTagName("*")) entry.touched.add(inner);
+      touched.add(node);
+      for (const inner of node.getElementsByTagName("*")) touched.add(inner);
     }
   }
+  return touched;
 }
 
 function watch(doc) {
-  const entry = { touched: new Set() };
-  entry.observer = new MutationObserver((records) => noteChanges(entry, records));
-  entry.observer.observe(doc, { subtree: true, attributes: true, childList: true });
-  known.set(doc, entry);
-  for (const [old, { observer }] of known) {
+  const changes = new DocumentChanges({ subtree: true, attributes: true, childList: true });
+  changes.watch(doc);
+  known.set(doc, changes);
+  for (const [old, oldChanges] of known) {
     if (known.size <= 2) break;
-    observer.disconnect();
+    oldChanges.stop();
     known.delete(old);
   }
 }
@@ -61,17 +64,14 @@ export function markSafeIfFrom(doc, text) {
 // document checked before is checked again only where it changed since.
 export function sanitizeDocumentXml(doc) {
   if (!doc) return 0;
-  const entry = known.get(doc);
-  if (!entry) {
+  const changes = known.get(doc);
+  if (!changes) {
     const changed = sanitizeElements(doc.getElementsByTagName("*"));
     watch(doc);
     return changed;
   }
-  noteChanges(entry, entry.observer.takeRecords());
-  const touched = entry.touched;
-  entry.touched = new Set();
-  const changed = sanitizeElements(touched);
+  const changed = sanitizeElements(touchedElements(changes.take()));
   // Its own corrections leave the document safe.
-  entry.observer.takeRecords();
+  changes.take();
   return changed;
 }
