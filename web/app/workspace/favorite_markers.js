@@ -1,7 +1,7 @@
 // Primary favourite markers: of all main records of one service exactly one carries the mask of its groups.
 import { state } from "./state.js";
 import { attr } from "./helpers.js";
-import { rawChannelKey } from "./channel_models.js";
+import { keysNow } from "./model_updates.js";
 import { favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupOrder, favoriteRecords, recordGroupNumber, sortByGroupOrder } from "./favorite_groups.js";
 import { modelMatchingFavorite } from "./favorite_matching.js";
@@ -10,9 +10,10 @@ import { modelMatchingFavorite } from "./favorite_matching.js";
 export function collectFavoriteMembershipsFromDoc() {
   const memberships = new Map();
   if (!state.favDoc) return memberships;
+  const keyOf = keysNow();
   for (const { node, type } of favoriteRecords(state.favDoc)) {
     if (attr(node, "fav", "0") === "0") continue;
-    const key = rawChannelKey(node, type);
+    const key = keyOf(node, type);
     const number = recordGroupNumber(node);
     const entry = memberships.get(key);
     if (!entry) memberships.set(key, { key, type, groups: [number], firstNode: node });

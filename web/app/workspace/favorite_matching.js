@@ -31,8 +31,8 @@ function favoriteRecordType(node) {
 }
 
 // Looked up in the duplicate index, which must be current.
-export function preferredMainModelForFavoriteNode(node) {
-  const candidates = state.mainModelsByKey.get(rawChannelKey(node, favoriteRecordType(node)));
+export function preferredMainModelForFavoriteNode(node, keyOf = rawChannelKey) {
+  const candidates = state.mainModelsByKey.get(keyOf(node, favoriteRecordType(node)));
   return candidates?.length ? modelMatchingFavorite(candidates, node) : null;
 }
 

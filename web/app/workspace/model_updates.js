@@ -10,6 +10,7 @@ import {
   listModels,
   makeFavGroups,
   makeSatellites,
+  rawChannelKey,
   remakeModel,
 } from "./channel_models.js";
 import { DocumentChanges } from "./document_changes.js";
@@ -118,6 +119,18 @@ function updateFavorites({ lists, nodes }, groups) {
     if (models) state.favMembershipIndex.set(key, groupNumbers(models, rank));
     else state.favMembershipIndex.delete(key);
   }
+}
+
+// Identity keys of the open documents' records as they stand now: the models are brought up to date
+// once, and a record still listed is keyed by its model. Ask before changing the records it keys.
+export function keysNow() {
+  currentModels();
+  const open = new Set([state.channelDoc, state.favDoc]);
+  return (node, type) => {
+    const model = listedModel(node);
+    const listed = model && model.type === type && model.parent === node.parentNode && open.has(node.ownerDocument);
+    return listed ? model.key : rawChannelKey(node, type);
+  };
 }
 
 // The models brought up to the documents, part by part where the changes allow it.

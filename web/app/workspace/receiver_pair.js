@@ -5,7 +5,7 @@ import { attr } from "./helpers.js";
 import { ensureSection, serialize } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
 import { listedModel, rawChannelKey } from "./channel_models.js";
-import { currentModels } from "./model_updates.js";
+import { currentModels, keysNow } from "./model_updates.js";
 import { favoriteGroupsFromMask, favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";
@@ -20,7 +20,7 @@ const LISTS = [
 
 // Groups in number order; per service its groups, first record and mask; per group its services in order;
 // `priority`, every favourite service in group order (first group's order first).
-export function collectReceiverFavoritePlan(doc) {
+export function collectReceiverFavoritePlan(doc, keyOf = keysNow()) {
   const groups = favoriteGroupNodes(doc)
     .map((node, position) => ({ node, number: groupNumberOf(node, position), position }))
     .sort((a, b) => a.number - b.number || a.position - b.position);
@@ -34,7 +34,7 @@ export function collectReceiverFavoritePlan(doc) {
   for (const { node, type } of favoriteRecords(doc)) {
     const number = recordGroupNumber(node);
     if (!groupRank.has(number)) continue;
-    const key = rawChannelKey(node, type);
+    const key = keyOf(node, type);
     const entry = byKey.get(key);
     if (!entry) byKey.set(key, { key, type, groups: [number], firstNode: node });
     else if (!entry.groups.includes(number)) entry.groups.push(number);

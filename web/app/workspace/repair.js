@@ -5,7 +5,7 @@ import { angleNumberToText, ensureSection, favDocTemplate, normalizePolar } from
 import { readRaw } from "./raw_store.js";
 import { emitWorkspace } from "./events.js";
 import { markDirty, rebuildModels } from "./models.js";
-import { channelKey, rawChannelKey } from "./channel_models.js";
+import { keysNow } from "./model_updates.js";
 import { recordStep } from "./history.js";
 import { favoriteGroupLimit } from "./favorite_masks.js";
 import { normalizeFavoritePair } from "./favorite_normalize.js";
@@ -216,20 +216,22 @@ function relinkFavorite(node, model, group) {
   node.replaceWith(copy);
 }
 
-function matchFavorite(node, type, relaxedIndex) {
-  return preferredMainModelForFavoriteNode(node) ?? relaxedMainModelForFavorite(node, type, relaxedIndex());
+function matchFavorite(node, type, relaxedIndex, keyOf) {
+  return preferredMainModelForFavoriteNode(node, keyOf) ?? relaxedMainModelForFavorite(node, type, relaxedIndex());
 }
 
+// Each record is keyed before it is changed, so its model's key stands for it.
 function repairFavoriteRecords(report, validGroups, relaxedIndex, type, selector) {
   const seen = new Set();
+  const keyOf = keysNow();
   for (const node of Array.from(state.favDoc.querySelectorAll(selector))) {
     const group = attr(node, "fav");
-    const model = validGroups.has(group) ? matchFavorite(node, type, relaxedIndex) : null;
+    const model = validGroups.has(group) ? matchFavorite(node, type, relaxedIndex, keyOf) : null;
     if (!model) {
       report.unresolved++;
       continue;
     }
-    const key = channelKey(model);
+    const key = model.key;
     const occurrence = favoriteOccurrence(group, key, node);
     if (seen.has(occurrence)) {
       node.remove();
@@ -237,7 +239,7 @@ function repairFavoriteRecords(report, validGroups, relaxedIndex, type, selector
       continue;
     }
     seen.add(occurrence);
-    if (rawChannelKey(node, type) !== key) {
+    if (keyOf(node, type) !== key) {
       relinkFavorite(node, model, group);
       report.favoriteLinks++;
     }

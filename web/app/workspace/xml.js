@@ -58,9 +58,27 @@ function escapeText(value) {
 
 const BLANK = /^[ \t\r\n]*$/;
 
+let browserWriter;
+
+// A record (no children, no namespace) written by the browser's own serializer, which escapes
+// attribute values as this writer does except for the apostrophe, in about half the time.
+// Null where the browser would add a namespace declaration.
+function writeRecord(node) {
+  browserWriter ??= new XMLSerializer();
+  const text = browserWriter.serializeToString(node);
+  if (text.includes("xmlns")) return null;
+  const line = text.slice(0, -2) + " />";
+  return line.includes("'") ? line.replaceAll("'", "&apos;") : line;
+}
+
 // One line per element, each made from a list of pieces joined once: far less garbage than
 // growing strings, and `getAttributeNames` avoids making an attribute node per value.
 function writeElement(node, indent, lines) {
+  const record = node.firstChild === null && node.namespaceURI === null ? writeRecord(node) : null;
+  if (record !== null) {
+    lines.push(indent + record);
+    return;
+  }
   const line = [indent, "<", node.nodeName];
   for (const name of node.getAttributeNames()) line.push(" ", name, '="', escapeAttribute(node.getAttribute(name)), '"');
   let text = "";
