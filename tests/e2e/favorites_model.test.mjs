@@ -197,10 +197,10 @@ describe("primary markers", () => {
     for (const [favorite, carrier] of cases) {
       await loadLists(ctx.page, { channel, fav: favXml({ groups, tv: [service(1, { ...favorite, fav: "1" })] }) });
       const chosen = await ctx.page.evaluate(() => {
-        const { expected } = W.expectedMainFavoriteMarkers();
+        const { marked } = W.expectedMainFavoriteMarkers();
         const model = W.preferredMainModelForFavoriteNode(W.state.favChannels[0].node);
         return {
-          marked: [...expected].filter(([, value]) => value !== "0").map(([node]) => node.getAttribute("default_id")),
+          marked: [...marked.keys()].map((node) => node.getAttribute("default_id")),
           preferred: model.node.getAttribute("default_id"),
         };
       });

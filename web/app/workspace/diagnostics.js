@@ -3,7 +3,7 @@ import { state } from "./state.js";
 import { emitWorkspace } from "./events.js";
 import { attr, int } from "./helpers.js";
 import { projectFormat, extendFormat } from "./formats.js";
-import { expectedMainFavoriteMarkers } from "./favorite_markers.js";
+import { markersOutOfStep } from "./favorite_markers.js";
 import { favoriteOccurrence } from "./favorite_matching.js";
 import { validateDocuments } from "./validation.js";
 import { favoriteGroupNodes, isBlank, satelliteNodes, transponderNodes } from "./list_nodes.js";
@@ -135,11 +135,6 @@ function groupsDiffer() {
   );
 }
 
-function markersOutOfStep() {
-  let count = 0;
-  for (const [node, value] of expectedMainFavoriteMarkers().expected) if (attr(node, "fav", "0") !== value) count++;
-  return count;
-}
 
 function pairFindings() {
   const found = [];
@@ -148,7 +143,7 @@ function pairFindings() {
       finding("warning", "pairGroups", {}, "PAIR GROUPS"),
     );
   }
-  const markers = markersOutOfStep();
+  const markers = markersOutOfStep().changes.length;
   if (markers > 0) {
     found.push(
       finding("warning", "pairMarkers", { count: markers }, "PAIR PRIMARY"),

@@ -24,37 +24,40 @@ export function collectFavoriteMembershipsFromDoc() {
   return memberships;
 }
 
-// {expected: main record element → the `fav` text it should carry (tv then radio order), multiGroupMemberships}.
+// {marked: the main record element of each favourite service → the `fav` mask it should carry, multiGroupMemberships}.
+// Every other main record should carry "0".
 export function expectedMainFavoriteMarkers() {
   const memberships = collectFavoriteMembershipsFromDoc();
-  const expected = new Map();
-  const byKey = new Map();
-  for (const model of state.tv.concat(state.radio)) {
-    expected.set(model.node, "0");
-    const same = byKey.get(model.key);
-    if (same) same.push(model);
-    else byKey.set(model.key, [model]);
-  }
-  for (const [key, same] of byKey) {
-    const favorite = memberships.get(key);
-    if (favorite) expected.set(modelMatchingFavorite(same, favorite.firstNode).node, favoriteMaskFromGroups(favorite.groups));
+  const marked = new Map();
+  for (const [key, favorite] of memberships) {
+    const same = state.mainModelsByKey.get(key);
+    if (same) marked.set(modelMatchingFavorite(same, favorite.firstNode).node, favoriteMaskFromGroups(favorite.groups));
   }
   let multiGroupMemberships = 0;
   for (const entry of memberships.values()) if (entry.groups.length > 1) multiGroupMemberships++;
-  return { expected, multiGroupMemberships };
+  return { marked, multiGroupMemberships };
 }
 
-// Sets every main record whose `fav` (absent reads "0") differs from its expected marker.
+// Main records whose `fav` (absent reads "0") is not the marker they should carry, each with that marker.
+export function markersOutOfStep() {
+  const { marked, multiGroupMemberships } = expectedMainFavoriteMarkers();
+  const changes = [];
+  for (const models of [state.tv, state.radio]) {
+    for (const { node, fav } of models) {
+      const value = marked.get(node) ?? "0";
+      if (fav !== value && attr(node, "fav", "0") !== value) changes.push([node, value]);
+    }
+  }
+  return { changes, multiGroupMemberships };
+}
+
+// Sets every main record whose marker is out of step.
 export function syncMainPrimaryFavoriteMarkers() {
-  const { expected, multiGroupMemberships } = expectedMainFavoriteMarkers();
-  let membershipChanges = 0;
+  const { changes, multiGroupMemberships } = markersOutOfStep();
   let canonicalizedMain = 0;
-  for (const [node, value] of expected) {
-    const current = attr(node, "fav", "0");
-    if (current === value) continue;
+  for (const [node, value] of changes) {
     node.setAttribute("fav", value);
-    membershipChanges++;
     if (value === "0") canonicalizedMain++;
   }
-  return { membershipChanges, canonicalizedMain, multiGroupMemberships };
+  return { membershipChanges: changes.length, canonicalizedMain, multiGroupMemberships };
 }
