@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { mainListXml } from "./workspace_fixture.mjs";
+import { favListXml, mainListXml } from "./workspace_fixture.mjs";
 import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { channelRows, openPage, pageTexts, pairFavXml, pairMainXml } from "./files_fixture.mjs";
 
@@ -231,22 +231,29 @@ describe("while the save dialog is open", () => {
 });
 
 describe("long work", () => {
-  test("a long list's save says what it checks and shows it before the work starts", async () => {
-    await ctx.page.evaluate((channel) => W.loadLists({ channel }), mainListXml({ tv: 5200 }));
+  test("a long list's save says what it does, step by step, and shows each step before it starts", async () => {
+    await ctx.page.evaluate(([channel, fav]) => W.loadLists({ channel, fav }), [mainListXml({ tv: 5200 }), favListXml({ tv: 30 })]);
+    dialogs.answer("channel_list.xml", "fav_list.xml");
     const shown = await ctx.page.evaluate(async () => {
-      // Each status text, and whether a frame was painted while it was the line shown.
+      // Each status text, the bar beside it, and whether a frame was painted while it was the line shown.
       const seen = [];
       const line = document.getElementById("statusText");
+      const bar = document.getElementById("statusProgress");
       new MutationObserver(() => {
-        const entry = { text: line.textContent, painted: false };
+        const entry = { text: line.textContent, bar: bar.hidden ? "" : `${bar.value}/${bar.max}`, painted: false };
         seen.push(entry);
         requestAnimationFrame(() => (entry.painted = true));
       }).observe(line, { childList: true, characterData: true, subtree: true });
       const { saveAll } = await import("/app/commands/save.js");
       await saveAll();
-      return seen.map(({ text, painted }) => [text, painted]);
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+      return seen.map(({ text, bar, painted }) => [text, bar, painted]);
     });
-    assert.deepEqual(shown[0], ["Checking the lists before saving…", true]);
-    assert.ok(shown.some(([text]) => text === "Opening save dialog…"));
+    assert.deepEqual(shown.slice(0, 2), [
+      ["Checking the lists before saving…", "0.5/2", true],
+      ["Preparing the receiver-safe pair…", "1.5/2", true],
+    ]);
+    assert.ok(shown.some(([text, bar]) => text === "Opening save dialog…" && bar === ""));
+    assert.match(shown.at(-1)[0], /^Receiver-safe pair saved/);
   });
 });

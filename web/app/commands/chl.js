@@ -6,7 +6,7 @@ import { CHL_FORMAT, chlExportFile, chlProjectDocs, chlSaveFile } from "../codec
 import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
 import { page } from "./port.js";
 import { nativeSaveBytes } from "./native_save.js";
-import { adoptName, requireValid, savedDone } from "./save_steps.js";
+import { adoptName, making, requireValid, savedDone } from "./save_steps.js";
 
 // A failure leaves the workspace as it was: the documents are made before anything is replaced.
 export function openChlFile({ decoded, format, name }) {
@@ -15,7 +15,7 @@ export function openChlFile({ decoded, format, name }) {
 
 export async function saveChlProject() {
   requireValid();
-  page.status(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"), "busy");
+  await making(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"));
   const point = savePoint();
   const { bytes, name } = chlSaveFile(currentProject());
   const reply = await nativeSaveBytes(name, bytes, { backup: true });
@@ -30,7 +30,7 @@ export async function saveChlProject() {
 export async function exportChlProject() {
   analyseWorkspace();
   requireValid();
-  page.status(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"), "busy");
+  await making(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"));
   const { bytes, name } = chlExportFile(currentProject());
   await nativeSaveBytes(name, bytes, { backup: true });
   page.status(L("CHL/BIN export completed with embedded favorites", "اكتمل تصدير CHL/BIN مع المفضلة المضمنة"));

@@ -1,8 +1,9 @@
 // What the commands may do to the page: the views provide these when the page starts, so no command
 // knows a page element. Until then they do nothing (commands also run in tests without a page).
 const port = {
-  // Long work about to start: the status line says what, and when `long` the page shows it before the work.
-  progress: async (message, long) => {},
+  // Long work about to start: the status line says what, and when `long` the page shows it before the work;
+  // `step` ({at, of}) places it among the known steps of a longer task.
+  progress: async (message, long, step) => {},
   // A message that goes away by itself, shown for `ms` milliseconds.
   notify(message, ms) {},
   // The status line; tone "ok", "busy", "idle" (cancelled) or "error".

@@ -8,7 +8,7 @@ import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { requireWorkspace } from "./require.js";
 import { isCancel } from "./native_save.js";
-import { NeedsReview } from "./save_steps.js";
+import { CHECK_STEP, NeedsReview } from "./save_steps.js";
 import "./formats.js";
 
 const COMMANDS = {
@@ -67,7 +67,7 @@ function repairBefore(action, requirePair) {
 export async function saveAll() {
   if (!requireWorkspace(L("save", "الحفظ"))) return;
   await runCommand("save", async () => {
-    await page.progress(L("Checking the lists before saving…", "جارٍ فحص القوائم قبل الحفظ…"), isLongList());
+    await page.progress(L("Checking the lists before saving…", "جارٍ فحص القوائم قبل الحفظ…"), isLongList(), CHECK_STEP);
     repairBefore("save", false);
     await projectFormat().save();
   });
@@ -76,7 +76,7 @@ export async function saveAll() {
 export async function exportDevicePair() {
   if (!requireWorkspace(L("export", "التصدير"), { pair: true })) return;
   await runCommand("export", async () => {
-    await page.progress(L("Checking the lists before exporting…", "جارٍ فحص القوائم قبل التصدير…"), isLongList());
+    await page.progress(L("Checking the lists before exporting…", "جارٍ فحص القوائم قبل التصدير…"), isLongList(), CHECK_STEP);
     repairBefore("export", true);
     await projectFormat().export();
   });

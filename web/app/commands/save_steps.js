@@ -4,12 +4,21 @@ import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { serialize } from "../workspace/xml.js";
 import { checkReadsBack } from "../workspace/xml_check.js";
-import { clearDirty, sameProject, unchangedSince } from "../workspace/models.js";
+import { clearDirty, isLongList, sameProject, unchangedSince } from "../workspace/models.js";
 import { nameFile } from "../workspace/documents.js";
 import { validateDocuments } from "../workspace/validation.js";
 import { page } from "./port.js";
 import { validationText } from "./messages.js";
 import { nativeSaveText } from "./native_save.js";
+
+// A save or export is two known steps: checking the lists, then making the file.
+export const CHECK_STEP = { at: 1, of: 2 };
+const MAKE_STEP = { at: 2, of: 2 };
+
+// The second step announced, and shown before it starts when the list is long.
+export function making(message) {
+  return page.progress(message, isLongList(), MAKE_STEP);
+}
 
 // Validation errors stop the command before anything is written; the user sees them in Diagnostics.
 export class NeedsReview extends Error {}

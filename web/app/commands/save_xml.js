@@ -6,9 +6,12 @@ import { markPairSaved } from "../workspace/documents.js";
 import { prepareDevicePair, recordSaveOmissions } from "../workspace/receiver_pair.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
-import { adoptName, leftOutLine, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
+import { adoptName, leftOutLine, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
+
+const preparingPair = () => L("Preparing the receiver-safe pair…", "جارٍ تجهيز الزوج الآمن للجهاز…");
 
 export async function saveXmlProject() {
+  if (state.favDoc) await making(preparingPair());
   const prepared = state.favDoc ? prepareDevicePair() : null;
   if (prepared && (prepared.membershipChanges || prepared.duplicatesRemoved || prepared.movedFavorites)) {
     markDirty("both", L("Receiver-safe pair prepared before save", "تم تجهيز الزوج الآمن للجهاز قبل الحفظ"));
@@ -46,6 +49,7 @@ export async function saveXmlProject() {
 
 // The receiver loads the pair only under these two names.
 export async function exportXmlPair() {
+  await making(preparingPair());
   const prepared = prepareDevicePair();
   rebuildModels();
   analyseWorkspace();

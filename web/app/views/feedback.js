@@ -15,16 +15,26 @@ export function toast(message, ms = 2600) {
 }
 
 // The tone colours the dot beside the line: "ok" (done or ready), "busy", "idle" (cancelled) or "error".
+// A new line ends the steps the bar showed.
 export function status(message, tone = "ok") {
   const line = document.getElementById("statusText");
   if (!line) return;
   line.textContent = message;
   line.parentElement.dataset.tone = tone;
+  const bar = document.getElementById("statusProgress");
+  if (bar) bar.hidden = true;
 }
 
-// Work that runs for a while without giving the page back: the line is shown before it starts.
-export async function progress(message, long) {
+// Work that runs for a while without giving the page back: the line is shown before it starts, with a
+// bar halfway through step `at` when the work is one of `of` known steps.
+export async function progress(message, long, step) {
   status(message, "busy");
+  const bar = document.getElementById("statusProgress");
+  if (bar && step) {
+    bar.max = step.of;
+    bar.value = step.at - 0.5;
+    bar.hidden = false;
+  }
   if (long) await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 }
 
