@@ -44,6 +44,15 @@ async function measureInPage(runs) {
   figures.parseRebuild = repeat(load);
   figures.rebuild = repeat(() => W.rebuildModels());
   figures.fullBuild = repeat(() => W.buildAllModels());
+  // What any model build must do: read the attributes a model holds (its fields and identity key) off
+  // every record of both lists, and nothing else.
+  const HELD = ["name", "fav", "signal_type", "angel", "tuner_id", "freq", "symbolrate", "polar", "network_id", "stream_id", "service_id", "isi", "plp_id", "t2mipid"];
+  const records = [state.channelDoc, state.favDoc].flatMap((doc) => Array.from(doc.querySelectorAll("dvbs_video_list > channel, dvbs_radio_list > channel")));
+  figures.floorRead = repeat(() => {
+    let length = 0;
+    for (const node of records) for (const name of HELD) length += (node.getAttribute(name) ?? "").length;
+    return length;
+  });
   figures.floorSerialize = repeat(() => writer.serializeToString(state.channelDoc));
   figures.serialize = repeat(() => W.serialize(state.channelDoc));
   figures.edit = repeat(edit);
@@ -111,7 +120,7 @@ try {
     );
     row("parseXml + rebuildModels (both)", ms(r.parseRebuild), "floor: DOMParser (both)", ms(r.floorParse));
     row("rebuildModels, nothing changed", ms(r.rebuild), "goal", "  100.0 ms");
-    row("models built afresh", ms(r.fullBuild), "goal", "  100.0 ms");
+    row("models built afresh", ms(r.fullBuild), "floor: reading the attributes they hold", ms(r.floorRead), "goal 100 ms");
     row("serialize (main list)", ms(r.serialize), "floor: XMLSerializer (main list)", ms(r.floorSerialize), `${(r.serialize / r.floorSerialize).toFixed(2)}× (goal ≤ 2×)`);
     row("pushHistory + edit + rebuildModels", ms(r.edit), "goal", "   50.0 ms");
     row("undo", ms(r.undo), "goal", "  100.0 ms");
