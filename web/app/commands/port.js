@@ -12,6 +12,10 @@ const port = {
   validation(message) {},
   // A yes/no question; resolves true for yes.
   confirm: async (title, text, options) => false,
+  // The start-position prompt ({title, text, value, count, min, max, total}); resolves the position or null.
+  askPosition: async (options) => null,
+  // A name typed by the user ({title, value}); resolves the text or null when cancelled.
+  askText: async (options) => null,
   // Shows a view by name.
   navigate(view) {},
 };

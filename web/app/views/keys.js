@@ -4,6 +4,8 @@ import { closeConfirm, closePosition, isModalOpen } from "./dialogs.js";
 import { isTextEntryTarget, isWritableField } from "./fields.js";
 import { redo, undo } from "./workspace_view.js";
 import { saveAll } from "../commands/save.js";
+import { currentView } from "./navigation.js";
+import { selectAllChannels } from "./channels_view.js";
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; in a text field they keep the field's own meaning,
 // and while a dialog asks something the lists must not change under it.
@@ -20,8 +22,18 @@ function closeOnEscape() {
   if (isModalOpen("confirmModal")) closeConfirm(false);
 }
 
+// Ctrl+A in the channels view selects the table's rows, unless the keys go to a field or a dialog.
+function selectAllKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== "a" || currentView() !== "channels") return false;
+  if (isTextEntryTarget(event.target) || isModalOpen("keyboardModal")) return false;
+  event.preventDefault();
+  selectAllChannels();
+  return true;
+}
+
 function onKey(event) {
   if (event.key === "Escape") closeOnEscape();
+  if (selectAllKey(event)) return;
   if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "s") {
     event.preventDefault();
     saveAll();

@@ -3,8 +3,9 @@ import { state } from "../workspace/state.js";
 import { attr, uid } from "../workspace/helpers.js";
 import { L } from "../commands/language.js";
 
-// The channel list's chosen satellite and transponder (element ids, or "all").
-export const channelFilter = { sat: "all", tp: "all" };
+// The channel table's filters: type, chosen satellite and transponder (element ids, or "all"), search
+// text and display sort.
+export const channelFilter = { type: "tv", sat: "all", tp: "all", search: "", sort: "original" };
 
 function fillSelect(box, options, chosen) {
   box.replaceChildren(...options.map(({ value, text }) => new Option(text, value)));
@@ -23,6 +24,8 @@ export function populateAllSelects() {
     const box = document.getElementById(id);
     if (box) fillSelect(box, withAll, keptChoice(box, withAll, "all"));
   }
+  const channelSat = document.getElementById("channelSatFilter");
+  if (channelSat) channelFilter.sat = channelSat.value;
   const tpSatBox = document.getElementById("tpSatSelect");
   if (tpSatBox) {
     const current = state.selectedSatellite?.uid;

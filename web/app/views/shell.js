@@ -8,7 +8,9 @@ import { pickXml } from "../commands/open.js";
 import { createNewFavoritesList } from "../commands/new_favorites.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
 import { redo, undo, updateUndoButtons } from "./workspace_view.js";
-import { bindDialogs, confirmAction } from "./dialogs.js";
+import { bindDialogs, confirmAction, requestFavoritePosition } from "./dialogs.js";
+import { bindKeyboardEntry, openKeyboard } from "./keyboard.js";
+import "./channels_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
@@ -23,6 +25,8 @@ providePort({
   status,
   validation: validationLine,
   confirm: confirmAction,
+  askPosition: requestFavoritePosition,
+  askText: openKeyboard,
   navigate: (view) => setView(view, true),
 });
 
@@ -69,6 +73,7 @@ export function bind() {
   });
   bindPaneButtons();
   bindDialogs();
+  bindKeyboardEntry();
   bindPageKeys();
 }
 

@@ -68,12 +68,14 @@ export function rebuildModels({ keepSelection = true } = {}) {
     state.selectedFavGroup = state.favGroups[0] ?? null;
     clearSelections();
   }
+  state.modelsVersion++;
   emitWorkspace("models-rebuilt");
 }
 
+// The favourite records of a main record's service, in list order.
 export function matchingFavChannels(model) {
-  const key = channelKey(model);
-  return state.favChannels.filter((fav) => channelKey(fav) === key);
+  currentModels();
+  return state.favModelsByKey.get(channelKey(model))?.slice() ?? [];
 }
 
 export function favoriteMembershipsForModel(model) {

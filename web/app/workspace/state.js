@@ -52,6 +52,8 @@ export const state = {
   // Counters that only grow: a new file or session, and any change to the documents.
   project: 0,
   revision: 0,
+  // Grows with every rebuildModels, so views know their rows are out of date.
+  modelsVersion: 0,
   // How the open favourites list was read ("receiver-bitmask", …).
   favImportMode: "internal-ordinal",
 

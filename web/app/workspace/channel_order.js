@@ -1,0 +1,91 @@
+// The channel table's rows: the filters, the ten display sorts and a channel's place in the receiver's list.
+import { state } from "./state.js";
+import { int, uid } from "./helpers.js";
+import { isMarker } from "./markers.js";
+
+// Digits compare by value, case and accents are ignored: "Channel 2" before "Channel 10".
+const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+
+export function naturalCompare(a, b) {
+  return collator.compare(String(a ?? ""), String(b ?? ""));
+}
+
+const ORBITAL = /(\d+(?:\.\d+)?)\s*([EW])/;
+
+// East positive, west negative; an angle without a position sorts last going west to east.
+export function orbitalValue(angle) {
+  const match = ORBITAL.exec(String(angle ?? "").toUpperCase());
+  if (!match) return 9999;
+  const value = Number(match[1]);
+  return match[2] === "W" ? -value : value;
+}
+
+export const CHANNEL_SORTS = ["original", "marker-first", "name-asc", "name-desc", "satellite", "frequency", "sid", "hd-first", "fta-first", "fav-first"];
+
+const byName = (a, b) => naturalCompare(a.model.name, b.model.name);
+
+// Each sort as the values it reads once per row (`key`) and how two rows compare on them.
+const SORTS = {
+  "marker-first": { key: (m) => (isMarker(m) ? 0 : 1), compare: (a, b) => a.key - b.key || byName(a, b) },
+  "name-asc": { key: () => 0, compare: byName },
+  "name-desc": { key: () => 0, compare: (a, b) => byName(b, a) },
+  satellite: { key: (m) => orbitalValue(m.angle), compare: (a, b) => a.key - b.key || byName(a, b) },
+  frequency: {
+    key: (m) => [int(m.freq), int(m.sid)],
+    compare: (a, b) => a.key[0] - b.key[0] || naturalCompare(a.model.polar, b.model.polar) || a.key[1] - b.key[1],
+  },
+  sid: { key: (m) => int(m.sid), compare: (a, b) => a.key - b.key || byName(a, b) },
+  "hd-first": { key: (m) => (m.hd ? 0 : 1), compare: (a, b) => a.key - b.key || byName(a, b) },
+  "fta-first": { key: (m) => int(m.ca), compare: (a, b) => a.key - b.key || byName(a, b) },
+  "fav-first": {
+    key: (m) => -(state.favMembershipIndex.get(m.key)?.length ?? 0),
+    compare: (a, b) => a.key - b.key || byName(a, b),
+  },
+};
+
+export function channelComparator(mode) {
+  const sort = SORTS[mode];
+  if (!sort) return (a, b) => a.index - b.index;
+  return (a, b) => sort.compare({ model: a, key: sort.key(a) }, { model: b, key: sort.key(b) });
+}
+
+// A sorted copy; "original" (or an unknown mode) keeps model order. Ties keep the input order.
+export function sortChannels(list, mode) {
+  const sort = SORTS[mode];
+  if (!sort) return list.slice();
+  const rows = list.map((model) => ({ model, key: sort.key(model) }));
+  rows.sort(sort.compare);
+  return rows.map((row) => row.model);
+}
+
+// What the free-text search looks in, in lower case; `country(model)` gives {code, name} (blank texts
+// until countries are known).
+export function searchText(model, country) {
+  const { code = "", name = "" } = country?.(model) ?? {};
+  return [model.name, code, name, model.sid, model.freq, model.sr, model.angle].join(" ").toLowerCase();
+}
+
+// The rows of one type that pass the satellite, transponder and text filters, in display order.
+// `sat` and `tp` are models' unique ids or "all"; a filter naming nothing that exists acts as "all".
+export function filterChannels({ type = "tv", sat = "all", tp = "all", search = "", sort = "original", country } = {}) {
+  const satellite = sat === "all" ? null : state.satellites.find((s) => s.uid === sat) ?? null;
+  const transponder = satellite && tp !== "all" ? satellite.tps.find((node) => uid(node, "tp") === tp) : null;
+  const needle = String(search ?? "").trim().toLowerCase();
+  const tpValues = transponder && [transponder.getAttribute("freq"), transponder.getAttribute("symbolrate"), transponder.getAttribute("polar")];
+  const rows = (type === "radio" ? state.radio : state.tv).filter(
+    (model) =>
+      (!satellite || model.angle === satellite.angle) &&
+      (!tpValues || (model.freq === tpValues[0] && model.sr === tpValues[1] && model.polar === tpValues[2])) &&
+      (!needle || searchText(model, country).includes(needle)),
+  );
+  return sortChannels(rows, sort);
+}
+
+// The channel's 1-based place among all children of its list element; 0 when it has none.
+export function channelPhysicalPosition(model) {
+  const parent = model.node.parentNode;
+  if (!parent) return 0;
+  const list = model.type === "radio" ? state.radio : state.tv;
+  if (parent.childElementCount === list.length && list[model.index] === model) return model.index + 1;
+  return Array.prototype.indexOf.call(parent.children, model.node) + 1;
+}
