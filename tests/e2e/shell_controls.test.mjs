@@ -62,15 +62,22 @@ describe("satellite and transponder choice boxes", () => {
 
 describe("properties panes", () => {
   test("the closing button hides the pane and widens the list; showInspector brings it back", async () => {
-    await addMarkup('<div id="channelLayout"><div id="channelList"></div><aside id="channelInspector"><button class="collapse-pane" data-collapse="channelInspector">×</button></aside></div>');
+    await loadLists(ctx.page);
     await ctx.page.evaluate(() => W.setView("channels", true));
-    const classes = () => ctx.page.evaluate(() => [document.getElementById("channelInspector").className, document.getElementById("channelLayout").className]);
-    await ctx.page.click(".collapse-pane");
-    assert.deepEqual(await classes(), ["collapsed", "inspector-collapsed"]);
+    const classes = () =>
+      ctx.page.evaluate(() => {
+        const pane = document.getElementById("channelInspector");
+        return [pane.classList.contains("collapsed"), pane.parentElement.classList.contains("inspector-collapsed")];
+      });
+    const listWidth = () => ctx.page.evaluate(() => document.querySelector(".channel-main").getBoundingClientRect().width);
+    const narrow = await listWidth();
+    await ctx.page.click("#channelInspector .collapse-pane");
+    assert.deepEqual(await classes(), [true, true]);
     assert.equal(await ctx.page.isVisible("#channelInspector"), false);
+    assert.ok((await listWidth()) > narrow, "the list takes the pane's width");
     assert.equal(await ctx.page.textContent("#toast"), "Properties panel hidden. Double-click an item to open it again.");
     await ctx.page.evaluate(() => W.showInspector("channelInspector"));
-    assert.deepEqual(await classes(), ["", ""]);
+    assert.deepEqual(await classes(), [false, false]);
   });
 });
 

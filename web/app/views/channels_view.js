@@ -315,6 +315,11 @@ function bindControls() {
     setColumnVisible(box.dataset.columnChoice, box.checked);
     renderChannels();
   });
+  // A chosen menu entry closes its menu.
+  byId("view-channels").addEventListener("click", (event) => {
+    const item = event.target.closest?.(".menu-item");
+    if (item) item.closest("details").open = false;
+  });
   const scroller = byId("channelScroll");
   scroller.addEventListener("scroll", () => renderVirtualRows(), { passive: true });
   const space = byId("channelVirtualSpace");
