@@ -29,7 +29,7 @@ async function installKit({ channelXml, favXml, runs }) {
     return { ms: median(times), result };
   };
   const counts = () => ({ tv: state.tv.length, radio: state.radio.length, memberships: state.favChannels.length });
-  globalThis.K = { W, state, timed, counts };
+  globalThis.K = { W, state, timed, counts, channelXml, favXml };
 }
 
 // For each size (from the command line, else 5,000, 20,000 and 50,000 channels, so that growth shows):

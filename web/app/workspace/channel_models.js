@@ -51,6 +51,8 @@ class ChannelModel {
     this.sid = node.getAttribute("service_id") ?? "";
     this.network = node.getAttribute("network_id") ?? "";
     this.stream = node.getAttribute("stream_id") ?? "";
+    // Counted for the summary after every change.
+    this.hd = node.getAttribute("HD") === "1";
     this.parent = node.parentNode;
     this.key = composeKey(
       type,
@@ -67,10 +69,6 @@ class ChannelModel {
       node.getAttribute("plp_id") ?? "0",
       node.getAttribute("t2mipid") ?? "0",
     );
-  }
-
-  get hd() {
-    return this.node.getAttribute("HD") === "1";
   }
 
   get locked() {

@@ -1,9 +1,9 @@
 // Primary favourite markers: of all main records of one service exactly one carries the mask of its groups.
 import { state } from "./state.js";
-import { attr } from "./helpers.js";
+import { attr, int } from "./helpers.js";
 import { keysNow } from "./model_updates.js";
 import { favoriteMaskFromGroups } from "./favorite_masks.js";
-import { favoriteGroupOrder, favoriteRecords, recordGroupNumber, sortByGroupOrder } from "./favorite_groups.js";
+import { favoriteGroupOrder, favoriteRecords, sortByGroupOrder } from "./favorite_groups.js";
 import { modelMatchingFavorite } from "./favorite_matching.js";
 
 // Identity key → {key, type, groups (distinct, in group order), firstNode} over the workspace favourites list.
@@ -12,9 +12,10 @@ export function collectFavoriteMembershipsFromDoc() {
   if (!state.favDoc) return memberships;
   const keyOf = keysNow();
   for (const { node, type } of favoriteRecords(state.favDoc)) {
-    if (attr(node, "fav", "0") === "0") continue;
+    const fav = attr(node, "fav", "0");
+    if (fav === "0") continue;
     const key = keyOf(node, type);
-    const number = recordGroupNumber(node);
+    const number = int(fav);
     const entry = memberships.get(key);
     if (!entry) memberships.set(key, { key, type, groups: [number], firstNode: node });
     else if (!entry.groups.includes(number)) entry.groups.push(number);

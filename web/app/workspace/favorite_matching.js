@@ -9,6 +9,7 @@ export function normalizeFavoriteName(text) {
 
 // Among main models of one service, the one whose `lcn` and `default_id` best match the favourites record.
 export function modelMatchingFavorite(models, favoriteNode) {
+  if (models.length === 1) return models[0];
   const lcn = attr(favoriteNode, "lcn");
   const defaultId = attr(favoriteNode, "default_id");
   const has = (model, name, value) => attr(model.node, name) === value;

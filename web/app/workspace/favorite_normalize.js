@@ -12,6 +12,7 @@ const NO_CHANGES = { renumbered: 0, duplicatesRemoved: 0, membershipChanges: 0, 
 function sortGroupsByNumber(section, groups) {
   const numbers = groups.map((group) => int(attr(group, "numble")));
   if (numbers.some((n) => n <= 0) || new Set(numbers).size !== numbers.length) return groups;
+  if (numbers.every((n, i) => i === 0 || numbers[i - 1] < n)) return groups;
   const sorted = groups.map((group, i) => ({ group, n: numbers[i] })).sort((a, b) => a.n - b.n).map((e) => e.group);
   for (const group of sorted) section.appendChild(group);
   return sorted;
@@ -24,14 +25,19 @@ function renumberGroups(groups) {
   groups.forEach((group, i) => {
     const old = groupNumberOf(group, i);
     if (old > 0 && !renumbering.has(old)) renumbering.set(old, i + 1);
-    group.setAttribute("numble", String(i + 1));
+    if (group.getAttribute("numble") !== String(i + 1)) group.setAttribute("numble", String(i + 1));
   });
   return renumbering;
 }
 
+// Left as it is when it already holds the same groups: an untouched section costs no undo record.
 function copyGroupsToMainList(groups) {
   const doc = state.channelDoc;
   const section = ensureSection(doc, "fav_group", "satellite");
+  const present = Array.from(section.children);
+  const same = (copy, group) =>
+    copy.nodeName === "fav" && copy.getAttributeNames().length === 2 && ["favName", "numble"].every((name) => copy.getAttribute(name) === attr(group, name));
+  if (present.length === groups.length && present.every((copy, i) => same(copy, groups[i]))) return;
   const copies = doc.createDocumentFragment();
   for (const group of groups) {
     const copy = doc.createElement("fav");

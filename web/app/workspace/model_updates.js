@@ -45,7 +45,7 @@ function note(record, touched) {
   if (record.type === "characterData") return true;
   if (record.type === "attributes") {
     if (node.nodeName === "channel" && LISTS.has(node.parentNode?.nodeName)) side.nodes.add(node);
-    else if (node.nodeName === "sat") touched.satellites = true;
+    else if (node.nodeName === "sat" || node.nodeName === "TP") touched.satellites = true;
     else if (node.nodeName === "fav") touched.groups = true;
     return true;
   }

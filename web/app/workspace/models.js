@@ -94,8 +94,16 @@ export function countForSat(angle, type = "all") {
   return count(state.tv) + count(state.radio);
 }
 
+// Satellite models are made again whenever a satellite or transponder changes, so a count per list holds.
+const duplicateCounts = new WeakMap();
+
 // Per satellite, the transponders whose frequency, symbol rate and polarisation repeat an earlier one.
 export function duplicateTpCount() {
+  if (!duplicateCounts.has(state.satellites)) duplicateCounts.set(state.satellites, countDuplicateTps());
+  return duplicateCounts.get(state.satellites);
+}
+
+function countDuplicateTps() {
   let duplicates = 0;
   for (const sat of state.satellites) {
     const seen = new Set();
