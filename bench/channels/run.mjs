@@ -1,5 +1,6 @@
-// The Channels view's actions in headless Chromium on the generated pair: drawing the view, scrolling,
-// a click, an edit and its undo, a display sort, a search and a drag of one row; medians of 5.
+// The Channels view's actions in headless Chromium on the generated pair: drawing the view, scrolling the
+// table from top to bottom frame by frame, a click, a rename and its undo, a drag of one row, a move of
+// 100 channels to position 1 and its undo, a display sort and a search keystroke; medians of 5.
 // Run: node bench/channels/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
 import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
@@ -28,6 +29,26 @@ async function measure() {
     scroller.scrollTop = (i + 1) * 1000 * W.rowHeight();
     view.renderVirtualRows();
   });
+  // Top to bottom in 120 frames: the work of each frame's redraw and the rows on the page.
+  const frames = [];
+  let rows = 0;
+  await new Promise((resolve) => {
+    let frame = 0;
+    const step = () => {
+      const start = performance.now();
+      scroller.scrollTop = (frame / 119) * (scroller.scrollHeight - scroller.clientHeight);
+      view.renderVirtualRows();
+      frames.push(performance.now() - start);
+      rows = Math.max(rows, document.querySelectorAll("#channelVirtualSpace .channel-row").length);
+      if (++frame < 120) requestAnimationFrame(step);
+      else resolve();
+    };
+    requestAnimationFrame(step);
+  });
+  figures.frameMean = frames.reduce((a, b) => a + b, 0) / frames.length;
+  figures.frameMax = Math.max(...frames);
+  figures.rows = rows;
+  figures.visible = Math.ceil(scroller.clientHeight / W.rowHeight());
   figures.click = time((i) => {
     state.selectedChannelNodes = new Set([row(100 + i).node]);
     view.renderChannels();
@@ -39,6 +60,22 @@ async function measure() {
   });
   figures.undo = time(() => W.undo());
   figures.move = time((i) => edits.reorderChannels([row(20 + i).node], row(state.tv.length >> 1).node));
+  // 100 channels from the middle of the list to position 1, through the position dialog answered at once.
+  const { page } = await import("/app/commands/port.js");
+  page.askPosition = async () => 1;
+  const block = () => state.tv.slice(state.tv.length >> 1, (state.tv.length >> 1) + 100).map((m) => m.node);
+  const moves = [];
+  const undos = [];
+  for (let i = 0; i < 5; i++) {
+    let start = performance.now();
+    await edits.moveMainChannelNodesToPosition(block());
+    moves.push(performance.now() - start);
+    start = performance.now();
+    W.undo();
+    undos.push(performance.now() - start);
+  }
+  figures.blockMove = median(moves);
+  figures.blockUndo = median(undos);
   filter.sort = "name-asc";
   figures.sort = time(() => {
     state.modelsVersion++;
@@ -58,12 +95,15 @@ function report(count, r) {
   console.log(`${listLine(count, r.counts)} (median of ${RUNS})`);
   console.log(`  draw the view                 ${ms(r.draw)}`);
   console.log(`  scroll (window redrawn)       ${ms(r.scroll)}`);
+  console.log(`  scrolling top to bottom       ${ms(r.frameMean)} a frame on average, ${ms(r.frameMax).trim()} at most   goal ≤ 16 ms; ${r.rows} rows on the page for ${r.visible} visible`);
   console.log(`  click a row (view redrawn)    ${ms(r.click)}`);
-  console.log(`  edit one channel              ${ms(r.edit)}   goal ≤ 50 ms`);
+  console.log(`  rename one channel            ${ms(r.edit)}   goal ≤ 50 ms`);
   console.log(`  undo it                       ${ms(r.undo)}   goal ≤ 100 ms`);
   console.log(`  drag one row                  ${ms(r.move)}   goal ≤ 50 ms`);
-  console.log(`  sort by name (all TV rows)    ${ms(r.sort)}`);
-  console.log(`  search (all TV rows)          ${ms(r.search)}`);
+  console.log(`  move 100 to position 1        ${ms(r.blockMove)}   goal ≤ 200 ms`);
+  console.log(`  undo the move                 ${ms(r.blockUndo)}   goal ≤ 200 ms`);
+  console.log(`  sort by name (all TV rows)    ${ms(r.sort)}   goal ≤ 100 ms`);
+  console.log(`  search keystroke (all TV rows)${ms(r.search)}   goal ≤ 100 ms`);
 }
 
 await benchPair({ measure, report });

@@ -86,6 +86,7 @@ export function channelPhysicalPosition(model) {
   const parent = model.node.parentNode;
   if (!parent) return 0;
   const list = model.type === "radio" ? state.radio : state.tv;
-  if (parent.childElementCount === list.length && list[model.index] === model) return model.index + 1;
+  // The collection keeps its length between changes; counting the children would walk them all.
+  if (parent.children.length === list.length && list[model.index] === model) return model.index + 1;
   return Array.prototype.indexOf.call(parent.children, model.node) + 1;
 }

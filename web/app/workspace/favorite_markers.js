@@ -1,20 +1,21 @@
 // Primary favourite markers: of all main records of one service exactly one carries the mask of its groups.
 import { state } from "./state.js";
 import { attr, int } from "./helpers.js";
-import { keysNow } from "./model_updates.js";
+import { currentModels } from "./model_updates.js";
 import { favoriteMaskFromGroups } from "./favorite_masks.js";
-import { favoriteGroupOrder, favoriteRecords, sortByGroupOrder } from "./favorite_groups.js";
+import { favoriteGroupOrder, sortByGroupOrder } from "./favorite_groups.js";
 import { modelMatchingFavorite } from "./favorite_matching.js";
 
-// Identity key → {key, type, groups (distinct, in group order), firstNode} over the workspace favourites list.
+// Identity key → {key, type, groups (distinct, in group order), firstNode} over the workspace favourites
+// list, read from its models once they are brought up to date.
 export function collectFavoriteMembershipsFromDoc() {
   const memberships = new Map();
   if (!state.favDoc) return memberships;
-  const keyOf = keysNow();
-  for (const { node, type } of favoriteRecords(state.favDoc)) {
-    const fav = attr(node, "fav", "0");
+  currentModels();
+  for (const { node, type, key, fav: modelled } of state.favChannels) {
+    // The model reads an empty value and a missing one alike; only the element tells them apart.
+    const fav = modelled || attr(node, "fav", "0");
     if (fav === "0") continue;
-    const key = keyOf(node, type);
     const number = int(fav);
     const entry = memberships.get(key);
     if (!entry) memberships.set(key, { key, type, groups: [number], firstNode: node });
