@@ -3,12 +3,9 @@ import { state } from "./state.js";
 import { int, uid } from "./helpers.js";
 import { isMarker } from "./markers.js";
 
-// Digits compare by value, case and accents are ignored: "Channel 2" before "Channel 10".
-const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+import { compareNamed, naturalCompare, naturalKey } from "./natural_order.js";
 
-export function naturalCompare(a, b) {
-  return collator.compare(String(a ?? ""), String(b ?? ""));
-}
+export { naturalCompare };
 
 const ORBITAL = /(\d+(?:\.\d+)?)\s*([EW])/;
 
@@ -22,7 +19,7 @@ export function orbitalValue(angle) {
 
 export const CHANNEL_SORTS = ["original", "marker-first", "name-asc", "name-desc", "satellite", "frequency", "sid", "hd-first", "fta-first", "fav-first"];
 
-const byName = (a, b) => naturalCompare(a.model.name, b.model.name);
+const byName = (a, b) => compareNamed(a.model.name, a.name, b.model.name, b.name);
 
 // Each sort as the values it reads once per row (`key`) and how two rows compare on them.
 const SORTS = {
@@ -46,14 +43,15 @@ const SORTS = {
 export function channelComparator(mode) {
   const sort = SORTS[mode];
   if (!sort) return (a, b) => a.index - b.index;
-  return (a, b) => sort.compare({ model: a, key: sort.key(a) }, { model: b, key: sort.key(b) });
+  const row = (model) => ({ model, key: sort.key(model), name: naturalKey(model.name) });
+  return (a, b) => sort.compare(row(a), row(b));
 }
 
 // A sorted copy; "original" (or an unknown mode) keeps model order. Ties keep the input order.
 export function sortChannels(list, mode) {
   const sort = SORTS[mode];
   if (!sort) return list.slice();
-  const rows = list.map((model) => ({ model, key: sort.key(model) }));
+  const rows = list.map((model) => ({ model, key: sort.key(model), name: naturalKey(model.name) }));
   rows.sort(sort.compare);
   return rows.map((row) => row.model);
 }
