@@ -1,6 +1,7 @@
 // Reading density and zoom as the lists need them: the row height and the factor that turns pointer
 // travel into layout pixels. Stored with the column layout in the settings record.
 const ROW_HEIGHTS = { compact: 44, comfortable: 52, ultra: 58 };
+const FAV_ROW_HEIGHTS = { compact: 48, comfortable: 56, ultra: 62 };
 const SETTINGS_KEY = "orv-v714-ui";
 
 export const display = {
@@ -13,6 +14,10 @@ export const display = {
 
 export function rowHeight() {
   return ROW_HEIGHTS[display.density] ?? ROW_HEIGHTS.ultra;
+}
+
+export function favRowHeight() {
+  return FAV_ROW_HEIGHTS[display.density] ?? FAV_ROW_HEIGHTS.ultra;
 }
 
 export function uiZoomFactor() {

@@ -11,6 +11,7 @@ import { redo, undo, updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, confirmAction, requestFavoritePosition } from "./dialogs.js";
 import { bindKeyboardEntry, openKeyboard } from "./keyboard.js";
 import "./channels_view.js";
+import "./favorites_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";

@@ -1,0 +1,230 @@
+// The Favorites view: the groups, the current group's channels and the main list's channels to pick
+// from, with selection, dragging between the panes and the group and channel sorts.
+import { state } from "../workspace/state.js";
+import { esc } from "../workspace/helpers.js";
+import { availableFavModels, groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
+import { L } from "../commands/language.js";
+import {
+  addAvailableNodesToGroup,
+  addFavGroup,
+  applyFavoriteCurrentViewOrder,
+  applyFavoriteGroupViewOrder,
+  deleteFavGroup,
+  moveFavNodesToGroup,
+  moveSelectedFavoriteChannelsToPosition,
+  removeSelectedFavChannels,
+  renameFavGroup,
+} from "../commands/favorite_edits.js";
+import { reorderNodeGroup } from "../commands/channel_edits.js";
+import { currentView, registerView } from "./navigation.js";
+import { selectSetWithMouse } from "./selection.js";
+import { status, toast } from "./feedback.js";
+import { bindFavoriteScroll, favScroll, mountFavoriteVirtualList, mounted, rowOf } from "./favorite_lists.js";
+import { favRowHeight } from "./display.js";
+
+const byId = (id) => document.getElementById(id);
+
+// The view's own choices: the three sorts and the available list's filters.
+const view = { groupSort: "original", currentSort: "original", type: "tv", sat: "all", search: "" };
+let drag = null;
+
+const currentModels = () => selectedFavCurrentModels(state.selectedFavGroup, view.currentSort);
+
+function renderGroups() {
+  const counts = groupRecordCounts();
+  const groups = sortedFavoriteGroups(view.groupSort);
+  byId("favGroupList").innerHTML = groups
+    .map((group) => {
+      const current = group.node === state.selectedFavGroup?.node ? " current" : "";
+      return (
+        `<div class="fav-group${current}" draggable="true" data-group="${group.index}">` +
+        `<span class="grip">☷</span><span class="fav-group-name" title="${esc(group.name)}">${esc(group.name)}</span>` +
+        `<span class="pill">${counts.get(group.number) ?? 0}</span></div>`
+      );
+    })
+    .join("");
+  byId("favGroupCountFoot").textContent = L(`${groups.length} groups`, `${groups.length} مجموعات`);
+}
+
+function renderCurrent() {
+  const group = state.selectedFavGroup;
+  const models = currentModels();
+  byId("currentFavTitle").textContent = group ? group.name : L("Select a group", "اختر مجموعة");
+  byId("currentFavCount").textContent = L(`${models.length} channels`, `${models.length} قناة`);
+  byId("favDropTargetLabel").textContent = group
+    ? L(`Drop into ${group.name} · Group ${group.number}`, `أفلت في ${group.name} · المجموعة ${group.number}`)
+    : L("Select a favorite group first", "اختر مجموعة مفضلة أولاً");
+  mountFavoriteVirtualList({ container: byId("currentFavList"), models, mode: "current", selectedSet: state.selectedFavCurrentNodes });
+}
+
+function renderAvailable() {
+  const models = availableFavModels({ type: view.type, sat: byId("favSatFilter").value || "all", search: view.search });
+  byId("availableFavCount").textContent = L(`${models.length} channels`, `${models.length} قناة`);
+  byId("favAvailableBadge").textContent = L(`${state.selectedFavAvailableNodes.size} selected`, `${state.selectedFavAvailableNodes.size} محدد`);
+  mountFavoriteVirtualList({ container: byId("availableFavList"), models, mode: "available", selectedSet: state.selectedFavAvailableNodes });
+}
+
+export function renderFavorites() {
+  if (!state.favDoc) return;
+  renderGroups();
+  renderCurrent();
+  renderAvailable();
+}
+
+const redraw = () => {
+  if (currentView() === "favorites") renderFavorites();
+};
+
+function onGroupClick(event) {
+  const row = event.target.closest(".fav-group");
+  if (!row) return;
+  state.selectedFavGroup = state.favGroups[Number(row.dataset.group)] ?? null;
+  state.selectedFavCurrentNodes.clear();
+  favScroll.current = 0;
+  renderFavorites();
+}
+
+function onListClick(event, mode) {
+  const model = rowOf(event.target, mode);
+  if (!model) return;
+  const list = mounted[mode];
+  if (mode === "current" && event.target.closest("[data-position]")) {
+    state.selectedFavCurrentNodes = new Set([model.node]);
+    renderCurrent();
+    const position = Number(event.target.closest("[data-position]").dataset.position);
+    return void moveSelectedFavoriteChannelsToPosition({ nodes: [model.node], currentPosition: position, sort: view.currentSort }).then(afterMove);
+  }
+  const set = mode === "current" ? state.selectedFavCurrentNodes : state.selectedFavAvailableNodes;
+  selectSetWithMouse(event, model.node, set, list.models.map((m) => m.node), mode === "current" ? "favCurrentAnchor" : "favAvailableAnchor");
+  if (mode === "available") byId("favAvailableBadge").textContent = L(`${set.size} selected`, `${set.size} محدد`);
+  else status(L(`${set.size} favorite channel(s) selected`, `تم تحديد ${set.size} قناة مفضلة`));
+  if (mode === "current") renderCurrent();
+  else renderAvailable();
+}
+
+// After a move by position: the target the second visible row.
+function afterMove(target) {
+  if (target === null || target === undefined) return;
+  favScroll.current = Math.max(0, (target - 2) * favRowHeight());
+  redraw();
+}
+
+function startRowDrag(event, mode) {
+  const model = rowOf(event.target, mode);
+  if (!model) return;
+  const set = mode === "current" ? state.selectedFavCurrentNodes : state.selectedFavAvailableNodes;
+  if (!set.has(model.node)) {
+    set.clear();
+    set.add(model.node);
+  }
+  const nodes = mounted[mode].models.filter((m) => set.has(m.node)).map((m) => m.node);
+  drag = { kind: mode === "current" ? "favCurrent" : "favAvailable", nodes };
+  event.dataTransfer.effectAllowed = "move";
+  event.dataTransfer.setData("text/plain", String(nodes.length));
+}
+
+// Rows dropped on a group (or the strip of the current one) join it.
+function dropOnGroup(group) {
+  const current = drag;
+  drag = null;
+  if (!current || !group) return;
+  const flow = current.kind === "favAvailable" ? addAvailableNodesToGroup(current.nodes, group) : current.kind === "favCurrent" ? moveFavNodesToGroup(current.nodes, group) : null;
+  flow?.then(redraw);
+}
+
+function bindDrops() {
+  const groups = byId("favGroupList");
+  groups.addEventListener("click", onGroupClick);
+  groups.addEventListener("dragstart", (event) => {
+    const row = event.target.closest(".fav-group");
+    if (!row) return;
+    drag = { kind: "favGroup", node: state.favGroups[Number(row.dataset.group)]?.node };
+    event.dataTransfer.effectAllowed = "move";
+  });
+  groups.addEventListener("dragover", (event) => {
+    if (drag && event.target.closest(".fav-group")) event.preventDefault();
+  });
+  groups.addEventListener("drop", (event) => {
+    const row = event.target.closest(".fav-group");
+    if (!row || !drag) return;
+    event.preventDefault();
+    const group = state.favGroups[Number(row.dataset.group)];
+    if (drag.kind === "favGroup") {
+      const node = drag.node;
+      drag = null;
+      reorderNodeGroup([node], group?.node, "favGroup");
+      return redraw();
+    }
+    dropOnGroup(group);
+  });
+  const strip = byId("favDropZone");
+  strip.addEventListener("dragover", (event) => {
+    if (drag && drag.kind !== "favGroup") event.preventDefault();
+  });
+  strip.addEventListener("drop", (event) => {
+    event.preventDefault();
+    if (!state.selectedFavGroup) {
+      drag = null;
+      return void toast(L("Select a favorite group first", "اختر مجموعة مفضلة أولاً"));
+    }
+    dropOnGroup(state.selectedFavGroup);
+  });
+  for (const [id, mode] of [["currentFavList", "current"], ["availableFavList", "available"]]) {
+    const container = byId(id);
+    bindFavoriteScroll(container, mode);
+    container.addEventListener("click", (event) => onListClick(event, mode));
+    container.addEventListener("dragstart", (event) => startRowDrag(event, mode));
+  }
+  const current = byId("currentFavList");
+  current.addEventListener("dragover", (event) => {
+    if (drag?.kind === "favCurrent" && event.target.closest(".fav-row")) event.preventDefault();
+  });
+  current.addEventListener("drop", (event) => {
+    const target = rowOf(event.target, "current");
+    if (drag?.kind !== "favCurrent" || !target) return;
+    event.preventDefault();
+    const nodes = drag.nodes;
+    drag = null;
+    reorderNodeGroup(nodes, target.node, "fav");
+    redraw();
+  });
+  document.addEventListener("dragend", () => (drag = null));
+}
+
+function bindControls() {
+  const on = (id, type, handler) => byId(id).addEventListener(type, handler);
+  const then = (flow) => Promise.resolve(flow).then(redraw);
+  on("favGroupSort", "change", (event) => {
+    view.groupSort = event.target.value;
+    renderGroups();
+  });
+  on("favCurrentSort", "change", (event) => {
+    view.currentSort = event.target.value;
+    renderCurrent();
+  });
+  on("applyFavGroupSortBtn", "click", () => then(applyFavoriteGroupViewOrder(view.groupSort)));
+  on("applyFavCurrentSortBtn", "click", () => then(applyFavoriteCurrentViewOrder(view.currentSort)));
+  on("addFavGroupBtn", "click", () => then(addFavGroup()));
+  on("renameFavGroupBtn", "click", () => then(renameFavGroup()));
+  on("deleteFavGroupBtn", "click", () => then(deleteFavGroup()));
+  on("removeFavChannelsBtn", "click", () => then(removeSelectedFavChannels()));
+  on("moveFavChannelsBtn", "click", () => moveSelectedFavoriteChannelsToPosition({ sort: view.currentSort }).then(afterMove));
+  on("addSelectedToFavBtn", "click", () => then(addAvailableNodesToGroup(Array.from(state.selectedFavAvailableNodes), state.selectedFavGroup)));
+  on("favAvailableSearch", "input", (event) => {
+    view.search = event.target.value;
+    renderAvailable();
+  });
+  on("favTypeFilter", "change", (event) => {
+    view.type = event.target.value;
+    state.selectedFavAvailableNodes.clear();
+    renderAvailable();
+  });
+  on("favSatFilter", "change", () => {
+    state.selectedFavAvailableNodes.clear();
+    renderAvailable();
+  });
+}
+
+bindDrops();
+bindControls();
+registerView("favorites", renderFavorites);
