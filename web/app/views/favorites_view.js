@@ -1,6 +1,7 @@
 // The Favorites view: the groups, the current group's channels and the main list's channels to pick
 // from, with selection, dragging between the panes and the group and channel sorts.
 import { state } from "../workspace/state.js";
+import { listedModel } from "../workspace/channel_models.js";
 import { esc } from "../workspace/helpers.js";
 import { availableFavModels, groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
 import { L } from "../commands/language.js";
@@ -57,8 +58,38 @@ function renderCurrent() {
   mountFavoriteVirtualList({ container: byId("currentFavList"), models, mode: "current", selectedSet: state.selectedFavCurrentNodes });
 }
 
+// The channels to pick from, sorted by name: made again only when the filters or the main list change,
+// and a change of markers alone (a favourite edit) keeps the order with the new models.
+let available = { key: null, version: -1, models: [] };
+
+function availableModels() {
+  const filters = { type: view.type, sat: byId("favSatFilter").value || "all", search: view.search };
+  const key = JSON.stringify(filters);
+  const version = state.mainModelsVersion;
+  if (available.key !== key || available.version !== version) {
+    available = { key, version, models: (available.key === key && sameRows(available.models)) || availableFavModels(filters) };
+  }
+  return available.models;
+}
+
+// The rows again with their current models, when they are still every channel of the type, each in its
+// list with the name and tuning it was sorted and shown by; else null.
+function sameRows(models) {
+  const list = view.type === "radio" ? state.radio : state.tv;
+  if (models.length !== list.length) return null;
+  const rows = new Array(models.length);
+  for (let i = 0; i < models.length; i++) {
+    const old = models[i];
+    const model = listedModel(old.node);
+    const same = model && model.parent === old.parent && model.name === old.name && model.angle === old.angle && model.freq === old.freq && model.polar === old.polar && model.sid === old.sid && model.hd === old.hd;
+    if (!same) return null;
+    rows[i] = model;
+  }
+  return rows;
+}
+
 function renderAvailable() {
-  const models = availableFavModels({ type: view.type, sat: byId("favSatFilter").value || "all", search: view.search });
+  const models = availableModels();
   byId("availableFavCount").textContent = L(`${models.length} channels`, `${models.length} قناة`);
   byId("favAvailableBadge").textContent = L(`${state.selectedFavAvailableNodes.size} selected`, `${state.selectedFavAvailableNodes.size} محدد`);
   mountFavoriteVirtualList({ container: byId("availableFavList"), models, mode: "available", selectedSet: state.selectedFavAvailableNodes });

@@ -44,53 +44,63 @@ export function placeFavoriteGroupNodes(list, number, nodes) {
   list.insertBefore(block, after);
 }
 
-// Right after the group's last record of that type, or at the list's end.
-export function insertFavoriteAtGroupEnd(node, type, number) {
+// Right after the group's last record of that type (not counting the nodes themselves), or at the list's
+// end; the nodes keep their order.
+export function appendToGroup(nodes, type, number) {
+  if (!nodes.length) return;
   const list = favParentForType(type);
-  const last = Array.from(list.children).findLast((child) => child !== node && child.getAttribute("fav") === String(number));
-  if (last) last.after(node);
-  else list.appendChild(node);
+  const moving = new Set(nodes);
+  let last = list.lastElementChild;
+  while (last && (moving.has(last) || last.getAttribute("fav") !== String(number))) last = last.previousElementSibling;
+  const block = list.ownerDocument.createDocumentFragment();
+  for (const node of nodes) block.appendChild(node);
+  if (last) last.after(block);
+  else list.appendChild(block);
 }
 
-// The first record of the group (other than `node`) that is the same favourite as the model, moved to the group's end.
-function moveExistingToEnd(model, group, except = null) {
-  const existing = groupRecordModels(group).find((record) => record.node !== except && sameFavoriteIdentity(model, record));
-  if (existing) insertFavoriteAtGroupEnd(existing.node, existing.type, group.number);
-  return existing;
+// Per type, in order, as one block at the group's end.
+function appendByType(entries, number) {
+  for (const type of ["tv", "radio"]) {
+    appendToGroup(entries.filter((entry) => entry.type === type).map((entry) => entry.node), type, number);
+  }
+}
+
+// For each model, the first record of the group (not one of `except`) that is the same favourite.
+function existingRecords(models, group, except = new Set()) {
+  const records = groupRecordModels(group).filter((record) => !except.has(record.node));
+  return models.map((model) => records.find((record) => sameFavoriteIdentity(model, record))).filter(Boolean);
 }
 
 // Copies of the main records go to the group's end; with `moveExisting`, each conflict's present record
-// goes to the end too. Answers how many were moved.
+// goes to the end after them. Answers how many were moved.
 export function addToGroup(models, conflicts, group, moveExisting) {
   const conflicting = new Set(conflicts);
-  for (const model of models) {
-    if (conflicting.has(model)) continue;
-    const copy = state.favDoc.importNode(model.node, true);
-    copy.setAttribute("fav", group.number);
-    insertFavoriteAtGroupEnd(copy, model.type, group.number);
-  }
-  const moved = moveExisting ? conflicts.filter((model) => moveExistingToEnd(model, group)).length : 0;
+  const existing = moveExisting ? existingRecords(conflicts, group) : [];
+  const copies = models
+    .filter((model) => !conflicting.has(model))
+    .map((model) => {
+      const copy = state.favDoc.importNode(model.node, true);
+      copy.setAttribute("fav", group.number);
+      return { node: copy, type: model.type };
+    });
+  appendByType(copies, group.number);
+  appendByType(existing, group.number);
   normalizeFavoritePair();
-  return moved;
+  return existing.length;
 }
 
 // Records move to the group's end; with `merge`, a conflicting record is dropped and the group's own
 // record of that favourite moves to the end instead. Answers how many were merged.
 export function moveToGroup(models, conflicts, group, merge) {
   const conflicting = new Set(conflicts);
-  let merged = 0;
-  for (const model of models) {
-    if (!conflicting.has(model)) {
-      model.node.setAttribute("fav", group.number);
-      insertFavoriteAtGroupEnd(model.node, model.type, group.number);
-    } else if (merge) {
-      moveExistingToEnd(model, group, model.node);
-      model.node.remove();
-      merged++;
-    }
-  }
+  const existing = merge ? existingRecords(conflicts, group, new Set(models.map((model) => model.node))) : [];
+  const moving = models.filter((model) => !conflicting.has(model));
+  for (const model of moving) model.node.setAttribute("fav", group.number);
+  appendByType(moving, group.number);
+  appendByType(existing, group.number);
+  if (merge) for (const model of conflicts) model.node.remove();
   normalizeFavoritePair();
-  return merged;
+  return merge ? conflicts.length : 0;
 }
 
 // The group's records of one list in the given order.

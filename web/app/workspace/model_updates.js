@@ -33,6 +33,7 @@ export function buildAllModels() {
   state.favChannels = favDoc ? listModels(favDoc, TV, "tv").concat(listModels(favDoc, RADIO, "radio")) : [];
   state.favModelsByKey = indexByKey(state.favChannels);
   state.favMembershipIndex = buildMembershipIndex(state.favModelsByKey, state.favGroups);
+  state.mainModelsVersion++;
   followed.watch(channelDoc, favDoc);
 }
 
@@ -84,6 +85,7 @@ function* remade(nodes, slotOf) {
 
 function updateMain({ lists, nodes }) {
   const doc = state.channelDoc;
+  if (lists || nodes.size) state.mainModelsVersion++;
   if (lists) {
     state.tv = listModels(doc, TV, "tv", (node) => nodes.has(node));
     state.radio = listModels(doc, RADIO, "radio", (node) => nodes.has(node));

@@ -52,8 +52,10 @@ export const state = {
   // Counters that only grow: a new file or session, and any change to the documents.
   project: 0,
   revision: 0,
-  // Grows with every rebuildModels, so views know their rows are out of date.
+  // Grow with every rebuildModels, and with every change to the main list's models, so views know
+  // their rows are out of date.
   modelsVersion: 0,
+  mainModelsVersion: 0,
   // How the open favourites list was read ("receiver-bitmask", …).
   favImportMode: "internal-ordinal",
 
