@@ -6,13 +6,15 @@ import { useServiceAndBrowser } from "./harness.mjs";
 import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { channelRows, openPage } from "./files_fixture.mjs";
 import { favXml, mainXml, service } from "./favorites_fixture.mjs";
+import { channel, compact } from "./chl_fixture.mjs";
+import { buildDatabase, dvb, favRow, lnbRow, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
 let dialogs;
 before(() => {
   dialogs = fakeDialogs();
 });
 after(() => dialogs?.cleanup());
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage });
+const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
 
 const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 const availableRow = (i) => `#availableFavList .fav-row[data-row="${i}"] .fav-name`;
@@ -48,4 +50,55 @@ test("an XML pair exports with the favourites in the order made by dragging", as
   // each with group 1's mask.
   assert.deepEqual(channelRows(dialogs.read("out/channel_list.xml").toString("utf8")), ["S3|1|1", "S2|2|0", "S1|3|1", "S4|4|0"]);
   assert.deepEqual(channelRows(dialogs.read("out/fav_list.xml").toString("utf8")), ["S3|1|1", "S1|3|1"]);
+});
+
+test("a CHL/BIN list saves the group built by dragging in its own file, in that order", async () => {
+  const records = [
+    { Type: "index", Ver: 2, Sat: 1, TP: 1, FAV: 2, ChTV: 4, CHRadio: 0 },
+    { Type: "sat", Index: 0, Name: "Astra", Angle: 192, Band: "KU" },
+    { Type: "tp", Index: 0, SatIndex: 0, Freq: 11362, SR: 22000, Pol: "H", FEC: "3/4", msIsid: 0, msTp: 0, plsNumber: 0 },
+    { Type: "fav", Index: 0, Name: "News", TVChs: [], RadioChs: [] },
+    { Type: "fav", Index: 1, Name: "Sport", TVChs: ["0-102"], RadioChs: [] },
+    ...["S1", "S2", "S3", "S4"].map((name, i) => channel(name, i, 0, 101 + i)),
+  ];
+  dialogs.write("LIST.CHL", Buffer.from(compact(records).join("\n")));
+  dialogs.answer("LIST.CHL");
+  await ctx.page.click("#openChannelBtn");
+  await statusStarts("LIST.CHL loaded");
+  assert.deepEqual(await buildGroupByDragging(ctx.page), ["S3", "S1"]);
+
+  dialogs.answer("LIST.CHL");
+  await ctx.page.click("#saveBtn");
+  await statusStarts("CHL/BIN saved");
+  const saved = dialogs.read("LIST.CHL").toString("utf8").split("\n").map((line) => JSON.parse(line));
+  assert.deepEqual(
+    saved.filter((record) => record.Type === "fav").map((record) => [record.Name, record.TVChs]),
+    [["News", ["0-103", "0-101"]], ["Sport", ["0-102"]]],
+  );
+});
+
+test("an NSVC database saves the group built by dragging as its services' favourite bits", async () => {
+  const file = dialogs.file("list.nsvc");
+  buildDatabase(file, [
+    lnbRow({ id: 0 }),
+    satRow({ id: 0, name: dvb("Astra"), angle: 192 }),
+    tpRow({ id: 10, sat: 0, freq: 11362, sr: 22000 }),
+    favRow(0, dvb("News")),
+    favRow(1, dvb("Sport")),
+    ...["S1", "S2", "S3", "S4"].map((name, i) => svcRow({ id: i + 1, idx: i, tp: 10, sid: 101 + i, name: dvb(name), fav: i === 1 ? 2 : 0 })),
+  ]);
+  dialogs.answer("list.nsvc");
+  await ctx.page.click("#openChannelBtn");
+  await statusStarts("list.nsvc loaded");
+  assert.deepEqual(await buildGroupByDragging(ctx.page), ["S3", "S1"]);
+
+  dialogs.answer("list.nsvc");
+  await ctx.page.click("#saveBtn");
+  await statusStarts("NSVC saved");
+  assert.deepEqual(query(file, "SELECT svc_id, svc_favorite_index FROM _svcInfo ORDER BY id"), [
+    ["101", "1"],
+    ["102", "2"],
+    ["103", "1"],
+    ["104", "0"],
+  ]);
 });
