@@ -122,8 +122,8 @@ describe("typing in editor fields", () => {
     });
     const focused = async (id) => {
       await ctx.page.click(`#${id}`, { force: true });
-      await ctx.page.waitForTimeout(20);
-      return ctx.page.evaluate(() => document.activeElement.id);
+      // The focus is given in a task queued by the press, so a task queued after it sees the result.
+      return ctx.page.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(document.activeElement.id), 0)));
     };
     assert.equal(await focused("writable"), "writable");
     await ctx.page.evaluate(() => document.activeElement.blur());
