@@ -12,6 +12,8 @@ import { bindDialogs, confirmAction, requestFavoritePosition } from "./dialogs.j
 import { bindKeyboardEntry, openKeyboard } from "./keyboard.js";
 import "./channels_view.js";
 import "./favorites_view.js";
+import "./satellites_view.js";
+import "./transponders_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";

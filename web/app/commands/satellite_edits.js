@@ -1,0 +1,112 @@
+// The Satellites and Transponders views' editing flows: each refuses with a message and changes nothing,
+// or makes one undo step, marks the main list, brings the models up to date and says what it did.
+import { state } from "../workspace/state.js";
+import { L } from "./language.js";
+import { page } from "./port.js";
+import { recordStep } from "../workspace/history.js";
+import { markDirty, rebuildModels } from "../workspace/models.js";
+import { addSatellite, addTransponder, appendInOrder, duplicateAfter, editAttributes, removeNodes, satelliteSection } from "../workspace/satellite_edits.js";
+import { filteredSatellites } from "../workspace/satellite_order.js";
+
+function refuse(message) {
+  page.notify(message);
+  return null;
+}
+
+// Marks the main list, brings the models up to date and selects `sat` (a node) and `tp` when given.
+function done(message, toast, { sat, tp, keepSelection = true } = {}) {
+  markDirty("channel", message);
+  if (sat) {
+    state.selectedSatNodes = new Set([sat]);
+    state.satAnchor = sat;
+  }
+  if (tp) {
+    state.selectedTpNodes = new Set([tp]);
+    state.tpAnchor = tp;
+  }
+  rebuildModels({ keepSelection });
+  if (sat) state.selectedSatellite = state.satellites.find((model) => model.node === sat) ?? state.selectedSatellite;
+  if (tp) state.selectedTp = tp;
+  if (toast) page.notify(toast);
+}
+
+export function applySatelliteViewOrder(search, sort) {
+  if (sort === "original") return refuse(L("Choose a satellite sort first", "اختر ترتيب الأقمار أولاً"));
+  const shown = filteredSatellites(search, sort).map((sat) => sat.node);
+  recordStep(L("Apply satellite sort", "تطبيق ترتيب الأقمار"), () => appendInOrder(shown));
+  done(L("Satellite view sort applied as receiver order", "طُبق ترتيب عرض الأقمار كترتيب للجهاز"), L("Satellite order applied", "تم تطبيق ترتيب الأقمار"));
+}
+
+export function applySatellite(fields) {
+  const sat = state.selectedSatellite;
+  if (!sat) return refuse(L("Select a satellite first", "اختر قمراً أولاً"));
+  const values = { name: fields.name, angle: fields.angle, DiSeqc: fields.diseqc, LNB: fields.lnb1, LNB2: fields.lnb2, selected: fields.selected };
+  recordStep(L("Edit satellite", "تعديل القمر"), () => editAttributes(sat.node, values));
+  done(L("Satellite updated", "تم تحديث القمر"), L("Satellite changes applied", "تم تطبيق تعديلات القمر"));
+}
+
+export function addSatelliteFlow() {
+  if (!satelliteSection()) return refuse(L("Satellite section not found", "لم يتم العثور على قسم الأقمار"));
+  const node = recordStep(L("Add satellite", "إضافة قمر"), addSatellite);
+  done(L("Satellite added", "تمت إضافة القمر"), L("New satellite added", "تمت إضافة قمر جديد"), { sat: node });
+}
+
+export async function deleteSatellites() {
+  const nodes = Array.from(state.selectedSatNodes).filter((node) => node.parentNode);
+  if (!nodes.length) return refuse(L("Select satellites to delete", "اختر أقماراً لحذفها"));
+  const confirmed = await page.confirm(
+    L("Delete satellites", "حذف الأقمار"),
+    L(
+      `Delete ${nodes.length} selected satellite(s), their transponders, and leave associated channels unchanged?`,
+      `حذف ${nodes.length} قمر محدد وتردداتها، مع إبقاء القنوات المرتبطة دون تغيير؟`,
+    ),
+  );
+  if (!confirmed) return null;
+  recordStep(L("Delete satellites", "حذف الأقمار"), () => removeNodes(nodes));
+  state.selectedSatNodes.clear();
+  done(L("Satellites deleted", "تم حذف الأقمار"), L("Satellites deleted", "تم حذف الأقمار"), { keepSelection: false });
+  return true;
+}
+
+export function duplicateSatellite() {
+  const sat = state.selectedSatellite;
+  if (!sat) return null;
+  const copy = recordStep(L("Duplicate satellite", "تكرار القمر"), () => duplicateAfter(sat.node, true));
+  done(L("Satellite duplicated", "تم تكرار القمر"), null, { sat: copy });
+  return copy;
+}
+
+export function applyTp(fields) {
+  const tp = state.selectedTp;
+  if (!tp) return refuse(L("Select a transponder first", "اختر تردداً أولاً"));
+  recordStep(L("Edit transponder", "تعديل التردد"), () => editAttributes(tp, { freq: fields.freq, symbolrate: fields.sr, polar: fields.polar }));
+  done(L("Transponder updated", "تم تحديث التردد"), L("Transponder changes applied", "تم تطبيق تعديلات التردد"), { tp });
+}
+
+export function addTp(sat) {
+  if (!sat) return refuse(L("Select a satellite", "اختر قمراً"));
+  const node = recordStep(L("Add transponder", "إضافة تردد"), () => addTransponder(sat.node));
+  done(L("Transponder added", "تمت إضافة التردد"), L("New transponder added", "تمت إضافة تردد جديد"), { tp: node });
+}
+
+export async function deleteTps() {
+  const nodes = Array.from(state.selectedTpNodes).filter((node) => node.parentNode);
+  if (!nodes.length) return refuse(L("Select transponders to delete", "اختر ترددات لحذفها"));
+  const confirmed = await page.confirm(
+    L("Delete transponders", "حذف الترددات"),
+    L(`Delete ${nodes.length} selected transponder(s)? Channels are not deleted automatically.`, `حذف ${nodes.length} تردد محدد؟ لا تُحذف القنوات تلقائياً.`),
+  );
+  if (!confirmed) return null;
+  recordStep(L("Delete transponders", "حذف الترددات"), () => removeNodes(nodes));
+  state.selectedTpNodes.clear();
+  done(L("Transponders deleted", "تم حذف الترددات"), L("Transponders deleted", "تم حذف الترددات"));
+  return true;
+}
+
+export function duplicateTp() {
+  const tp = state.selectedTp;
+  if (!tp) return null;
+  const copy = recordStep(L("Duplicate transponder", "تكرار التردد"), () => duplicateAfter(tp));
+  done(L("Transponder duplicated", "تم تكرار التردد"), null, { tp: copy });
+  return copy;
+}
