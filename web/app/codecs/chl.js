@@ -260,10 +260,38 @@ function sameOrder(indexes, original) {
   );
 }
 
+// A record made in the editor has no source record: it starts from every member the receiver writes, in
+// the receiver's order, so that members holding their usual value are written rather than left out.
+const NEW_SATELLITE = { Type: "sat", Index: 0, Name: "", Angle: 0, Band: "KU" };
+const NEW_TRANSPONDER = { Type: "tp", Index: 0, SatIndex: 0, Freq: 0, SR: 0, Pol: "H", FEC: "Auto", msIsid: 0, msTp: 0, plsNumber: 0 };
+const NEW_CHANNEL = {
+  Type: "ch",
+  Index: 0,
+  Name: "",
+  TPIndex: 0,
+  SID: 0,
+  Lock: 0,
+  Hide: 0,
+  Skip: 0,
+  CA: 0,
+  PmtPID: 0,
+  PcrPID: 0,
+  VideoPID: 0,
+  TTXPID: 0,
+  t2miPayloadPid: 0,
+  t2miPlpId: 0,
+  VideoType: "",
+  Provider: "",
+  Audio: [],
+  Sub: [],
+  TVType: "TV",
+};
+const NEW_GROUP = { Type: "fav", Index: 0, Name: "", TVChs: [], RadioChs: [] };
+
 function satelliteRecords(sats, meta) {
   const kept = sameOrder(sats.map(indexOf), meta.originalSatOrder);
   const records = sats.map((node, position) => {
-    const record = readRaw(node, { Type: "sat" });
+    const record = readRaw(node, NEW_SATELLITE);
     record.Type = "sat";
     record.Index = kept ? indexOf(node) : position;
     record.Name = attr(node, "name");
@@ -284,7 +312,7 @@ function transponderRecords(sats, satRecords, renumbered, meta) {
   // In written order, so that of equal transponders a channel without its own takes the first written.
   const entries = new TransponderIndex(projectFormat(CHL_FORMAT).tpLink);
   const records = written.map(({ node, sat, satRecord }, position) => {
-    const record = readRaw(node, { Type: "tp", FEC: "Auto", msIsid: 0, msTp: 0, plsNumber: 0 });
+    const record = readRaw(node, NEW_TRANSPONDER);
     record.Type = "tp";
     record.Index = changed ? position : indexOf(node);
     record.SatIndex = satRecord.Index;
@@ -328,7 +356,7 @@ function setAudio(list, i, node, suffix) {
 
 function channelRecord(node, type, index, entry) {
   const radio = type === "radio";
-  const record = readRaw(node, { Type: "ch", Audio: [], Sub: [], TVType: radio ? "Radio" : "TV" });
+  const record = readRaw(node, { ...NEW_CHANNEL, TVType: radio ? "Radio" : "TV" });
   record.Type = "ch";
   record.Index = index;
   record.Name = attr(node, "name");
@@ -392,7 +420,7 @@ function groupRecords(firstReference, favDoc) {
   const radio = members("dvbs_radio_list > channel");
   return elements(favDoc, "fav_group > fav").map((node, index) => {
     const number = attr(node, "numble", String(index + 1));
-    const record = readRaw(node, { Type: "fav", TVChs: [], RadioChs: [] });
+    const record = readRaw(node, NEW_GROUP);
     record.Type = "fav";
     record.Index = index;
     record.Name = attr(node, "favName");
