@@ -74,7 +74,7 @@ function hostFromNode(url, body) {
 
 // In the page: the host's snapshot, the conversion, the whole open, the request, the whole save.
 async function measureInPage({ content, runs }) {
-  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc.js", "/app/workspace/documents.js"];
+  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/workspace/raw_store.js", "/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc.js", "/app/workspace/documents.js"];
   const W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
   const file = W.base64ToFile(content, "bench.nsvc");
   const time = async (fn) => {
@@ -95,11 +95,8 @@ async function measureInPage({ content, runs }) {
         answer = await response.json();
       }),
     );
-    figures.conversion.push(
-      await time(() => {
-        W.internalDocsFromNsvcSnapshot(answer.snapshot, "bench.nsvc", answer.token);
-      }),
-    );
+    // Into an emptied store of source records, as the open converts.
+    figures.conversion.push(await time(() => W.convertIntoFreshStore(() => W.internalDocsFromNsvcSnapshot(answer.snapshot, "bench.nsvc", answer.token))));
     figures.open.push(
       await time(async () => {
         await W.loadNsvcFile({ file, name: "bench.nsvc" });
