@@ -13,6 +13,9 @@ namespace orv {
 
 namespace {
 
+// More rows than any receiver list holds; a larger table grows as it is read.
+constexpr std::int64_t kReservedRowsLimit = 1 << 20;
+
 // What is left of the text an open may return; values a file computes can exceed its size.
 struct TextBudget {
   std::size_t left = kNSVCSnapshotTextLimit;
@@ -26,6 +29,10 @@ struct TextBudget {
 
 template <class Row>
 Result<void> readTable(winSQLiteDB& db, const NSVCTable<Row>& table, std::vector<Row>& rows, TextBudget& budget) {
+  // Rows are large: made in place at their count, they are not moved again and again as the list grows,
+  // which took a third of the read. A count that fails leaves the query to report the failure.
+  if (auto count = querySQLiteInt64(db, "SELECT count(*) FROM " + std::string(table.name)))
+    rows.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(*count, 0, kReservedRowsLimit)));
   return queryNSVCRows(db, selectStatement(table), [&](sqlite3_stmt* stmt) -> Result<void> {
     Row& row = rows.emplace_back();
     int column = 0;
@@ -54,9 +61,9 @@ void appendRows(std::string& out, std::string_view member, const NSVCTable<Row>&
   // Every row repeats the members: each is written as JSON once.
   std::vector<std::string> members;
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    std::string& member = members.emplace_back(c ? "," : "");
-    appendJsonString(member, table.columns[c].member);
-    member += ':';
+    std::string& written = members.emplace_back(c ? "," : "");
+    appendJsonString(written, table.columns[c].member);
+    written += ':';
   }
   out += '[';
   for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -70,7 +70,8 @@ void winSQLiteDB::close() {
 
 Result<winSQLiteDB> openWinSQLite(const std::string& path, std::chrono::milliseconds timeLimit) {
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection never leaves the function that opened it, so SQLite need not lock it on every call.
+  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK && handle) {
     winSQLiteDB db(handle);
     db.deadline = std::make_unique<SQLiteDeadline>(std::chrono::steady_clock::now() + timeLimit, timeLimit);

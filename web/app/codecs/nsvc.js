@@ -91,54 +91,89 @@ function addGroup(doc, row, i) {
   doc.getElementsByTagName("fav_group")[0].appendChild(fav);
 }
 
-function makeChannel(doc, row, transponder) {
-  const { tp, sat, row: tpRow } = transponder;
-  const channel = doc.createElement("channel");
-  setAttributes(channel, [
-    ["name", display(row.name)],
-    ["HD", numberOr(row.is_hd, 0) !== 0 ? "1" : "0"],
-    ["locked", text(row.is_lock)],
-    ["hide", "0"],
-    ["skip", text(row.is_skip)],
-    ["tuner_id", "0"],
-    ["service_id", text(row.service_id)],
-    ["stream_id", text(row.transponder_id)],
-    ["network_id", text(tpRow.network_id)],
-    ["track", "0"],
-    ["ca_type", text(row.cas_system)],
-    ["fav", text(row.favorite_index)],
-    ["pmt", text(row.pmt_pid)],
-    ["pcr", text(row.pcr_pid)],
-    ["video", text(row.video_pid)],
-    ["video_type", text(row.video_stream_type)],
-    ["audio", text(row.audio_pid)],
-    ["audio_type", text(row.audio_stream_type)],
-    ["audio_lang", ""],
-    ["audio2", ""],
-    ["audio_type2", ""],
-    ["audio_lang2", ""],
-    ["sub", text(row.subtitle_pid)],
-    ["sub_lang", ""],
-    ["ttx_pid", "0"],
-    ["isi", "0"],
-    ["plp_id", "0"],
-    ["t2mipid", "0"],
-    ["lcn", String(numberOr(row.lcn, numberOr(row.index, 0) + 1))],
-    ["default_id", text(row.id)],
-    ["signal_type", "satellite"],
-    ["angel", attr(sat, "angle")],
-    ["lnb1", attr(sat, "LNB")],
-    ["lnb2", attr(sat, "LNB2")],
-    ["freq", attr(tp, "freq")],
-    ["symbolrate", attr(tp, "symbolrate")],
-    ["polar", attr(tp, "polar")],
-    ["provider", display(row.provider)],
-    ["orv_nsvc_id", text(row.id)],
-    ["orv_nsvc_tp_id", text(row.transponder_id)],
-    ["orv_nsvc_is_cas", text(row.is_cas)],
-    ["orv_nsvc_key", `svc-${row.id}`],
-    ["orv_kind", "nsvc"],
-  ]);
+// What the channels of a transponder take from it and its satellite, read once per transponder.
+function channelTuning(sat, tp, row) {
+  return {
+    network: text(row.network_id),
+    angle: attr(sat, "angle"),
+    lnb1: attr(sat, "LNB"),
+    lnb2: attr(sat, "LNB2"),
+    freq: attr(tp, "freq"),
+    symbolrate: attr(tp, "symbolrate"),
+    polar: attr(tp, "polar"),
+  };
+}
+
+// A channel's attributes in their order, each from the service row and its transponder's tuning.
+const CHANNEL_ATTRIBUTES = [
+  ["name", (row) => display(row.name)],
+  ["HD", (row) => (numberOr(row.is_hd, 0) !== 0 ? "1" : "0")],
+  ["locked", (row) => text(row.is_lock)],
+  ["hide", () => "0"],
+  ["skip", (row) => text(row.is_skip)],
+  ["tuner_id", () => "0"],
+  ["service_id", (row) => text(row.service_id)],
+  ["stream_id", (row) => text(row.transponder_id)],
+  ["network_id", (row, tuning) => tuning.network],
+  ["track", () => "0"],
+  ["ca_type", (row) => text(row.cas_system)],
+  ["fav", (row) => text(row.favorite_index)],
+  ["pmt", (row) => text(row.pmt_pid)],
+  ["pcr", (row) => text(row.pcr_pid)],
+  ["video", (row) => text(row.video_pid)],
+  ["video_type", (row) => text(row.video_stream_type)],
+  ["audio", (row) => text(row.audio_pid)],
+  ["audio_type", (row) => text(row.audio_stream_type)],
+  ["audio_lang", () => ""],
+  ["audio2", () => ""],
+  ["audio_type2", () => ""],
+  ["audio_lang2", () => ""],
+  ["sub", (row) => text(row.subtitle_pid)],
+  ["sub_lang", () => ""],
+  ["ttx_pid", () => "0"],
+  ["isi", () => "0"],
+  ["plp_id", () => "0"],
+  ["t2mipid", () => "0"],
+  ["lcn", (row) => String(numberOr(row.lcn, numberOr(row.index, 0) + 1))],
+  ["default_id", (row) => text(row.id)],
+  ["signal_type", () => "satellite"],
+  ["angel", (row, tuning) => tuning.angle],
+  ["lnb1", (row, tuning) => tuning.lnb1],
+  ["lnb2", (row, tuning) => tuning.lnb2],
+  ["freq", (row, tuning) => tuning.freq],
+  ["symbolrate", (row, tuning) => tuning.symbolrate],
+  ["polar", (row, tuning) => tuning.polar],
+  ["provider", (row) => display(row.provider)],
+  ["orv_nsvc_id", (row) => text(row.id)],
+  ["orv_nsvc_tp_id", (row) => text(row.transponder_id)],
+  ["orv_nsvc_is_cas", (row) => text(row.is_cas)],
+  ["orv_nsvc_key", (row) => `svc-${row.id}`],
+  ["orv_kind", () => "nsvc"],
+];
+
+function channelValues(row, tuning) {
+  const values = new Array(CHANNEL_ATTRIBUTES.length);
+  for (let i = 0; i < values.length; i++) values[i] = CHANNEL_ATTRIBUTES[i][1](row, tuning);
+  return values;
+}
+
+// A copy of the given element ({node, values}) with only the values that differ from its own set: most
+// of a channel's values are those of its neighbours, and setting an attribute costs far more than a copy.
+function copyWith(source, values) {
+  const node = source.node.cloneNode(false);
+  for (let i = 0; i < values.length; i++) {
+    if (values[i] !== source.values[i]) node.setAttribute(CHANNEL_ATTRIBUTES[i][0], values[i]);
+  }
+  return { node, values };
+}
+
+// Each channel copies the first channel of its transponder ({tuning, first}), which copies the first
+// channel of the list, which is made from an element without attributes.
+function makeChannel(row, transponder, firsts) {
+  const values = channelValues(row, transponder.tuning);
+  firsts.list ??= copyWith(firsts.none, values);
+  transponder.first ??= copyWith(firsts.list, values);
+  const channel = copyWith(transponder.first, values).node;
   setRaw(channel, row);
   return channel;
 }
@@ -172,7 +207,7 @@ export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, 
   const tpsById = new Map();
   for (const row of rows(snapshot?.transponders)) {
     const sat = satsById.get(row.satellite_id);
-    if (sat) tpsById.set(row.id, { tp: addTransponder(sat, row), sat, row });
+    if (sat) tpsById.set(row.id, { tuning: channelTuning(sat, addTransponder(sat, row), row), first: null });
   }
 
   const groups = keptGroups(snapshot);
@@ -185,10 +220,11 @@ export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, 
   const radioList = channelDoc.getElementsByTagName("dvbs_radio_list")[0];
   // Found once: looked up again after each record, the radio list would be found past every TV record.
   const favLists = { tv: favDoc.getElementsByTagName("dvbs_video_list")[0], radio: favDoc.getElementsByTagName("dvbs_radio_list")[0] };
+  const firsts = { none: { node: channelDoc.createElement("channel"), values: [] }, list: null };
   for (const row of rows(snapshot?.services)) {
     const transponder = tpsById.get(row.transponder_id);
     if (!transponder) continue;
-    const channel = makeChannel(channelDoc, row, transponder);
+    const channel = makeChannel(row, transponder, firsts);
     (row.type === 1 ? radioList : tvList).appendChild(channel);
     addFavoriteCopies(favLists, channel, row, groups);
   }
