@@ -42,10 +42,22 @@ namespace {
 // Writes the bytes to `out` and gives their count. `out` may be the text itself: each byte is
 // written after the text that makes it was read.
 std::optional<std::size_t> decodeInto(std::string_view text, char* out) {
-  std::size_t written = 0;
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t written = 0, i = 0;
+  // Whole groups of four digits make three bytes at once, up to the first line break or padding;
+  // the loop below takes the rest a character at a time.
+  for (; i + 4 <= text.size(); i += 4) {
+    int a = kReverse[in[i]], b = kReverse[in[i + 1]], c = kReverse[in[i + 2]], d = kReverse[in[i + 3]];
+    if ((a | b | c | d) < 0) break;
+    uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+    out[written] = static_cast<char>(v >> 16);
+    out[written + 1] = static_cast<char>(v >> 8);
+    out[written + 2] = static_cast<char>(v);
+    written += 3;
+  }
   uint32_t acc = 0;
   int bits = 0, digits = 0, padding = 0;
-  for (char c : text) {
+  for (char c : text.substr(i)) {
     if (c == '\r' || c == '\n') continue;
     if (c == '=') {
       ++padding;

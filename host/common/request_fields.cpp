@@ -182,36 +182,44 @@ class Reader {
     return 0;
   }
 
+  // The quote that ends a text opened before `from`: the first one after an even run of
+  // backslashes. memchr finds the quotes; the text between them is not looked at here.
+  std::size_t closingQuote(std::size_t from) const {
+    for (auto q = s_.find('"', from); q != std::string_view::npos; q = s_.find('"', q + 1)) {
+      std::size_t k = q;
+      while (k > from && s_[k - 1] == '\\') --k;
+      if ((q - k) % 2 == 0) return q;
+    }
+    return std::string_view::npos;
+  }
+
   std::optional<std::string> string() {
     if (!take('"')) return std::nullopt;
     // The closing quote bounds the text, so the result is allocated once.
-    std::size_t end = i_;
-    while ((end = s_.find_first_of("\"\\", end)) != std::string_view::npos && s_[end] == '\\') end += 2;
-    if (end == std::string_view::npos || end > s_.size()) return std::nullopt;
+    std::size_t end = closingQuote(i_);
+    if (end == std::string_view::npos) return std::nullopt;
     std::string out;
     out.reserve(end - i_);
-    while (i_ < s_.size()) {
+    // Bytes that stand for themselves (most of a list, all of base64) are checked here and
+    // copied a run at a time, when an escape or the end comes.
+    std::size_t run = i_;
+    while (i_ < end) {
       unsigned char c = static_cast<unsigned char>(s_[i_]);
-      if (c == '"') {
-        ++i_;
-        return out;
-      }
-      if (c < 0x20) return std::nullopt;
-      if (c < 0x80 && c != '\\') {
-        out += static_cast<char>(c);
+      if (c - 0x20u < 0x60u && c != '\\') {
         ++i_;
         continue;
       }
       if (c >= 0x80) {
         std::size_t n = utf8Length();
         if (n == 0) return std::nullopt;
-        out.append(s_.substr(i_, n));
         i_ += n;
         continue;
       }
-      ++i_;  // the backslash
-      if (i_ >= s_.size()) return std::nullopt;
-      char e = s_[i_++];
+      if (c < 0x20) return std::nullopt;
+      out.append(s_.data() + run, i_ - run);
+      // A backslash; the one before `end` is never last, as it would escape the closing quote.
+      char e = s_[i_ + 1];
+      i_ += 2;
       switch (e) {
         case '"': out += '"'; break;
         case '\\': out += '\\'; break;
@@ -235,8 +243,11 @@ class Reader {
         }
         default: return std::nullopt;
       }
+      run = i_;
     }
-    return std::nullopt;
+    out.append(s_.data() + run, i_ - run);
+    ++i_;  // the closing quote
+    return out;
   }
 
   std::string_view s_;

@@ -42,20 +42,23 @@ export async function startService({ args = [], env = {} } = {}) {
   };
 }
 
+export const chromiumBin = process.env.CHROMIUM_BIN || "/usr/bin/chromium";
+export const chromiumArgs = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
 // Debian's Chromium, headless, with a fresh profile of its own.
 export async function launchBrowser() {
   const profile = mkdtempSync(path.join(tmpdir(), "orv-profile-"));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM_BIN || "/usr/bin/chromium",
+    executablePath: chromiumBin,
     headless: true,
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
+    args: chromiumArgs,
   });
   const close = context.close.bind(context);
   context.close = async () => {

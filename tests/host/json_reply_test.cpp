@@ -70,6 +70,9 @@ TEST(RequestFields, ReadsJsonExactlyAsTheLibraryDoes) {
       "\"\xF4\x90\x80\x80\"", "\"\xE2\x82\xAC\xF0\x9F\x98\x80\"", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}",
       "[1 2]", "tru", "nul", "\"abc", "[", "]", "{\"a\":1}}", "", " ", R"("\x")", R"(["\uZZZZ"])", "1 2",
       "[[[[]]],{\"a\":{\"b\":[{}]}}]", "{\"a\":1,\"A\":2,\"a\":3}",
+      // Which quote ends a text depends on the backslashes before it.
+      R"(["a\\","b"])", R"(["a\\\"b"])", R"(["\"\"\\\\"])", R"(["a\"])", R"(["a\\\"])", R"({"a":"b\\"})",
+      "[\"plain \x7f then\x1f\"]", "[\"plain then \xC3\xA9 then \\u00e9 plain\"]",
   };
   for (const auto& text : texts) {
     auto mine = parseRequestJson(text);

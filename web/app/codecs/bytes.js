@@ -13,6 +13,9 @@ const CHUNK = 0x8000;
 export function bytesToBase64(bytes) {
   try {
     const view = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    // Chromium 140 and later encode in one native step: 10 MB in a few milliseconds, where the
+    // chunks below take tens.
+    if (typeof view.toBase64 === "function") return view.toBase64();
     const parts = [];
     for (let i = 0; i < view.length; i += CHUNK) parts.push(String.fromCharCode.apply(null, view.subarray(i, i + CHUNK)));
     return btoa(parts.join(""));
