@@ -20,7 +20,7 @@ const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getEleme
 const availableRow = (i) => `#availableFavList .fav-row[data-row="${i}"] .fav-name`;
 const currentRow = (i) => `#currentFavList .fav-row[data-row="${i}"] .fav-name`;
 
-// S3 and S1 dragged from the available channels onto the group, then S3 dragged above S1.
+// S3 and S1 dragged from the available channels onto the first group, then S3 dragged above S1.
 async function buildGroupByDragging(page) {
   await page.click('.tab[data-view="favorites"]');
   await page.click(availableRow(0));
@@ -31,6 +31,41 @@ async function buildGroupByDragging(page) {
   await page.dragAndDrop(currentRow(1), currentRow(0));
   return page.$$eval("#currentFavList .fav-name", (names) => names.map((n) => n.textContent));
 }
+
+// A new group holding S2, then the groups put in name order with "Apply groups".
+async function addGroupAndSort(page) {
+  await page.click("#addFavGroupBtn");
+  const added = await page.evaluate(() => W.state.favGroups.length - 1);
+  await page.click(availableRow(1));
+  await page.dragAndDrop(availableRow(1), `#favGroupList .fav-group[data-group="${added}"]`);
+  await page.selectOption("#favGroupSort", "name-asc");
+  await page.click("#applyFavGroupSortBtn");
+}
+
+async function open(name, loaded = `${name} loaded`) {
+  dialogs.answer(name);
+  await ctx.page.click("#openChannelBtn");
+  await statusStarts(loaded);
+}
+
+// A group added and the groups sorted, saved again with `save`, then the saved file opened with
+// `reopen`: the same groups in the same order, with the same members (in the same order where the
+// format keeps an order inside a group).
+async function groupsSurviveReopening(save, reopen, { memberOrder = true } = {}) {
+  await addGroupAndSort(ctx.page);
+  const members = (groups) => (memberOrder ? groups : groups.map(([name, names]) => [name, names.slice().sort()]));
+  const built = await groupsNow(ctx.page);
+  assert.deepEqual(built.map(([name]) => name), built.map(([name]) => name).slice().sort((a, b) => a.localeCompare(b, undefined, { numeric: true, sensitivity: "base" })));
+  await save();
+  await ctx.page.evaluate(() => W.resetWorkspace({ silent: true }));
+  await reopen();
+  await ctx.page.click('.tab[data-view="favorites"]');
+  assert.deepEqual(members(await groupsNow(ctx.page)), members(built));
+}
+
+// Each group's name and its members' names, in order.
+const groupsNow = (page) =>
+  page.evaluate(() => W.state.favGroups.map((group) => [group.name, W.state.favChannels.filter((m) => m.fav === group.number).map((m) => m.name)]));
 
 test("an XML pair exports with the favourites in the order made by dragging", async () => {
   const groups = [["News", "1"]];
@@ -50,6 +85,18 @@ test("an XML pair exports with the favourites in the order made by dragging", as
   // each with group 1's mask.
   assert.deepEqual(channelRows(dialogs.read("out/channel_list.xml").toString("utf8")), ["S3|1|1", "S2|2|0", "S1|3|1", "S4|4|0"]);
   assert.deepEqual(channelRows(dialogs.read("out/fav_list.xml").toString("utf8")), ["S3|1|1", "S1|3|1"]);
+
+  await groupsSurviveReopening(
+    async () => {
+      dialogs.answer("again/channel_list.xml", "again/fav_list.xml");
+      await ctx.page.click("#exportBtn");
+      await statusStarts("Device pair exported");
+    },
+    async () => {
+      await open("again/channel_list.xml", "channel_list.xml loaded");
+      await open("again/fav_list.xml", "fav_list.xml loaded");
+    },
+  );
 });
 
 test("a CHL/BIN list saves the group built by dragging in its own file, in that order", async () => {
@@ -74,6 +121,15 @@ test("a CHL/BIN list saves the group built by dragging in its own file, in that 
   assert.deepEqual(
     saved.filter((record) => record.Type === "fav").map((record) => [record.Name, record.TVChs]),
     [["News", ["0-103", "0-101"]], ["Sport", ["0-102"]]],
+  );
+
+  await groupsSurviveReopening(
+    async () => {
+      dialogs.answer("LIST.CHL");
+      await ctx.page.click("#saveBtn");
+      await statusStarts("CHL/BIN saved");
+    },
+    () => open("LIST.CHL"),
   );
 });
 
@@ -101,4 +157,15 @@ test("an NSVC database saves the group built by dragging as its services' favour
     ["103", "1"],
     ["104", "0"],
   ]);
+
+  await groupsSurviveReopening(
+    async () => {
+      dialogs.answer("list.nsvc");
+      await ctx.page.click("#saveBtn");
+      await statusStarts("NSVC saved");
+    },
+    () => open("list.nsvc"),
+    // A database keeps a service's groups as bits: the order inside a group is the list's.
+    { memberOrder: false },
+  );
 });
