@@ -111,12 +111,21 @@ function windowRange(count) {
   return { first: Math.max(0, Math.floor((top - ABOVE * h) / h)), last: Math.min(count, Math.ceil((top + height + BELOW * h) / h)) };
 }
 
+// The window last drawn, so that a scroll within it does not replace the rows under the pointer.
+let drawn = null;
+
+function onScroll() {
+  const { first, last } = windowRange(filteredChannels().length);
+  if (drawn?.rows !== rows || drawn.first !== first || drawn.last !== last) renderVirtualRows();
+}
+
 export function renderVirtualRows() {
   const list = filteredChannels();
   const space = byId("channelVirtualSpace");
   const h = rowHeight();
   space.style.height = `${list.length * h}px`;
   const { first, last } = windowRange(list.length);
+  drawn = { rows: list, first, last };
   const template = columnTemplate();
   const shown = visibleColumns();
   let html = "";
@@ -321,7 +330,7 @@ function bindControls() {
     if (item) item.closest("details").open = false;
   });
   const scroller = byId("channelScroll");
-  scroller.addEventListener("scroll", () => renderVirtualRows(), { passive: true });
+  scroller.addEventListener("scroll", onScroll, { passive: true });
   const space = byId("channelVirtualSpace");
   space.addEventListener("click", onRowClick);
   space.addEventListener("dblclick", onDoubleClick);

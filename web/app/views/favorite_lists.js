@@ -30,13 +30,16 @@ function rowHtml(model, position, mode, selected, top, height) {
 }
 
 // Draws the rows from eight above the visible area to eight below it.
-function drawRows(list) {
+// A scroll that keeps the same rows in the window leaves them, so a click in progress keeps its row.
+function drawRows(list, scrolled = false) {
   const { container, models, mode, selectedSet } = list;
   const h = favRowHeight();
   const height = container.clientHeight || 500;
   const top = container.scrollTop;
   const first = Math.max(0, Math.floor(top / h) - BEYOND);
   const last = Math.min(models.length, Math.ceil((top + height) / h) + BEYOND);
+  if (scrolled && list.first === first && list.last === last) return;
+  Object.assign(list, { first, last });
   let html = "";
   for (let i = first; i < last; i++) html += rowHtml(models[i], i + 1, mode, selectedSet.has(models[i].node), i * h, h);
   list.space.innerHTML = html;
@@ -70,7 +73,7 @@ export function bindFavoriteScroll(container, mode) {
       pending.add(mode);
       requestAnimationFrame(() => {
         pending.delete(mode);
-        if (mounted[mode]?.container === container) drawRows(mounted[mode]);
+        if (mounted[mode]?.container === container) drawRows(mounted[mode], true);
       });
     },
     { passive: true },
