@@ -6,8 +6,9 @@ import { onWorkspace } from "./events.js";
 let records = new Map();
 let counter = 0;
 
-// A copy of a JSON value that keeps each object's member order. Records are parsed JSON: plain objects
-// whose members are all their own, which for-in walks faster than a list of keys.
+// A copy of a JSON value that keeps each object's member order. Objects are copied by spreading, which
+// defines each member as data (a member named "__proto__" included) and keeps records of many members in
+// the engine's fast form; members built one by one under computed names would not be.
 export function copyRecord(value) {
   if (value === null || typeof value !== "object") return value;
   if (Array.isArray(value)) {
@@ -15,11 +16,13 @@ export function copyRecord(value) {
     for (let i = 0; i < value.length; i++) copy[i] = copyRecord(value[i]);
     return copy;
   }
-  const copy = {};
-  for (const key in value) {
-    // A member named "__proto__" is data in JSON; plain assignment would change the prototype instead.
-    if (key === "__proto__") Object.defineProperty(copy, key, { value: copyRecord(value[key]), enumerable: true, writable: true, configurable: true });
-    else copy[key] = copyRecord(value[key]);
+  const copy = { ...value };
+  for (const key in copy) {
+    const member = copy[key];
+    if (member === null || typeof member !== "object") continue;
+    // Plain assignment to "__proto__" would change the prototype instead of the member.
+    if (key === "__proto__") Object.defineProperty(copy, key, { value: copyRecord(member), enumerable: true, writable: true, configurable: true });
+    else copy[key] = copyRecord(member);
   }
   return copy;
 }
