@@ -248,6 +248,22 @@ describe("splitters", () => {
     assert.equal(await paneWidth("#channelInspector"), 260);
   });
 
+  test("the satellite and transponder splitters each widen their own pane", async () => {
+    await loadLists(ctx.page);
+    await ctx.page.evaluate(() => W.applyUiZoom(100, { silent: true }));
+    const cases = [
+      ["satellites", "satInspector", "--sat-inspector-w", "380px"],
+      ["transponders", "tpInspector", "--tp-inspector-w", "370px"],
+    ];
+    for (const [view, pane, variable, width] of cases) {
+      await ctx.page.evaluate((view) => W.setView(view, true), view);
+      await dragSplitter(`.pane-splitter[data-resize="${pane}"]`, -40);
+      assert.equal(await rootVariable(variable), width, pane);
+      assert.equal(`${await paneWidth(`#${pane}`)}px`, width);
+    }
+    assert.equal(await rootVariable("--inspector-w"), "360px");
+  });
+
   test("the favourite splitters move their panes the way the mouse goes, within their bounds", async () => {
     await loadLists(ctx.page, { channel: mainListXml(), fav: favListXml() });
     await ctx.page.evaluate(() => {
