@@ -116,12 +116,12 @@ describe("columns", () => {
       await ctx.page.mouse.move(box.x + 2 + dx, box.y + 5, { steps: 4 });
       await ctx.page.mouse.up();
     };
-    await ctx.page.evaluate(() => (W.display.uiZoom = 80));
+    await ctx.page.evaluate(() => W.applyUiZoom(80, { silent: true }));
     await drag(80);
     assert.equal(await ctx.page.evaluate(() => W.display.columns.find((c) => c.id === "name").w), 450);
     await drag(1000);
     assert.equal(await ctx.page.evaluate(() => W.display.columns.find((c) => c.id === "name").w), 720);
-    await ctx.page.evaluate(() => (W.display.uiZoom = null));
+    await ctx.page.evaluate(() => W.applyUiZoom(100, { silent: true }));
     await ctx.page.dblclick('.column-resizer[data-resize-column="name"]');
     assert.equal(await width("name"), 350);
     const rowTemplate = await ctx.page.$eval("#channelVirtualSpace .channel-row", (row) => row.style.gridTemplateColumns);

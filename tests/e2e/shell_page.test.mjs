@@ -88,7 +88,7 @@ describe("start-up", () => {
       ["−", "Zoom out"],
       ["95%", "Reset zoom"],
       ["＋", "Zoom in"],
-      ["Aa", "Reading mode: compact / comfortable / Ultra Clear"],
+      ["A◆", "Reading mode: compact / comfortable / Ultra Clear"],
       ["⇧", "Check for updates"],
       ["AR", "Arabic / English"],
     ]);

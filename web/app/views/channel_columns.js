@@ -2,7 +2,8 @@
 // and column dragging, and the chooser. Changes are kept with the display settings.
 import { esc } from "../workspace/helpers.js";
 import { L } from "../commands/language.js";
-import { display, saveUiSettings, uiZoomFactor } from "./display.js";
+import { display, uiZoomFactor } from "./display.js";
+import { saveUiSettings } from "./ui_settings.js";
 
 // [id, English label, Arabic label, width, visible at first, locked, minimum, maximum]
 const TABLE = [

@@ -6,6 +6,11 @@ import { redo, undo } from "./workspace_view.js";
 import { saveAll } from "../commands/save.js";
 import { currentView } from "./navigation.js";
 import { selectAllChannels } from "./channels_view.js";
+import { changeUiZoom, resetUiZoom } from "./zoom.js";
+
+// Ctrl with "+", "=", "-" or "0" zooms the frame, never the browser's page.
+const zoomIn = () => changeUiZoom(5);
+const ZOOM_KEYS = new Map([["+", zoomIn], ["=", zoomIn], ["-", () => changeUiZoom(-5)], ["0", resetUiZoom]]);
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; in a text field they keep the field's own meaning,
 // and while a dialog asks something the lists must not change under it.
@@ -32,6 +37,12 @@ function selectAllKey(event) {
 }
 
 function onKey(event) {
+  const zoom = (event.ctrlKey || event.metaKey) && ZOOM_KEYS.get(event.key);
+  if (zoom) {
+    event.preventDefault();
+    zoom();
+    return;
+  }
   if (event.key === "Escape") closeOnEscape();
   if (selectAllKey(event)) return;
   if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "s") {

@@ -33,3 +33,8 @@ export function setView(name, force = false) {
   for (const view of document.querySelectorAll(".views > .view")) view.classList.toggle("active", view.id === `view-${name}`);
   renderCurrentView();
 }
+
+// The channel and favourite lists draw only the rows in sight: a change of the visible size redraws them.
+export function renderListViewIfShown() {
+  if (activeView === "channels" || activeView === "favorites") renderCurrentView();
+}

@@ -18,6 +18,11 @@ import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
 import { setView } from "./navigation.js";
+import { display } from "./display.js";
+import { loadUiSettings } from "./ui_settings.js";
+import { applyDensity, cycleDensity } from "./density.js";
+import { applyUiZoom, changeUiZoom, resetUiZoom } from "./zoom.js";
+import { setupSplitters } from "./splitters.js";
 import { progress, status, toast, validationLine } from "./feedback.js";
 
 const byId = (id) => document.getElementById(id);
@@ -66,6 +71,10 @@ export function bind() {
   onClick("undoBtn", () => undo());
   onClick("redoBtn", () => redo());
   onClick("overviewAnalyzeBtn", analyseFromOverview);
+  onClick("readingModeBtn", cycleDensity);
+  onClick("zoomOutBtn", () => changeUiZoom(-5));
+  onClick("zoomLevelBtn", resetUiZoom);
+  onClick("zoomInBtn", () => changeUiZoom(5));
   onClick("runDiagnosticsBtn", async () => {
     await progress(L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
     runDiagnostics();
@@ -82,7 +91,11 @@ export function bind() {
 
 // The order matters: handlers before the empty workspace is drawn, the view before the start-up file opens.
 export async function init() {
+  loadUiSettings();
+  applyUiZoom(display.uiZoom, { silent: true });
+  applyDensity(display.density);
   bind();
+  setupSplitters();
   updateUndoButtons();
   resetWorkspace({ silent: true });
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");

@@ -1,0 +1,286 @@
+// Display settings: zoom of the application frame, reading density, splitters and their storage.
+import assert from "node:assert/strict";
+import { beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { installModules } from "../support/page_modules.mjs";
+import { channelList, showChannels } from "./channels_fixture.mjs";
+import { favListXml, loadLists, mainListXml } from "./workspace_fixture.mjs";
+
+const KEY = "orv-v714-ui";
+const ctx = useServiceAndBrowser();
+
+// A fresh page started with exactly `stored` (key → record, or a text as it is) in local storage.
+async function startWith(stored = {}) {
+  await ctx.page?.close();
+  ctx.page = await ctx.browser.newPage();
+  await ctx.page.goto(ctx.service.url);
+  await ctx.page.evaluate((stored) => {
+    localStorage.clear();
+    for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, typeof value === "string" ? value : JSON.stringify(value));
+  }, stored);
+  await reload();
+}
+
+async function reload() {
+  await ctx.page.reload();
+  await installModules(ctx.page);
+}
+
+const nextFrames = () => ctx.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+const stored = () => ctx.page.evaluate((key) => JSON.parse(localStorage.getItem(key)), KEY);
+const rootVariable = (name) => ctx.page.evaluate((name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim(), name);
+
+// What the page shows of the zoom: the number, the button, the variable, and the frame's box on the screen.
+const zoomShown = () =>
+  ctx.page.evaluate(() => {
+    const box = document.getElementById("app").getBoundingClientRect();
+    return {
+      zoom: W.display.uiZoom,
+      button: document.getElementById("zoomLevelBtn").textContent,
+      variable: getComputedStyle(document.documentElement).getPropertyValue("--ui-zoom").trim(),
+      fillsWindow: Math.abs(box.width - innerWidth) < 1 && Math.abs(box.height - innerHeight) < 1,
+    };
+  });
+
+describe("zoom", () => {
+  beforeEach(() => startWith());
+
+  test("starts at 95 % with the frame scaled to fill the window", async () => {
+    assert.deepEqual(await zoomShown(), { zoom: 95, button: "95%", variable: "0.95", fillsWindow: true });
+    assert.equal(await ctx.page.isVisible("#toast"), false, "the start-up zoom shows no toast");
+  });
+
+  test("a value becomes a multiple of 5 from 80 to 125", async () => {
+    const cases = [
+      [97, 95],
+      [123, 125],
+      [200, 125],
+      [60, 80],
+      ["abc", 95],
+      [null, 95],
+      [110, 110],
+    ];
+    for (const [value, zoom] of cases) {
+      await ctx.page.evaluate((value) => W.applyUiZoom(value), value);
+      const shown = await zoomShown();
+      assert.deepEqual(shown, { zoom, button: `${zoom}%`, variable: String(zoom / 100), fillsWindow: true }, `value ${value}`);
+      assert.equal(await ctx.page.textContent("#toast"), `Zoom ${zoom}%`);
+    }
+  });
+
+  test("buttons and Ctrl keys step by 5 and save; the keys never reach the browser", async () => {
+    await ctx.page.evaluate(() => {
+      window.passed = [];
+      window.addEventListener("keydown", (event) => {
+        if (!["Control", "Shift"].includes(event.key)) window.passed.push(event.defaultPrevented);
+      });
+    });
+    const steps = [
+      [() => ctx.page.keyboard.press("Control+Equal"), 100],
+      [() => ctx.page.keyboard.press("Control+Shift+Equal"), 105],
+      [() => ctx.page.click("#zoomInBtn"), 110],
+      [() => ctx.page.keyboard.press("Control+Minus"), 105],
+      [() => ctx.page.click("#zoomOutBtn"), 100],
+      [() => ctx.page.keyboard.press("Control+Digit0"), 95],
+      [() => ctx.page.keyboard.press("Control+NumpadAdd"), 100],
+      [() => ctx.page.click("#zoomLevelBtn"), 95],
+    ];
+    for (const [step, zoom] of steps) {
+      await step();
+      assert.equal((await zoomShown()).zoom, zoom);
+      assert.equal((await stored()).uiZoom, zoom);
+    }
+    assert.deepEqual(await ctx.page.evaluate(() => window.passed), [true, true, true, true, true], "every zoom key was held back");
+    assert.equal(await ctx.page.evaluate(() => visualViewport.scale * devicePixelRatio), 1, "the browser's own zoom is untouched");
+  });
+
+  test("after a change the channel rows are drawn again for the list's new height", async () => {
+    // Tall enough that the rows drawn below the list at 125 % cannot cover it at 80 %.
+    await ctx.page.setViewportSize({ width: 1280, height: 1400 });
+    await ctx.page.evaluate(() => W.applyUiZoom(125));
+    await showChannels(ctx.page, { channel: channelList({ tv: Array.from({ length: 80 }, (_, i) => `C${i}`) }) });
+    const lastDrawnBottom = () =>
+      ctx.page.evaluate(() => {
+        const rows = Array.from(document.querySelectorAll("#channelVirtualSpace .channel-row"));
+        return { bottom: Math.max(...rows.map((row) => row.offsetTop + row.offsetHeight)), height: document.getElementById("channelScroll").clientHeight };
+      });
+    await ctx.page.evaluate(() => W.applyUiZoom(80));
+    await nextFrames();
+    const { bottom, height } = await lastDrawnBottom();
+    assert.ok(bottom >= height, `rows down to ${bottom} fill the list's ${height} pixels`);
+  });
+});
+
+describe("reading density", () => {
+  beforeEach(() => startWith());
+
+  test("cycles ultra → compact → comfortable → ultra, redrawing rows and saving each step", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: ["A", "B"] }) });
+    const shown = () =>
+      ctx.page.evaluate(() => ({
+        density: document.body.dataset.density,
+        rowVariable: getComputedStyle(document.documentElement).getPropertyValue("--row-h").trim(),
+        button: document.getElementById("readingModeBtn").textContent,
+        drawnRow: document.querySelector("#channelVirtualSpace .channel-row").style.height,
+      }));
+    assert.deepEqual(await shown(), { density: "ultra", rowVariable: "58px", button: "A◆", drawnRow: "58px" });
+    const steps = [
+      ["compact", "44px", "A−", "compact"],
+      ["comfortable", "52px", "Aa", "comfortable"],
+      ["ultra", "58px", "A◆", "Ultra Clear"],
+    ];
+    for (const [density, height, button, name] of steps) {
+      await ctx.page.click("#readingModeBtn");
+      assert.deepEqual(await shown(), { density, rowVariable: height, button, drawnRow: height });
+      assert.equal(await ctx.page.textContent("#toast"), `Reading mode: ${name}`);
+      assert.equal((await stored()).density, density);
+    }
+  });
+
+  test("favourite rows follow the density; an unknown level is Ultra Clear", async () => {
+    await loadLists(ctx.page, { channel: mainListXml(), fav: favListXml() });
+    await ctx.page.evaluate(() => W.setView("favorites", true));
+    const favRow = () => ctx.page.$eval(".fav-row", (row) => row.style.height);
+    await ctx.page.evaluate(() => W.applyDensity("comfortable"));
+    assert.equal(await favRow(), "56px");
+    await ctx.page.evaluate(() => W.applyDensity("huge"));
+    assert.equal(await ctx.page.evaluate(() => W.display.density), "ultra");
+    assert.equal(await favRow(), "62px");
+  });
+});
+
+describe("stored settings at start", () => {
+  const defaultOrder = () => ctx.page.evaluate(() => W.initialColumns().map((c) => c.id));
+  const loaded = () =>
+    ctx.page.evaluate(() => ({
+      density: W.display.density,
+      zoom: W.display.uiZoom,
+      inspector: getComputedStyle(document.documentElement).getPropertyValue("--inspector-w").trim(),
+    }));
+
+  test("density, zoom and pane widths by the key they were stored under", async () => {
+    const cases = [
+      ["this release", { [KEY]: { density: "compact", uiZoom: 110, inspector: "420px" } }, { density: "compact", zoom: 110, inspector: "420px" }],
+      ["an older release: large is ultra, the zoom is not used", { "orv-v07-ui": { density: "large", uiZoom: 110 } }, { density: "ultra", zoom: 95, inspector: "360px" }],
+      ["the newest older key first", { "orv-v05-ui": { density: "compact" }, "orv-v09-ui": { density: "comfortable", inspector: "300px" } }, { density: "comfortable", zoom: 95, inspector: "300px" }],
+      ["this release's key before the older ones", { [KEY]: { density: "compact" }, "orv-v09-ui": { density: "comfortable" } }, { density: "compact", zoom: 95, inspector: "360px" }],
+      ["a record that does not parse", { [KEY]: "{density" }, { density: "ultra", zoom: 95, inspector: "360px" }],
+      ["a width that is not a length", { [KEY]: { inspector: "wide" } }, { density: "ultra", zoom: 95, inspector: "360px" }],
+    ];
+    for (const [name, storage, expected] of cases) {
+      await startWith(storage);
+      assert.deepEqual(await loaded(), expected, name);
+    }
+  });
+
+  test("a stored column list is used only when it names every column of the table", async () => {
+    await startWith();
+    const table = await ctx.page.evaluate(() => W.initialColumns());
+    const [first, second, ...rest] = table;
+    const reordered = [second, first, { ...rest[0], w: 400, visible: false }, ...rest.slice(1)];
+    const cases = [
+      ["reordered, widened and hidden", reordered, reordered.map((c) => [c.id, c.w, c.visible])],
+      ["one unknown id and one column missing", [...table.slice(0, -1), { ...first, id: "rating" }], null],
+      ["an unknown id besides every column", [{ ...first, id: "rating" }, ...reordered], reordered.map((c) => [c.id, c.w, c.visible])],
+      ["a column twice and one missing", [first, ...table.slice(0, -1)], null],
+      ["not a list", { name: 300 }, null],
+    ];
+    for (const [name, columns, expected] of cases) {
+      await startWith({ [KEY]: { columns } });
+      const shown = await ctx.page.evaluate(() => W.display.columns.map((c) => [c.id, c.w, c.visible]));
+      assert.deepEqual(shown, expected ?? table.map((c) => [c.id, c.w, c.visible]), name);
+      if (!expected) assert.deepEqual(shown.map(([id]) => id), await defaultOrder());
+    }
+  });
+
+  test("settings changed on the page survive a reload", async () => {
+    await startWith();
+    await showChannels(ctx.page, { channel: channelList({ tv: ["A"] }) });
+    await ctx.page.click("#zoomInBtn");
+    await ctx.page.click("#readingModeBtn");
+    await ctx.page.evaluate(() => {
+      W.setColumnVisible("audio", true);
+      W.moveColumn("sid", "name");
+    });
+    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', -50);
+    const before = await stored();
+    assert.deepEqual(
+      [before.schema, before.uiZoom, before.density, before.inspector, before.satInspector, before.tpInspector, before.favLeft, before.favRight],
+      [714, 100, "compact", "410px", "340px", "330px", "250px", "410px"],
+    );
+    const columnsBefore = await ctx.page.evaluate(() => W.display.columns);
+
+    await reload();
+    assert.deepEqual(await zoomShown(), { zoom: 100, button: "100%", variable: "1", fillsWindow: true });
+    assert.equal(await ctx.page.evaluate(() => document.body.dataset.density), "compact");
+    assert.deepEqual(await ctx.page.evaluate(() => W.display.columns), columnsBefore);
+    assert.equal(await rootVariable("--inspector-w"), "410px");
+  });
+});
+
+// Presses near the splitter's top (its middle may be below the window), moves `dx` screen pixels and releases.
+async function dragSplitter(selector, dx) {
+  const box = await ctx.page.locator(selector).boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + 20;
+  await ctx.page.mouse.move(x, y);
+  await ctx.page.mouse.down();
+  await ctx.page.mouse.move(x + dx, y, { steps: 5 });
+  await ctx.page.mouse.up();
+}
+
+describe("splitters", () => {
+  beforeEach(() => startWith());
+
+  const paneWidth = (id) => ctx.page.$eval(id, (pane) => pane.offsetWidth);
+
+  test("at 125 % the channel properties pane widens by 80 pixels for 100 on the screen, up to 680", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: ["A"] }) });
+    await ctx.page.evaluate(() => W.applyUiZoom(125, { silent: true }));
+    const start = await paneWidth("#channelInspector");
+    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', -100);
+    assert.equal(await paneWidth("#channelInspector"), start + 80);
+    assert.equal(await rootVariable("--inspector-w"), `${start + 80}px`);
+    assert.equal((await stored()).inspector, `${start + 80}px`);
+    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', -600);
+    assert.equal(await paneWidth("#channelInspector"), 680);
+    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', 900);
+    assert.equal(await paneWidth("#channelInspector"), 260);
+  });
+
+  test("the satellite and transponder splitters each widen their own pane", async () => {
+    await loadLists(ctx.page);
+    await ctx.page.evaluate(() => W.applyUiZoom(100, { silent: true }));
+    const cases = [
+      ["satellites", "satInspector", "--sat-inspector-w", "380px"],
+      ["transponders", "tpInspector", "--tp-inspector-w", "370px"],
+    ];
+    for (const [view, pane, variable, width] of cases) {
+      await ctx.page.evaluate((view) => W.setView(view, true), view);
+      await dragSplitter(`.pane-splitter[data-resize="${pane}"]`, -40);
+      assert.equal(await rootVariable(variable), width, pane);
+      assert.equal(`${await paneWidth(`#${pane}`)}px`, width);
+    }
+    assert.equal(await rootVariable("--inspector-w"), "360px");
+  });
+
+  test("the favourite splitters move their panes the way the mouse goes, within their bounds", async () => {
+    await loadLists(ctx.page, { channel: mainListXml(), fav: favListXml() });
+    await ctx.page.evaluate(() => {
+      W.setView("favorites", true);
+      W.applyUiZoom(80, { silent: true });
+    });
+    const cases = [
+      ["left", 40, "--fav-left", "300px"],
+      ["left", -400, "--fav-left", "190px"],
+      ["right", -40, "--fav-right", "460px"],
+      ["right", 600, "--fav-right", "260px"],
+    ];
+    for (const [side, dx, variable, width] of cases) {
+      await dragSplitter(`.fav-splitter[data-fav-split="${side}"]`, dx);
+      assert.equal(await rootVariable(variable), width, `${side} by ${dx}`);
+    }
+    const record = await stored();
+    assert.deepEqual([record.favLeft, record.favRight], ["190px", "260px"]);
+  });
+});

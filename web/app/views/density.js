@@ -1,0 +1,31 @@
+// Reading density: the row heights of the lists, shown on the body, the style sheet and the button.
+import { L } from "../commands/language.js";
+import { DENSITIES, display, rowHeight } from "./display.js";
+import { saveUiSettings } from "./ui_settings.js";
+import { renderCurrentView } from "./navigation.js";
+import { toast } from "./feedback.js";
+
+const BUTTON_TEXTS = { compact: "A−", comfortable: "Aa", ultra: "A◆" };
+
+export function applyDensity(mode) {
+  display.density = DENSITIES.includes(mode) ? mode : "ultra";
+  document.body.dataset.density = display.density;
+  document.documentElement.style.setProperty("--row-h", `${rowHeight()}px`);
+  const button = document.getElementById("readingModeBtn");
+  if (button) button.textContent = BUTTON_TEXTS[display.density];
+  renderCurrentView();
+}
+
+const densityName = (mode) =>
+  ({
+    compact: L("compact", "مضغوط"),
+    comfortable: L("comfortable", "مريح"),
+    ultra: L("Ultra Clear", "فائق الوضوح"),
+  })[mode];
+
+export function cycleDensity() {
+  const next = DENSITIES[(DENSITIES.indexOf(display.density) + 1) % DENSITIES.length];
+  applyDensity(next);
+  saveUiSettings();
+  toast(L(`Reading mode: ${densityName(next)}`, `وضع القراءة: ${densityName(next)}`));
+}
