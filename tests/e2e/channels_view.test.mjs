@@ -116,12 +116,18 @@ describe("columns", () => {
       await ctx.page.mouse.move(box.x + 2 + dx, box.y + 5, { steps: 4 });
       await ctx.page.mouse.up();
     };
-    await ctx.page.evaluate(() => W.applyUiZoom(80, { silent: true }));
+    // The zoom redraws the view on the next frame: the handle is taken after that.
+    const zoom = (value) =>
+      ctx.page.evaluate((value) => {
+        W.applyUiZoom(value, { silent: true });
+        return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      }, value);
+    await zoom(80);
     await drag(80);
     assert.equal(await ctx.page.evaluate(() => W.display.columns.find((c) => c.id === "name").w), 450);
     await drag(1000);
     assert.equal(await ctx.page.evaluate(() => W.display.columns.find((c) => c.id === "name").w), 720);
-    await ctx.page.evaluate(() => W.applyUiZoom(100, { silent: true }));
+    await zoom(100);
     await ctx.page.dblclick('.column-resizer[data-resize-column="name"]');
     assert.equal(await width("name"), 350);
     const rowTemplate = await ctx.page.$eval("#channelVirtualSpace .channel-row", (row) => row.style.gridTemplateColumns);
