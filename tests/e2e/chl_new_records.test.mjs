@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { baseRecords, compact, openChlPage } from "./chl_fixture.mjs";
+import { listContents } from "./list_contents.mjs";
 
 const ctx = useServiceAndBrowser({ openPage: openChlPage });
 const bytes = Buffer.from(compact(baseRecords()).join("\n"));
@@ -19,12 +20,6 @@ function edit(C) {
   const channel = C.addChannel(C.channelListParent("tv"), { angle: "7.0W" });
   C.editAttributes(channel, { name: "Nile TV", freq: "11747", symbolrate: "27500", polar: "V", service_id: "900" });
 }
-
-const contents = () =>
-  ctx.page.evaluate(() => ({
-    satellites: C.state.satellites.map((sat) => `${sat.name}@${sat.angle}:${sat.tps.map((tp) => `${tp.getAttribute("freq")}${tp.getAttribute("polar")}${tp.getAttribute("symbolrate")}`).join(",")}`),
-    channels: [...C.state.tv, ...C.state.radio].map((m) => `${m.name}|${m.angle}|${m.freq}|${m.polar}|${m.sr}|${m.sid}`),
-  }));
 
 test("new records carry every member, and the edited list reads back with the same content", async () => {
   const written = await ctx.page.evaluate(
@@ -49,7 +44,7 @@ test("new records carry every member, and the edited list reads back with the sa
   assert.equal(channel.TPIndex, tp.Index);
   assert.equal(records.filter((r) => r.Type === "sat").length, 2);
 
-  const edited = await contents();
+  const edited = await listContents(ctx.page);
   await ctx.page.evaluate((written) => openChl(written, "LIST.CHL"), written);
-  assert.deepEqual(await contents(), edited);
+  assert.deepEqual(await listContents(ctx.page), edited);
 });

@@ -1,12 +1,9 @@
 // The snapshot of an NSVC database as documents, and the documents back as a save request.
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { after, before, beforeEach, describe, test } from "node:test";
+import { readFileSync } from "node:fs";
+import { before, beforeEach, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { installModules } from "../support/page_modules.mjs";
-import { buildDatabase, dvb, favRow, lnbRow, openReadyPage, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
+import { dvb, favRow, lnbRow, openModulesPage, satRow, svcRow, tpRow, useDatabase } from "./nsvc_fixture.mjs";
 
 // 33 groups inserted from the largest id down; the one with id 72 has no name.
 const GROUP_IDS = Array.from({ length: 33 }, (_, i) => 100 - i);
@@ -23,23 +20,8 @@ const FIXTURE = [
   svcRow({ id: 4, idx: 0, type: 1, tp: 20, sid: 504, name: dvb("Radio"), fav: 0 }),
 ];
 
-let dir;
-before(() => {
-  dir = mkdtempSync(path.join(tmpdir(), "orv-nsvc-"));
-  buildDatabase(path.join(dir, "edge.nsvc"), FIXTURE);
-});
-
-const ctx = useServiceAndBrowser({
-  async openPage(browser, url) {
-    const page = await openReadyPage(browser, url);
-    await installModules(page);
-    return page;
-  },
-});
-
-after(() => {
-  if (dir) rmSync(dir, { recursive: true, force: true });
-});
+const database = useDatabase("edge.nsvc", FIXTURE);
+const ctx = useServiceAndBrowser({ openPage: openModulesPage });
 
 // Opens bytes straight through the NSVC loader; answers the error message, or null.
 function openBytes(bytes, name) {
@@ -58,7 +40,7 @@ function openBytes(bytes, name) {
 }
 
 async function openEdge() {
-  assert.equal(await openBytes(readFileSync(path.join(dir, "edge.nsvc")), "edge.nsvc"), null);
+  assert.equal(await openBytes(readFileSync(database()), "edge.nsvc"), null);
 }
 
 describe("an NSVC snapshot as documents", () => {

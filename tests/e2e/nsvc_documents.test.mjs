@@ -2,14 +2,12 @@
 // every value the channels take from them, compared with the documents the conversion has always made
 // (nsvc_documents.expected.xml, the main list and then the favourites list as the receiver's writer puts them).
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
-import { installModules } from "../support/page_modules.mjs";
-import { buildDatabase, dvb, favRow, lnbRow, openReadyPage, satRow, tpRow } from "./nsvc_fixture.mjs";
+import { dvb, favRow, lnbRow, openModulesPage, satRow, tpRow, useDatabase } from "./nsvc_fixture.mjs";
 
 const EXPECTED = path.join(path.dirname(fileURLToPath(import.meta.url)), "nsvc_documents.expected.xml");
 
@@ -57,26 +55,11 @@ const FIXTURE = [
   SERVICES,
 ];
 
-let dir;
-before(() => {
-  dir = mkdtempSync(path.join(tmpdir(), "orv-nsvc-"));
-  buildDatabase(path.join(dir, "varied.nsvc"), FIXTURE);
-});
-
-const ctx = useServiceAndBrowser({
-  async openPage(browser, url) {
-    const page = await openReadyPage(browser, url);
-    await installModules(page);
-    return page;
-  },
-});
-
-after(() => {
-  if (dir) rmSync(dir, { recursive: true, force: true });
-});
+const database = useDatabase("varied.nsvc", FIXTURE);
+const ctx = useServiceAndBrowser({ openPage: openModulesPage });
 
 test("the documents of a varied list are exactly those the conversion has always made", async () => {
-  const content = readFileSync(path.join(dir, "varied.nsvc")).toString("base64");
+  const content = readFileSync(database()).toString("base64");
   const seen = await ctx.page.evaluate(async (content) => {
     await W.loadNsvcFile({ file: W.base64ToFile(content, "varied.nsvc"), name: "varied.nsvc" });
     const { snapshot } = W.state.adapterMeta;

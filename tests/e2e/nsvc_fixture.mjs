@@ -1,6 +1,10 @@
 // NSVC databases built with the sqlite3 program, readers of stored bytes and a ready page.
 import { execFileSync } from "node:child_process";
-import { rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before } from "node:test";
+import { installModules } from "../support/page_modules.mjs";
 
 const COLUMNS = {
   _satInfo:
@@ -65,4 +69,24 @@ export async function openReadyPage(browser, url) {
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById("statusText")?.textContent.startsWith("Ready"));
   return page;
+}
+
+// A ready page with the page's modules at hand (as window.W).
+export async function openModulesPage(browser, url) {
+  const page = await openReadyPage(browser, url);
+  await installModules(page);
+  return page;
+}
+
+// A database built before the file's tests in a folder of its own, removed after them; answers its path.
+export function useDatabase(name, statements) {
+  let dir;
+  before(() => {
+    dir = mkdtempSync(path.join(tmpdir(), "orv-nsvc-"));
+    buildDatabase(path.join(dir, name), statements);
+  });
+  after(() => {
+    if (dir) rmSync(dir, { recursive: true, force: true });
+  });
+  return () => path.join(dir, name);
 }

@@ -8,6 +8,7 @@ import { after, before, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { buildDatabase, dvb, favRow, lnbRow, openReadyPage, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
+import { listContents } from "./list_contents.mjs";
 
 let dir, dialog;
 before(() => {
@@ -36,15 +37,6 @@ async function open(file) {
   await ctx.page.waitForFunction(() => /loaded ·|failed/i.test(document.getElementById("statusText").textContent));
 }
 
-const contents = () =>
-  ctx.page.evaluate(async () => {
-    const { state } = await import("/app/workspace/state.js");
-    return {
-      satellites: state.satellites.map((sat) => `${sat.name}@${sat.angle}:${sat.tps.map((tp) => `${tp.getAttribute("freq")}${tp.getAttribute("polar")}${tp.getAttribute("symbolrate")}`).join(",")}`),
-      channels: [...state.tv, ...state.radio].map((m) => `${m.name}|${m.angle}|${m.freq}|${m.polar}|${m.sr}|${m.sid}`),
-    };
-  });
-
 test("a new satellite, transponder and channel, and a deleted satellite, save and read back alike", async () => {
   await open(path.join(dir, "list.nsvc"));
   await ctx.page.evaluate(async () => {
@@ -62,7 +54,7 @@ test("a new satellite, transponder and channel, and a deleted satellite, save an
     markDirty("channel", "edited");
     rebuildModels();
   });
-  const edited = await contents();
+  const edited = await listContents(ctx.page);
   assert.deepEqual(edited.channels, ["Alpha|19.2E|11362|H|22000|101", "Nile TV|7.0W|11747|V|27500|900"]);
 
   const saved = path.join(dir, "saved.nsvc");
@@ -77,5 +69,5 @@ test("a new satellite, transponder and channel, and a deleted satellite, save an
   assert.deepEqual(query(saved, "SELECT count(*) FROM _satInfo"), [["2"]]);
 
   await open(saved);
-  assert.deepEqual(await contents(), edited);
+  assert.deepEqual(await listContents(ctx.page), edited);
 });

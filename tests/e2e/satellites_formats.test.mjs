@@ -5,6 +5,7 @@ import { after, before, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { openPage } from "./files_fixture.mjs";
+import { listContents } from "./list_contents.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { buildDatabase, dvb, lnbRow, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
@@ -17,10 +18,7 @@ after(() => dialogs?.cleanup());
 const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
 
 const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
-const satelliteTexts = () =>
-  ctx.page.evaluate(() =>
-    W.state.satellites.map((sat) => `${sat.name}@${sat.angle}:${sat.tps.map((tp) => `${tp.getAttribute("freq")}${tp.getAttribute("polar")}${tp.getAttribute("symbolrate")}`).join(",")}`),
-  );
+const satelliteTexts = async () => (await listContents(ctx.page)).satellites;
 
 async function open(name) {
   dialogs.answer(name);

@@ -3,6 +3,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
+import { refuse } from "./require.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { listedModel } from "../workspace/channel_models.js";
@@ -40,11 +41,6 @@ function done(kind, message, toast, ms) {
   markDirty(kind, message);
   rebuildModels();
   if (toast) page.notify(toast, ms);
-}
-
-function refuse(message, ms) {
-  page.notify(message, ms);
-  return null;
 }
 
 export function applyChannelEdits(fields) {

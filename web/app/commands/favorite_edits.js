@@ -3,6 +3,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
+import { refuse } from "./require.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { currentModels } from "../workspace/model_updates.js";
@@ -19,11 +20,6 @@ import {
   removeRecords,
   renameGroup,
 } from "../workspace/favorite_edits.js";
-
-function refuse(message, ms) {
-  page.notify(message, ms);
-  return null;
-}
 
 // After a change: the group current again, found by its element, else by its number. The view draws
 // when the flow ends.

@@ -3,6 +3,12 @@ import { L } from "./language.js";
 import { channelReady, pairReady } from "../workspace/models.js";
 import { page } from "./port.js";
 
+// A refused action: its message, and nothing changed. Answers null, as a flow that did nothing.
+export function refuse(message, ms) {
+  page.notify(message, ms);
+  return null;
+}
+
 export function requireWorkspace(action = "continue", { pair = false } = {}) {
   if (pair ? pairReady() : channelReady()) return true;
   const lead = pair

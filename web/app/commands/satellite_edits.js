@@ -3,15 +3,11 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
+import { refuse } from "./require.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { addSatellite, addTransponder, appendInOrder, duplicateAfter, editAttributes, removeNodes, satelliteSection } from "../workspace/satellite_edits.js";
 import { filteredSatellites } from "../workspace/satellite_order.js";
-
-function refuse(message) {
-  page.notify(message);
-  return null;
-}
 
 // Marks the main list, brings the models up to date and selects `sat` (a node) and `tp` when given.
 function done(message, toast, { sat, tp, keepSelection = true } = {}) {

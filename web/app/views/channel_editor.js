@@ -13,7 +13,8 @@ const TECHNICAL = ["network_id", "stream_id", "pmt", "pcr", "video", "audio", "v
 function editedChannel() {
   if (state.selectedChannelNodes.size !== 1) return null;
   const [node] = state.selectedChannelNodes;
-  return listedModel(node)?.node.parentNode ? listedModel(node) : null;
+  const model = listedModel(node);
+  return model?.node.parentNode ? model : null;
 }
 
 export function renderChannelEditor() {

@@ -28,7 +28,7 @@ export function channelListParent(type) {
   return state.channelDoc?.getElementsByTagName(type === "radio" ? "dvbs_radio_list" : "dvbs_video_list")[0] ?? null;
 }
 
-export const recordType = (node) => (node.parentNode?.nodeName.includes("radio") ? "radio" : "tv");
+const recordType = (node) => (node.parentNode?.nodeName.includes("radio") ? "radio" : "tv");
 
 // Nodes in document order.
 export function inDocumentOrder(nodes) {

@@ -17,8 +17,6 @@ export function orbitalValue(angle) {
   return match[2] === "W" ? -value : value;
 }
 
-export const CHANNEL_SORTS = ["original", "marker-first", "name-asc", "name-desc", "satellite", "frequency", "sid", "hd-first", "fta-first", "fav-first"];
-
 const byName = (a, b) => compareNamed(a.model.name, a.name, b.model.name, b.name);
 
 // Each sort as the values it reads once per row (`key`) and how two rows compare on them.
@@ -58,7 +56,7 @@ export function sortChannels(list, mode) {
 
 // What the free-text search looks in, in lower case; `country(model)` gives {code, name} (blank texts
 // until countries are known).
-export function searchText(model, country) {
+function searchText(model, country) {
   const { code = "", name = "" } = country?.(model) ?? {};
   return [model.name, code, name, model.sid, model.freq, model.sr, model.angle].join(" ").toLowerCase();
 }

@@ -3,9 +3,7 @@
 import { state } from "./state.js";
 import { naturalCompare } from "./natural_order.js";
 import { sortChannels } from "./channel_order.js";
-
-export const GROUP_SORTS = ["original", "name-asc", "count-desc", "empty-last"];
-export const CURRENT_SORTS = ["original", "marker-first", "name-asc", "satellite", "frequency", "hd-first"];
+import { groupRecordModels } from "./favorite_edits.js";
 
 // Group number → how many records name it.
 export function groupRecordCounts() {
@@ -27,7 +25,7 @@ export function sortedFavoriteGroups(mode = "original") {
 // The current group's records in the chosen sort.
 export function selectedFavCurrentModels(group, sort = "original") {
   if (!group) return [];
-  const records = state.favChannels.filter((model) => model.fav === group.number);
+  const records = groupRecordModels(group);
   return sort === "original" ? records : sortChannels(records, sort);
 }
 

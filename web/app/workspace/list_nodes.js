@@ -1,5 +1,6 @@
 // The elements of the two lists as the checks and repairs walk them, and two small text tests.
 import { state } from "./state.js";
+import { attr } from "./helpers.js";
 import { angleTextToNumber } from "./xml.js";
 
 export function firstSection(doc, tag) {
@@ -9,6 +10,11 @@ export function firstSection(doc, tag) {
 export function satelliteNodes(doc = state.channelDoc) {
   if (!doc) return [];
   return Array.from(doc.getElementsByTagName("sat")).filter((node) => node.parentNode?.nodeName === "satellite");
+}
+
+// Two transponders of one satellite with equal keys are duplicates.
+export function transponderDuplicateKey(tp) {
+  return `${attr(tp, "freq")}|${attr(tp, "symbolrate")}|${attr(tp, "polar")}`;
 }
 
 export function transponderNodes(sat) {

@@ -1,10 +1,10 @@
 // The models of the two documents as the workspace keeps them, the project format and the change flags.
 import { initialWorkspace, state } from "./state.js";
-import { attr } from "./helpers.js";
 import { emitWorkspace } from "./events.js";
 import { projectFormat } from "./formats.js";
 import { channelKey, listedModel } from "./channel_models.js";
 import { currentModels } from "./model_updates.js";
+import { transponderDuplicateKey } from "./list_nodes.js";
 
 export function channelReady() {
   return Boolean(state.channelDoc);
@@ -108,7 +108,7 @@ function countDuplicateTps() {
   for (const sat of state.satellites) {
     const seen = new Set();
     for (const tp of sat.tps) {
-      const key = `${attr(tp, "freq")}|${attr(tp, "symbolrate")}|${attr(tp, "polar")}`;
+      const key = transponderDuplicateKey(tp);
       if (seen.has(key)) duplicates++;
       else seen.add(key);
     }

@@ -3,8 +3,7 @@
 import { state } from "./state.js";
 import { naturalCompare } from "./natural_order.js";
 import { orbitalValue } from "./channel_order.js";
-
-export const SATELLITE_SORTS = ["original", "name-asc", "name-desc", "orbital-ew", "orbital-we", "selected-first", "channels-desc"];
+import { transponderDuplicateKey } from "./list_nodes.js";
 
 // Angle → TV and radio channels on it.
 export function channelsByAngle() {
@@ -29,7 +28,6 @@ export function filteredSatellites(search = "", sort = "original") {
   return by ? shown.sort(by) : shown;
 }
 
-const tpKey = (tp) => `${tp.getAttribute("freq")}|${tp.getAttribute("symbolrate")}|${tp.getAttribute("polar")}`;
 
 // A satellite's transponders whose tuning holds the search text, each with its channel counts and
 // whether another transponder of the satellite has the same tuning.
@@ -37,7 +35,7 @@ export function filteredTps(sat, search = "") {
   if (!sat) return [];
   const needle = String(search).trim().toLowerCase();
   const seen = new Map();
-  for (const tp of sat.tps) seen.set(tpKey(tp), (seen.get(tpKey(tp)) ?? 0) + 1);
+  for (const tp of sat.tps) seen.set(transponderDuplicateKey(tp), (seen.get(transponderDuplicateKey(tp)) ?? 0) + 1);
   const onTp = new Map();
   const count = (list, field) => {
     for (const model of list) {
@@ -52,5 +50,5 @@ export function filteredTps(sat, search = "") {
   count(state.radio, "radio");
   return sat.tps
     .filter((tp) => `${tp.getAttribute("freq")} ${tp.getAttribute("symbolrate")} ${tp.getAttribute("polar")}`.toLowerCase().includes(needle))
-    .map((tp) => ({ tp, ...(onTp.get(tpKey(tp)) ?? { tv: 0, radio: 0 }), duplicate: seen.get(tpKey(tp)) > 1 }));
+    .map((tp) => ({ tp, ...(onTp.get(transponderDuplicateKey(tp)) ?? { tv: 0, radio: 0 }), duplicate: seen.get(transponderDuplicateKey(tp)) > 1 }));
 }
