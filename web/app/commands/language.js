@@ -8,3 +8,9 @@ export const currentLanguage = () => language;
 export function L(english, arabic) {
   return language === "ar" ? arabic : english;
 }
+
+// Anything but "ar" is English.
+export function setLanguage(lang) {
+  language = lang === "ar" ? "ar" : "en";
+  return language;
+}

@@ -1,6 +1,7 @@
 // The Channels view: the filtered, sorted table of TV or radio channels, drawn only around the window,
 // with its row events, counts, buttons and the properties pane.
 import { state } from "../workspace/state.js";
+import { channelCountry } from "../workspace/channel_country.js";
 import { esc } from "../workspace/helpers.js";
 import { onWorkspace } from "../workspace/events.js";
 import { favoriteMembershipsForModel } from "../workspace/models.js";
@@ -52,7 +53,7 @@ let drag = null;
 
 export function filteredChannels() {
   if (!rows || rowsOf !== state.modelsVersion) {
-    rows = filterChannels({ ...channelFilter });
+    rows = filterChannels({ ...channelFilter, country: channelCountry });
     rowsOf = state.modelsVersion;
   }
   return rows;

@@ -1,6 +1,7 @@
 // The Favorites view: the groups, the current group's channels and the main list's channels to pick
 // from, with selection, dragging between the panes and the group and channel sorts.
 import { state } from "../workspace/state.js";
+import { channelCountry } from "../workspace/channel_country.js";
 import { listedModel } from "../workspace/channel_models.js";
 import { esc } from "../workspace/helpers.js";
 import { availableFavModels, groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
@@ -67,7 +68,7 @@ function availableModels() {
   const key = JSON.stringify(filters);
   const version = state.mainModelsVersion;
   if (available.key !== key || available.version !== version) {
-    available = { key, version, models: (available.key === key && sameRows(available.models)) || availableFavModels(filters) };
+    available = { key, version, models: (available.key === key && sameRows(available.models)) || availableFavModels({ ...filters, country: channelCountry }) };
   }
   return available.models;
 }

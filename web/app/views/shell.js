@@ -23,6 +23,7 @@ import { loadUiSettings } from "./ui_settings.js";
 import { applyDensity, cycleDensity } from "./density.js";
 import { applyUiZoom, changeUiZoom, resetUiZoom } from "./zoom.js";
 import { setupSplitters } from "./splitters.js";
+import { applyLanguage, rememberEnglishUi, storedLanguage, toggleLanguage, updateSortOptionLabels } from "./language_view.js";
 import { progress, status, toast, validationLine } from "./feedback.js";
 
 const byId = (id) => document.getElementById(id);
@@ -72,6 +73,7 @@ export function bind() {
   onClick("redoBtn", () => redo());
   onClick("overviewAnalyzeBtn", analyseFromOverview);
   onClick("readingModeBtn", cycleDensity);
+  onClick("langBtn", toggleLanguage);
   onClick("zoomOutBtn", () => changeUiZoom(-5));
   onClick("zoomLevelBtn", resetUiZoom);
   onClick("zoomInBtn", () => changeUiZoom(5));
@@ -93,10 +95,14 @@ export function bind() {
 export async function init() {
   loadUiSettings();
   applyUiZoom(display.uiZoom, { silent: true });
+  updateSortOptionLabels();
   applyDensity(display.density);
   bind();
   setupSplitters();
   updateUndoButtons();
+  // The language before the empty workspace, so that its first texts are drawn in it.
+  rememberEnglishUi();
+  applyLanguage(storedLanguage());
   resetWorkspace({ silent: true });
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");
   setView("overview", true);

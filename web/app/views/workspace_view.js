@@ -119,6 +119,15 @@ function showProjectFormat() {
   for (const id of ["createFavBtn", "overviewCreateFavBtn"]) setDisabled(id, newFavoritesBlocked());
 }
 
+// Every run-time text of the workspace again, in the page's current language.
+export function redrawWorkspaceTexts() {
+  updateFileLabels();
+  renderSummary();
+  showProjectFormat();
+  populateAllSelects();
+  renderCurrentView();
+}
+
 export function updateUndoButtons() {
   setDisabled("undoBtn", state.history.length === 0);
   setDisabled("redoBtn", state.future.length === 0);

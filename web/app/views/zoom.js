@@ -16,9 +16,9 @@ function normalizeZoom(value) {
 export function applyUiZoom(value, { silent = false } = {}) {
   display.uiZoom = normalizeZoom(value);
   const factor = uiZoomFactor();
-  // Scaled from the top left corner and enlarged by the inverse, the frame fills the window exactly.
+  // Scaled from its top starting corner (the style sheet sets it per direction) and enlarged by the
+  // inverse, the frame fills the window exactly.
   const frame = document.getElementById("app");
-  frame.style.transformOrigin = "0 0";
   frame.style.transform = `scale(${factor})`;
   frame.style.width = `${100 / factor}%`;
   frame.style.height = `${100 / factor}%`;

@@ -1,0 +1,104 @@
+// The page in English and Arabic: static texts, direction, stored choice, run-time texts and the country search.
+import assert from "node:assert/strict";
+import { beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { installModules } from "../support/page_modules.mjs";
+import { channelList, drawnNames, showChannels } from "./channels_fixture.mjs";
+
+const ctx = useServiceAndBrowser();
+
+async function startWith(language) {
+  await ctx.page?.close();
+  ctx.page = await ctx.browser.newPage();
+  await ctx.page.goto(ctx.service.url);
+  await ctx.page.evaluate((language) => {
+    localStorage.clear();
+    if (language) localStorage.setItem("orv-v7-language", language);
+  }, language);
+  await ctx.page.reload();
+  await installModules(ctx.page);
+}
+
+// Every text the switch touches, with the page's direction and language.
+const shownTexts = () =>
+  ctx.page.evaluate(() => {
+    const texts = {};
+    for (const [selector] of W.ARABIC_TEXTS) {
+      const element = document.querySelector(selector);
+      if (element) texts[selector] = element.textContent;
+    }
+    for (const tab of document.querySelectorAll(".tab[data-view]")) texts[`tab ${tab.dataset.view}`] = tab.textContent;
+    for (const field of document.querySelectorAll("input[placeholder]")) texts[`placeholder ${field.id}`] = field.placeholder;
+    for (const option of document.querySelectorAll("option[data-ar]")) texts[`option ${option.parentElement.id} ${option.value}`] = option.textContent;
+    texts.langBtn = document.getElementById("langBtn").textContent;
+    texts.root = `${document.documentElement.lang} ${document.documentElement.dir} ${document.body.className}`;
+    return texts;
+  });
+
+const hasArabic = (text) => /[\u0600-\u06ff]/.test(text);
+
+describe("switching the language", () => {
+  beforeEach(() => startWith(null));
+
+  test("Arabic turns every table text, tab, placeholder and sort option, and English restores them exactly", async () => {
+    const english = await shownTexts();
+    assert.equal(english.root, "en ltr ");
+    await ctx.page.click("#langBtn");
+    const arabic = await shownTexts();
+    assert.equal(arabic.root, "ar rtl rtl");
+    assert.equal(arabic.langBtn, "EN");
+    const untranslated = Object.entries(arabic).filter(([key, text]) => !["langBtn", "root", "#newSessionBtn"].includes(key) && !hasArabic(text));
+    assert.deepEqual(untranslated, []);
+    assert.equal(arabic["#addSatBtn"].startsWith("＋ "), true, "the glyph stays in front of the caption");
+    assert.equal(hasArabic(await ctx.page.textContent("#toast")), true);
+    await ctx.page.click("#langBtn");
+    assert.deepEqual(await shownTexts(), english);
+    assert.equal(await ctx.page.textContent("#toast"), "English interface enabled");
+    assert.equal(await ctx.page.evaluate(() => localStorage.getItem("orv-v7-language")), "en");
+  });
+
+  test("the stored choice starts the page in Arabic, and English comes back as the page was written", async () => {
+    const english = await shownTexts();
+    await startWith("ar");
+    assert.equal((await shownTexts()).root, "ar rtl rtl");
+    assert.equal(hasArabic(await ctx.page.textContent("#statusText")), true, "the first status line is drawn in Arabic");
+    await ctx.page.click("#langBtn");
+    assert.deepEqual(await shownTexts(), english);
+  });
+
+  test("the frame keeps filling the window when it is right to left and zoomed", async () => {
+    await ctx.page.click("#langBtn");
+    const box = await ctx.page.evaluate(() => {
+      const { left, right } = document.getElementById("app").getBoundingClientRect();
+      return { left: Math.round(left), right: Math.round(right), width: innerWidth };
+    });
+    assert.deepEqual(box, { left: 0, right: box.width, width: box.width });
+  });
+});
+
+describe("run-time texts and countries", () => {
+  beforeEach(() => startWith(null));
+
+  test("counts, the shown view and findings are drawn again in the new language", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: ["One", "One"] }) });
+    await ctx.page.evaluate(() => W.setView("diagnostics", true));
+    const before = await ctx.page.textContent("#diagnosticList");
+    await ctx.page.click("#langBtn");
+    const after = await ctx.page.textContent("#diagnosticList");
+    assert.notEqual(after, before);
+    assert.equal(hasArabic(after), true);
+    assert.equal(hasArabic(await ctx.page.textContent("#selectedSatCount")), true);
+    assert.equal(hasArabic(await ctx.page.textContent("#channelSatFilter option")), true);
+  });
+
+  test("the channel search finds channels by their country code", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: ["Turksat Test", "BBC One UK", { name: "Info", audio_lang: "pol" }, "Other"] }) });
+    const search = async (text) => {
+      await ctx.page.fill("#channelSearch", text);
+      return drawnNames(ctx.page);
+    };
+    assert.deepEqual(await search("gb"), ["BBC One UK"]);
+    assert.deepEqual(await search("pl"), ["Info"]);
+    assert.deepEqual(await search("international"), ["Other"]);
+  });
+});

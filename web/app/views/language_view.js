@@ -1,0 +1,88 @@
+// The page in English or Arabic: static texts from the translation table, the direction, the tabs and the
+// placeholders; the run-time texts are drawn again in the new language.
+import { L, currentLanguage, setLanguage } from "../commands/language.js";
+import { ARABIC_TEXTS, PLACEHOLDERS, TAB_LABELS } from "./translations.js";
+import { toast } from "./feedback.js";
+import { redrawWorkspaceTexts } from "./workspace_view.js";
+
+const LANGUAGE_KEY = "orv-v7-language";
+const englishTexts = new Map();
+
+// Buttons with a glyph before their caption keep the glyph; only the caption is translated.
+function captionOf(element) {
+  const glyph = element.querySelector(":scope > .glyph");
+  return glyph ? element.textContent.slice(glyph.textContent.length).trim() : element.textContent;
+}
+
+export function translateSelectorText(selector, text) {
+  const element = document.querySelector(selector);
+  if (!element) return;
+  const glyph = element.querySelector(":scope > .glyph");
+  if (glyph) element.replaceChildren(glyph, ` ${text}`);
+  else element.textContent = text;
+}
+
+export function rememberEnglishUi() {
+  for (const [selector] of ARABIC_TEXTS) {
+    const element = document.querySelector(selector);
+    if (element && !englishTexts.has(selector)) englishTexts.set(selector, captionOf(element));
+  }
+}
+
+export function updateSortOptionLabels() {
+  for (const option of document.querySelectorAll("option[data-en][data-ar]")) option.textContent = L(option.dataset.en, option.dataset.ar);
+}
+
+function relabelTabs() {
+  for (const tab of document.querySelectorAll(".tab[data-view]")) {
+    const label = tab.querySelector(".tab-label");
+    const texts = TAB_LABELS[tab.dataset.view];
+    if (label && texts) label.textContent = L(...texts);
+  }
+}
+
+function setPlaceholders() {
+  for (const [id, texts] of Object.entries(PLACEHOLDERS)) {
+    const field = document.getElementById(id);
+    if (field) field.placeholder = L(...texts);
+  }
+}
+
+export function storedLanguage() {
+  try {
+    return localStorage.getItem(LANGUAGE_KEY) === "ar" ? "ar" : "en";
+  } catch {
+    return "en";
+  }
+}
+
+function storeLanguage(lang) {
+  try {
+    localStorage.setItem(LANGUAGE_KEY, lang);
+  } catch {
+    // Not stored: the next start is in English.
+  }
+}
+
+export function applyLanguage(lang) {
+  const arabic = setLanguage(lang) === "ar";
+  document.body.classList.toggle("rtl", arabic);
+  document.documentElement.dir = arabic ? "rtl" : "ltr";
+  document.documentElement.lang = arabic ? "ar" : "en";
+  const button = document.getElementById("langBtn");
+  if (button) button.textContent = arabic ? "EN" : "AR";
+  rememberEnglishUi();
+  for (const [selector, text] of ARABIC_TEXTS) {
+    if (englishTexts.has(selector)) translateSelectorText(selector, arabic ? text : englishTexts.get(selector));
+  }
+  updateSortOptionLabels();
+  relabelTabs();
+  setPlaceholders();
+  storeLanguage(arabic ? "ar" : "en");
+  redrawWorkspaceTexts();
+  toast(L("English interface enabled", "تم تفعيل الواجهة العربية الكاملة مع إبقاء البيانات التقنية منفصلة"));
+}
+
+export function toggleLanguage() {
+  applyLanguage(currentLanguage() === "ar" ? "en" : "ar");
+}
