@@ -78,14 +78,14 @@ function analyse() {
 }
 
 export function runDiagnostics() {
-  if (!requireWorkspace("run diagnostics")) return;
+  if (!requireWorkspace(L("run diagnostics", "تشغيل التشخيص"))) return;
   analyse();
   toast(L("Diagnostics completed", "اكتمل التشخيص"));
 }
 
 // The repair's own toast stays: the analysis after it does not replace it with "Diagnostics completed".
 export function repairWorkspaceFromDiagnostics() {
-  if (!requireWorkspace("repair")) return;
+  if (!requireWorkspace(L("repair", "الإصلاح"))) return;
   const report = repairAsUndoStep(L("Repair Automatically", "إصلاح تلقائي"));
   analyse();
   if (report.total > 0) return;

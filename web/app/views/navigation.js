@@ -1,7 +1,9 @@
 // Which view is shown. Each view registers its drawing function; switching draws the view it shows.
 import { state } from "../workspace/state.js";
 import { channelReady, pairReady } from "../workspace/models.js";
+import { L } from "../commands/language.js";
 import { requireWorkspace } from "../commands/require.js";
+import { TAB_LABELS } from "./translations.js";
 
 // Views open to everyone; every other view needs a channel list, Favorites the pair.
 const OPEN_VIEWS = new Set(["overview", "about"]);
@@ -23,9 +25,9 @@ export function renderCurrentView() {
 export function setView(name, force = false) {
   if (!force && !OPEN_VIEWS.has(name)) {
     if (name === "favorites") {
-      if (!pairReady()) return void requireWorkspace("open Favorites", { pair: true });
+      if (!pairReady()) return void requireWorkspace(L("open Favorites", "فتح المفضلة"), { pair: true });
     } else if (!channelReady()) {
-      return void requireWorkspace(`open ${name}`);
+      return void requireWorkspace(L(`open ${name}`, `فتح ${TAB_LABELS[name]?.[1] ?? name}`));
     }
   }
   activeView = name;
