@@ -55,6 +55,10 @@ const CASES = [
   `<LIST>\uD800</LIST>`,
   `<LIST a = "1" ></LIST >`,
   `<LIST>\n&#9; <a b="1!9"/></LIST>`,
+  `<LIST><a x="1" y="2"/><a x="1" y="2" y="3"/></LIST>`,
+  `<LIST><a x="1" y="2"/><a x="1" y='2'/><a x="1" y="2"/></LIST>`,
+  `<LIST><a x="1" y="2"/><a x="1" y="&bad;"/></LIST>`,
+  `<LIST><a x.y="1"/><a xzy="1"/></LIST>`,
 ];
 
 test("written lists and a table of faults get the parser's verdict", async () => {

@@ -41,13 +41,20 @@ function checkText(piece, inside) {
   if (piece.includes("]]>")) fail();
 }
 
+// An expression for an attribute list of exactly these names, in this order, as the writer writes them.
+function shapeOf(names) {
+  return new RegExp(`^${names.map((name) => ` ${name.replaceAll(".", "\\.")}="[^"]*"`).join("")}$`);
+}
+
 class Scanner {
   constructor() {
     this.colon = false;
     this.counts = new Map();
     // Names and attribute-name lists repeat on every record: each is checked once.
     this.names = new Set();
-    this.attributeLists = new Set();
+    // Name list → the expression that recognises it.
+    this.attributeLists = new Map();
+    this.lastShape = null;
   }
 
   name(name) {
@@ -57,15 +64,20 @@ class Scanner {
     this.names.add(name);
   }
 
-  // The attribute names of a start tag, with the values taken out: valid, and none repeated.
+  // The attribute names of a start tag, with the values taken out: valid, and none repeated. Records
+  // repeat the names of the one before, which a single expression of those names recognises.
   attributes(list) {
     if (list.includes("&")) checkReferences(list);
+    if (this.lastShape?.test(list)) return;
     const names = list.replace(VALUES, "");
-    if (this.attributeLists.has(names)) return;
-    const seen = names.split("=").map((name) => name.trim()).slice(0, -1);
-    for (const name of seen) this.name(name);
-    if (new Set(seen).size !== seen.length) fail();
-    this.attributeLists.add(names);
+    let shape = this.attributeLists.get(names);
+    if (!shape) {
+      const seen = names.split("=").map((name) => name.trim()).slice(0, -1);
+      for (const name of seen) this.name(name);
+      if (new Set(seen).size !== seen.length) fail();
+      this.attributeLists.set(names, (shape = shapeOf(seen)));
+    }
+    this.lastShape = shape;
   }
 
   document(text) {
