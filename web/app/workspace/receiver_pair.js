@@ -2,7 +2,7 @@
 // the chosen favourite order, the favourites file in receiver form; verified before anyone writes it.
 import { state } from "./state.js";
 import { attr } from "./helpers.js";
-import { ensureSection, serialize } from "./xml.js";
+import { copyWithoutContent, ensureSection, serialize } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
 import { listedModel, rawChannelKey } from "./channel_models.js";
 import { currentModels, keysNow } from "./model_updates.js";
@@ -65,6 +65,7 @@ export function collectReceiverFavoritePlan(doc, keyOf = keysNow()) {
 
 // Which of several main records of one service survives: the one its first favourites record points at.
 export function chooseCanonicalMainNode(records, favoriteNode) {
+  if (records.length === 1) return records[0];
   if (!favoriteNode) return records.find((node) => attr(node, "fav", "0") !== "0") ?? records[0];
   const lcn = attr(favoriteNode, "lcn");
   const defaultId = attr(favoriteNode, "default_id");
@@ -126,14 +127,17 @@ function prepareReceiverSafeSection(doc, listTag, type, plan, keyOf) {
   });
 
   // Attributes are set only where they change: a parsed element's first change copies all its attributes.
-  const written = doc.createDocumentFragment();
   placed.forEach((index, slot) => {
     const node = canonical[index];
     setChanged(node, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
     if (slotLcn[slot] !== "") setChanged(node, "lcn", slotLcn[slot]);
-    written.appendChild(node);
   });
-  list.replaceChildren(written);
+  // A list already in receiver order keeps its elements where they are.
+  if (movedFavorites || keys.length !== records.length) {
+    const written = doc.createDocumentFragment();
+    for (const index of placed) written.appendChild(canonical[index]);
+    list.replaceChildren(written);
+  }
   const leftOut = [];
   keys.forEach((key, index) => {
     const same = recordsByKey.get(key);
@@ -145,9 +149,9 @@ function prepareReceiverSafeSection(doc, listTag, type, plan, keyOf) {
 }
 
 // The favourites file in receiver form: each favourite service once per list, in prepared main-list order.
-// Cloned, not written and parsed: its records are replaced at once, and the pair's closing check parses the result.
+// Copied without its records, which are replaced at once; the pair's closing check reads the result back.
 function buildReceiverFavoriteDocument(channelDoc, favDoc, plan, keyOf) {
-  const copy = favDoc.cloneNode(true);
+  const copy = copyWithoutContent(favDoc, LISTS.map(([tag]) => tag));
   for (const [tag, type] of LISTS) {
     const target = ensureSection(copy, tag, "");
     const records = copy.createDocumentFragment();

@@ -115,6 +115,27 @@ export function serialize(doc) {
   return lines.join("\n");
 }
 
+// A copy of a document in which the first element of each named tag is copied without its content: far
+// cheaper than a whole copy when that content is about to be replaced.
+export function copyWithoutContent(doc, tags) {
+  const emptied = new Set(tags.map((tag) => firstElement(doc, tag)).filter(Boolean));
+  const ancestors = new Set();
+  for (const node of emptied) for (let up = node.parentNode; up && up !== doc; up = up.parentNode) ancestors.add(up);
+  const copy = doc.cloneNode(false);
+  const copyInto = (target, from) => {
+    for (let child = from.firstChild; child; child = child.nextSibling) {
+      if (!ancestors.has(child)) {
+        target.appendChild(copy.importNode(child, !emptied.has(child)));
+        continue;
+      }
+      const shell = target.appendChild(copy.importNode(child, false));
+      copyInto(shell, child);
+    }
+  };
+  copyInto(copy, doc);
+  return copy;
+}
+
 function firstElement(doc, tag) {
   return tag ? doc.getElementsByTagName(tag)[0] ?? null : null;
 }
