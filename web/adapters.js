@@ -449,6 +449,177 @@
     return `${Math.floor(tenths / 10)}.${tenths % 10}${n <= 1800 ? "E" : "W"}`;
   }
 
+
+  // ---- Transponder feeds -------------------------------------------------------
+
+  // A number from a feed: blank is 0; decimal with fraction and exponent, or 0x/0o/0b integers; else NaN.
+  function feedNumber(value) {
+    if (typeof value === "number") return value;
+    if (typeof value === "boolean") return value ? 1 : 0;
+    if (typeof value !== "string") return NaN;
+    const text = value.trim();
+    if (text === "") return 0;
+    if (/^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/.test(text)) return Number(text);
+    const based = /^([+-]?)0([xob])([0-9a-f]+)$/i.exec(text);
+    if (!based) return NaN;
+    const radix = { x: 16, o: 8, b: 2 }[based[2].toLowerCase()];
+    const digits = based[3];
+    if (![...digits].every((d) => Number.parseInt(d, radix) < radix)) return NaN;
+    const n = Number.parseInt(digits, radix);
+    return based[1] === "-" ? -n : n;
+  }
+
+  // Halves upwards, negative halves too.
+  const roundHalfUp = (n) => Math.floor(n + 0.5);
+
+  function splitCsvLine(line, delimiter) {
+    const values = [];
+    let value = "";
+    let quoted = false;
+    for (let i = 0; i < line.length; i++) {
+      const c = line[i];
+      if (c === '"') {
+        if (quoted && line[i + 1] === '"') {
+          value += '"';
+          i++;
+        } else quoted = !quoted;
+      } else if (c === delimiter && !quoted) {
+        values.push(value);
+        value = "";
+      } else value += c;
+    }
+    values.push(value);
+    return values;
+  }
+
+  function csvRows(text) {
+    const lines = text.split("\n").map((line) => (line.endsWith("\r") ? line.slice(0, -1) : line)).filter((line) => line !== "");
+    if (!lines.length) return [];
+    const delimiter = lines[0].includes(";") ? ";" : ",";
+    const headers = splitCsvLine(lines[0], delimiter).map((h) => h.trim().toLowerCase());
+    return lines.slice(1).map((line) => {
+      const values = splitCsvLine(line, delimiter);
+      return Object.fromEntries(headers.map((h, i) => [h, values[i] ?? ""]));
+    });
+  }
+
+  function jsonRows(text) {
+    const data = JSON.parse(text);
+    if (Array.isArray(data)) return data;
+    if (data && Array.isArray(data.transponders)) return data.transponders;
+    return [data];
+  }
+
+  // The first of the names whose value is there and not blank.
+  function feedField(row, names) {
+    if (!row || typeof row !== "object") return undefined;
+    for (const name of names) {
+      const value = row[name];
+      if (value !== undefined && value !== null && String(value).trim() !== "") return value;
+    }
+    return undefined;
+  }
+
+  const FEED_POLARS = new Set(["H", "V", "L", "R"]);
+
+  function feedRecord(row, fileName) {
+    const text = (names) => {
+      const value = feedField(row, names);
+      return value === undefined ? undefined : String(value);
+    };
+    const polarText = (text(["polar", "polarity", "pol"]) ?? "").trim();
+    return {
+      satellite: (text(["satellite", "satellite_name", "satname", "name"]) ?? "").trim(),
+      angle: (text(["angle", "orbital_position", "orbitalposition", "position", "sat_angle", "satangle"]) ?? "").trim(),
+      freq: roundHalfUp(feedNumber(feedField(row, ["freq", "frequency", "frequency_mhz"]))),
+      symbolrate: roundHalfUp(feedNumber(feedField(row, ["sr", "symbolrate", "symbol_rate"]))),
+      polar: polarText.charAt(0).toUpperCase(),
+      fec: text(["fec"]) ?? "Auto",
+      system: text(["system", "standard", "dvb"]) ?? "",
+      modulation: text(["modulation", "mod"]) ?? "",
+      sourceFile: fileName ? String(fileName) : "",
+    };
+  }
+
+  function parseManualTpFeed(text, fileName) {
+    const body = withoutLeadingMark(String(text ?? "")).trim();
+    if (!body) return [];
+    const rows = body[0] === "[" || body[0] === "{" ? jsonRows(body) : csvRows(body);
+    return rows
+      .map((row) => feedRecord(row, fileName))
+      .filter((r) => Number.isFinite(r.freq) && r.freq > 0 && Number.isFinite(r.symbolrate) && r.symbolrate > 0 && FEED_POLARS.has(r.polar));
+  }
+
+  function openPliPositionToAngle(value) {
+    const n = feedNumber(typeof value === "string" || typeof value === "number" ? value : NaN);
+    if (!Number.isFinite(n)) return "";
+    if (n < 0) return `${(Math.abs(n) / 10).toFixed(1)}W`;
+    if (n > 1800) return `${((3600 - n) / 10).toFixed(1)}W`;
+    return `${(n / 10).toFixed(1)}E`;
+  }
+
+  // Attribute value → text; built as plain records so that only the listed numbers are found.
+  const codeTable = (texts) => Object.fromEntries(texts.map((text, code) => [String(code), text]));
+  const OPENPLI_POLARS = codeTable(["H", "V", "L", "R"]);
+  const OPENPLI_FEC = codeTable(["Auto", "1/2", "2/3", "3/4", "5/6", "7/8", "8/9", "3/5", "4/5", "9/10", "6/7", "None", "1/4", "1/3", "2/5", "5/11", "7/9", "8/15", "11/15", "13/18", "9/20", "11/20", "23/36", "25/36", "13/45", "26/45", "28/45", "32/45", "77/90"]);
+  const OPENPLI_MODULATION = codeTable(["Auto", "QPSK", "8PSK", "QAM16", "16APSK", "32APSK", "8APSK", "64APSK", "128APSK", "256APSK"]);
+  const fromTable = (table, value, missing) => (value === undefined ? missing : Object.hasOwn(table, value) ? table[value] : value);
+
+  const XML_ENTITIES = [["&quot;", '"'], ["&apos;", "'"], ["&lt;", "<"], ["&gt;", ">"], ["&amp;", "&"]];
+
+  function decodeXmlValue(value) {
+    let text = value;
+    for (const [entity, char] of XML_ENTITIES) text = text.split(entity).join(char);
+    return text.replace(/&#(?:(\d+)|x([0-9a-fA-F]+));/g, (whole, dec, hex) => {
+      const code = dec !== undefined ? Number.parseInt(dec, 10) : Number.parseInt(hex, 16);
+      return code <= 0x10ffff ? String.fromCodePoint(code) : whole;
+    });
+  }
+
+  // name="value" or name='value' pairs; a later pair of the same name wins.
+  function xmlAttributes(text) {
+    const attributes = Object.create(null);
+    for (const [, name, double, single] of text.matchAll(/([A-Za-z_][\w:.-]*)\s*=\s*(?:"([^"]*)"|'([^']*)')/g)) {
+      attributes[name] = decodeXmlValue(double ?? single);
+    }
+    return attributes;
+  }
+
+  const OPENPLI_SATELLITE = /<sat\b([^>]*)>([\s\S]*?)<\/sat\s*>/gi;
+  const OPENPLI_TRANSPONDER = /<transponder\b([^>]*?)(?:\/\s*>|>\s*<\/transponder\s*>)/gi;
+
+  function parseOpenPliSatellitesXml(text, targetAngle) {
+    const body = withoutLeadingMark(String(text ?? ""));
+    if (!/<satellites[\s>]/i.test(body)) throw new Error("The OpenPLi feed is not a satellites.xml document.");
+    const wanted = String(targetAngle ?? "").trim().toUpperCase();
+    const records = [];
+    for (const [, satAttributes, content] of body.matchAll(OPENPLI_SATELLITE)) {
+      const sat = xmlAttributes(satAttributes);
+      const angle = openPliPositionToAngle(sat.position);
+      if (wanted && angle.toUpperCase() !== wanted) continue;
+      const satellite = sat.name || angle || "OpenPLi satellite";
+      for (const [, tpAttributes] of content.matchAll(OPENPLI_TRANSPONDER)) {
+        const tp = xmlAttributes(tpAttributes);
+        const freq = tp.frequency === undefined ? NaN : feedNumber(tp.frequency);
+        const symbolrate = tp.symbol_rate === undefined ? NaN : feedNumber(tp.symbol_rate);
+        const polar = Object.hasOwn(OPENPLI_POLARS, tp.polarization ?? "") ? OPENPLI_POLARS[tp.polarization] : "";
+        if (!Number.isFinite(freq) || !Number.isFinite(symbolrate) || !polar) continue;
+        records.push({
+          satellite,
+          angle,
+          freq: roundHalfUp(freq / 1000),
+          symbolrate: roundHalfUp(symbolrate / 1000),
+          polar,
+          fec: fromTable(OPENPLI_FEC, tp.fec_inner, "Auto"),
+          system: tp.system === "1" ? "DVB-S2" : "DVB-S",
+          modulation: fromTable(OPENPLI_MODULATION, tp.modulation, ""),
+          sourceFile: "OpenPLi satellites.xml",
+        });
+      }
+    }
+    return records;
+  }
+
   const ORV_ADAPTERS = {
     inspectChannelListBytes,
     hasSqliteSignature,
@@ -459,6 +630,10 @@
     detectFormat,
     angleTextToNumber,
     angleNumberToText,
+    splitCsvLine,
+    parseManualTpFeed,
+    parseOpenPliSatellitesXml,
+    openPliPositionToAngle,
   };
   root.ORV_ADAPTERS = ORV_ADAPTERS;
   if (typeof module === "object" && module.exports) module.exports = ORV_ADAPTERS;

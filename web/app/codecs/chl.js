@@ -533,4 +533,27 @@ export function checkChlContainer(project) {
   if (!adapters().parseJsonStream(exportChlJsonStream(project)).length) throw new Error("CHL/BIN export produced no records.");
 }
 
-extendFormat(CHL_FORMAT, { checkContainer: checkChlContainer });
+// A transponder added from a feed has no place in the file yet: its own source record goes with it.
+function linkNewTransponder(node, sat, record) {
+  const satIndex = attr(sat, "orv_index", null);
+  setAttributes(node, [
+    ["orv_index", "-1"],
+    ["orv_sat_index", satIndex ?? "-1"],
+  ]);
+  setRaw(node, {
+    Type: "tp",
+    Index: -1,
+    SatIndex: satIndex === null ? -1 : int(satIndex),
+    Freq: record.freq,
+    SR: record.symbolrate,
+    Pol: record.polar,
+    FEC: record.fec || "Auto",
+    System: record.system || "",
+    Modulation: record.modulation || "",
+    msIsid: 0,
+    msTp: 0,
+    plsNumber: 0,
+  });
+}
+
+extendFormat(CHL_FORMAT, { checkContainer: checkChlContainer, linkNewTransponder });

@@ -7,6 +7,14 @@ export async function postJson(path, body) {
     body: utf8(JSON.stringify(body)),
     cache: "no-store",
   });
+  return replyOf(response);
+}
+
+export async function getJson(path) {
+  return replyOf(await fetch(path, { cache: "no-store" }));
+}
+
+async function replyOf(response) {
   try {
     const reply = await response.json();
     return reply && typeof reply === "object" ? reply : { ok: false };

@@ -4,6 +4,7 @@ import { L, currentLanguage, setLanguage } from "../commands/language.js";
 import { ARABIC_TEXTS, PLACEHOLDERS, TAB_LABELS } from "./translations.js";
 import { toast } from "./feedback.js";
 import { redrawWorkspaceTexts } from "./workspace_view.js";
+import { renderDataSources } from "./sources_view.js";
 
 const LANGUAGE_KEY = "orv-v7-language";
 const englishTexts = new Map();
@@ -80,6 +81,7 @@ export function applyLanguage(lang) {
   setPlaceholders();
   storeLanguage(arabic ? "ar" : "en");
   redrawWorkspaceTexts();
+  renderDataSources();
   toast(L("English interface enabled", "تم تفعيل الواجهة العربية الكاملة مع إبقاء البيانات التقنية منفصلة"));
 }
 

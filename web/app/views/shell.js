@@ -14,6 +14,7 @@ import "./channels_view.js";
 import "./favorites_view.js";
 import "./satellites_view.js";
 import "./transponders_view.js";
+import "./sources_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";

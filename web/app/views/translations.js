@@ -82,7 +82,7 @@ export const ARABIC_TEXTS = [
   ...toolbar("channels", "قائمة القنوات", "القنوات"),
   ...toolbar("favorites", "مساحة المفضلة", "المفضلة"),
   ...toolbar("diagnostics", "التحقق من الصيغة", "التشخيص"),
-  ...toolbar("sources", "مصادر الترددات", "مصادر البيانات"),
+  ...toolbar("sources", "مركز تحديث الأقمار", "تحديثات الترددات المباشرة واليدوية"),
   ...toolbar("picons", "شعارات القنوات", "الشعارات"),
   ...toolbar("about", "أورفانتا", "حول"),
 ];

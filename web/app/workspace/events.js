@@ -4,6 +4,7 @@
 //   "flags-changed"    after markDirty (detail: the status message) or clearDirty (detail: null)
 //   "history-changed"  after the undo or redo stacks changed
 //   "diagnostics-changed" after analyseWorkspace stored a new diagnostics result
+//   "feed-changed"     after a transponder feed was loaded (setFeedRecords)
 //   "files-changed"    after a file was opened, named or created (names, sources, project)
 //   "repaired"         after autoRepairWorkspace corrected something (detail: {report, silent})
 //   "workspace-reset"  after resetWorkspace emptied the state (detail: {silent}); stores kept

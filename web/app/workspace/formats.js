@@ -4,6 +4,7 @@
 //   open(opened)        puts an opened file into the workspace
 //   save()              "Save + Backup"; export() "Export"
 //   findings(issues, favorites)  the diagnostics' own findings of the format
+//   linkNewTransponder(node, sat, record)  links a transponder added from a feed to the format's records
 import { state } from "./state.js";
 
 // Masks are plain decimal numbers (null width) or a stored integer of a fixed width whose negative values wrap.
