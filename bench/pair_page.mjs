@@ -33,8 +33,8 @@ async function installKit({ channelXml, favXml, runs }) {
 }
 
 // For each size (from the command line, else 5,000, 20,000 and 50,000 channels, so that growth shows):
-// `measure` runs in the page, `report` prints what it answered.
-export async function benchPair({ measure, report }) {
+// `measure` runs in the page (with `arg` as its argument), `report` prints what it answered.
+export async function benchPair({ measure, arg, report }) {
   const sizes = process.argv.slice(2).map(Number).filter(Boolean);
   const service = await startService();
   const browser = await launchBrowser();
@@ -45,7 +45,7 @@ export async function benchPair({ measure, report }) {
       await page.goto(service.url);
       await installModules(page);
       await page.evaluate(installKit, { channelXml, favXml, runs: RUNS });
-      const figures = await page.evaluate(measure);
+      const figures = await page.evaluate(measure, arg);
       await page.close();
       report(count, figures);
     }
