@@ -7,13 +7,13 @@ const WORKSPACE = [
   "list_nodes", "transponder_index", "transponder_links", "favorite_masks", "favorite_groups", "favorite_reading",
   "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "validation", "repair", "diagnostics",
   "markers", "channel_order", "channel_edits", "natural_order", "favorite_edits", "favorite_order",
-  "satellite_edits", "satellite_order",
+  "satellite_edits", "satellite_order", "flags",
 ].map((name) => `/app/workspace/${name}.js`);
 const CODECS = ["bytes", "chl", "nsvc"].map((name) => `/app/codecs/${name}.js`);
 const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages", "channel_edits", "favorite_edits", "satellite_edits"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = [
   "navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view",
-  "display", "ui_settings", "density", "zoom", "splitters", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
+  "display", "ui_settings", "density", "zoom", "splitters", "flags", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
   "node_drag", "satellites_view", "transponders_view",
 ].map(
   (name) => `/app/views/${name}.js`,
