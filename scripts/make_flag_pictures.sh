@@ -11,5 +11,6 @@ svg=(al ba bg cz de eg es fr gb gr hr hu it nl pl pt ro rs ru sk tr ua us)
 
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.svg
+cp node_modules/flag-icons/LICENSE "$out/LICENSE"
 for code in "${svg[@]}"; do cp "$src/$code.svg" "$out/$code.svg"; done
 for code in "${png[@]}"; do rsvg-convert -w 80 -h 60 -o "$out/$code.png" "$src/$code.svg"; done
