@@ -9,6 +9,7 @@ debs=(
   libsqlite3-dev sqlite3 libx11-dev
   libgtest-dev googletest
   chromium xvfb x11-utils imagemagick zenity xdg-utils
+  fonts-noto-color-emoji fonts-noto-ui-core librsvg2-bin
   clang-16 libclang-rt-16-dev llvm-16
   nodejs npm curl
 )

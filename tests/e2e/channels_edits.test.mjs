@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { channelList, favoritesOf, listNames, openChannelsPage, showChannels } from "./channels_fixture.mjs";
+import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
 const ctx = useServiceAndBrowser({ openPage: openChannelsPage, pagePerTest: true });
 
@@ -198,8 +199,8 @@ describe("markers", () => {
       "Use “Info” (19.2E · 11362 H · SID 100) as a separator? The technical service remains unchanged, so the receiver keeps a valid channel record. Only its displayed name becomes the marker.",
     );
     await ctx.page.click("#confirmOk");
-    assert.equal(await ctx.page.inputValue("#keyboardInput"), "NEW SECTION");
-    await ctx.page.fill("#keyboardInput", "— news —");
+    assert.equal(await ctx.page.inputValue("#keyboardPreview"), "NEW SECTION");
+    await typeInKeyboard(ctx.page, "— news —");
     await ctx.page.click("#keyboardApply");
     const marker = `${"─".repeat(8)} NEWS ${"─".repeat(8)}`;
     assert.deepEqual(await records("channelDoc", ["name", "orv_marker", "orv_marker_original_name"]), [`${marker}|1|Info`, "B||"]);
@@ -210,9 +211,9 @@ describe("markers", () => {
     // A marker made again offers its own text and keeps the first original name.
     await ctx.page.click("#makeMarkerBtn");
     await ctx.page.click("#confirmOk");
-    assert.equal(await ctx.page.inputValue("#keyboardInput"), "NEWS");
-    await ctx.page.fill("#keyboardInput", "sport");
-    await ctx.page.press("#keyboardInput", "Enter");
+    assert.equal(await ctx.page.inputValue("#keyboardPreview"), "NEWS");
+    await typeInKeyboard(ctx.page, "sport");
+    await ctx.page.press("#keyboardPreview", "Enter");
     assert.deepEqual((await records("channelDoc", ["name", "orv_marker_original_name"]))[0], `${"─".repeat(8)} SPORT ${"─".repeat(8)}|Info`);
     await ctx.page.evaluate(() => W.undo());
     await undoesTo(before);

@@ -7,6 +7,7 @@ import { useServiceAndBrowser } from "./harness.mjs";
 import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { generateVelmoraPair } from "../../bench/xml/generate.mjs";
+import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
 let dialogs;
 before(() => {
@@ -59,7 +60,7 @@ test("open, find, rename, move a block to 1, mark, undo and redo, save: the file
   await page.click(row(8));
   await page.click("#makeMarkerBtn");
   await page.click("#confirmOk");
-  await page.fill("#keyboardInput", "Sport");
+  await typeInKeyboard(page, "Sport");
   await page.keyboard.press("Enter");
 
   // Undo the marker and the move, then redo both.

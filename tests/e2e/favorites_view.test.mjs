@@ -5,6 +5,7 @@ import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 import { favXml, mainXml, openFavoritesPage, service } from "./favorites_fixture.mjs";
+import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
 const ctx = useServiceAndBrowser({ openPage: openFavoritesPage, pagePerTest: true });
 
@@ -147,11 +148,11 @@ describe("groups", () => {
     const groups = [["News", "1"]];
     await showFavorites({ channel: mainXml({ groups, tv: [service(1)] }), fav: favXml({ groups, tv: [] }) });
     await ctx.page.click("#renameFavGroupBtn");
-    await ctx.page.fill("#keyboardInput", "   ");
-    await ctx.page.press("#keyboardInput", "Enter");
+    await typeInKeyboard(ctx.page, "   ");
+    await ctx.page.press("#keyboardPreview", "Enter");
     assert.equal(await ctx.page.evaluate(() => W.state.history.length), 0);
     await ctx.page.click("#renameFavGroupBtn");
-    await ctx.page.fill("#keyboardInput", " Daily News ");
+    await typeInKeyboard(ctx.page, " Daily News ");
     await ctx.page.click("#keyboardApply");
     const groupsNow = await ctx.page.evaluate(() => [W.groupRows(W.state.favDoc), W.groupRows(W.state.channelDoc)]);
     assert.deepEqual(groupsNow, [["Daily News:1"], ["Daily News:1"]]);

@@ -28,7 +28,7 @@ const shownTexts = () =>
       if (element) texts[selector] = element.textContent;
     }
     for (const tab of document.querySelectorAll(".tab[data-view]")) texts[`tab ${tab.dataset.view}`] = tab.textContent;
-    for (const field of document.querySelectorAll("input[placeholder]")) texts[`placeholder ${field.id}`] = field.placeholder;
+    for (const id of Object.keys(W.PLACEHOLDERS)) texts[`placeholder ${id}`] = document.getElementById(id).placeholder;
     for (const option of document.querySelectorAll("option[data-ar]")) texts[`option ${option.parentElement.id} ${option.value}`] = option.textContent;
     texts.langBtn = document.getElementById("langBtn").textContent;
     texts.root = `${document.documentElement.lang} ${document.documentElement.dir} ${document.body.className}`;

@@ -24,6 +24,6 @@ test("the three scripts load with their script types and publish their globals",
   page.on("console", (m) => m.type() === "error" && failures.push(m.text()));
   await page.goto(ctx.service.url);
   await page.waitForLoadState("load");
-  assert.deepEqual(await page.evaluate(() => [typeof ORV_EMOJI_DATA, typeof ORV_ADAPTERS]), ["object", "object"]);
+  assert.deepEqual(await page.evaluate(() => [typeof ORV_EMOJI_CATEGORIES, typeof ORV_FLAGS, typeof ORV_ADAPTERS]), ["object", "object", "object"]);
   assert.deepEqual(failures, []);
 });

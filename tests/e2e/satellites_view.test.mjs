@@ -54,6 +54,17 @@ describe("satellites", () => {
     assert.equal(await ctx.page.evaluate(() => W.state.tv.length + W.state.radio.length), 4);
   });
 
+  test("a flag emoji in a satellite name is drawn as the country's picture from the program's own files", async () => {
+    await show("satellites");
+    await ctx.page.click("#satBody tr:nth-child(1) td:nth-child(3)");
+    await ctx.page.fill("#satName", "🇹🇷 Türksat <42E>");
+    await ctx.page.click("#applySatBtn");
+    const flag = "#satBody tr:nth-child(1) img.satellite-name-flag";
+    assert.deepEqual(await ctx.page.$eval(flag, (img) => [img.getAttribute("src"), img.alt, img.title]), ["/assets/flags/tr.svg", "🇹🇷", "Türkiye"]);
+    assert.ok((await ctx.page.$eval(flag, (img) => img.decode().then(() => img.naturalWidth))) > 0, "the picture loads");
+    assert.equal((await cells("satBody"))[0].split("|")[0], " Türksat <42E>");
+  });
+
   test("edit, add and duplicate: the new satellite's attributes, the copy after its original", async () => {
     await show("satellites");
     await ctx.page.click("#satBody tr:nth-child(3) td:nth-child(3)");

@@ -13,7 +13,7 @@ const CODECS = ["bytes", "chl", "nsvc"].map((name) => `/app/codecs/${name}.js`);
 const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages", "channel_edits", "favorite_edits", "satellite_edits", "tp_feeds"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = [
   "navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view",
-  "display", "ui_settings", "density", "zoom", "splitters", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
+  "display", "ui_settings", "density", "zoom", "splitters", "flags", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
   "node_drag", "satellites_view", "transponders_view", "translations", "language_view", "sources_view",
 ].map(
   (name) => `/app/views/${name}.js`,

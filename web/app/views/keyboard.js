@@ -1,60 +1,244 @@
-// The entry point for typing a name: a plain text prompt, answered with the text or null when cancelled.
+// The on-screen keyboard: a dialog that edits one text with the laptop's keys and its own (letters,
+// Arabic, digits, symbols, emoji, flags), and remembers recent and favourite emoji and flags.
+import { esc } from "../workspace/helpers.js";
 import { L } from "../commands/language.js";
 import { closeModal, openModal } from "./dialogs.js";
+import { flagMarkup } from "./flags.js";
+import {
+  FAVORITES_LIMIT,
+  KEY_SETS,
+  RECENT_LIMIT,
+  SEARCHABLE_SETS,
+  deleteBackward,
+  emojiItems,
+  flagItems,
+  itemKey,
+  searchItems,
+  storedItems,
+  toggledItem,
+  withItemFirst,
+} from "./keyboard_items.js";
 
 const byId = (id) => document.getElementById(id);
-let answer = null;
+const RECENT_KEY = "orv-v09-keyboard-recent";
+const FAVORITES_KEY = "orv-v09-keyboard-favorites";
 
-function build(modal) {
-  modal.innerHTML =
-    `<div class="dialog"><h3 id="keyboardTitle"></h3>` +
-    `<input id="keyboardInput" type="text" autocomplete="off" spellcheck="false">` +
-    `<div class="dialog-actions"><button type="button" id="keyboardCancel" class="btn"></button>` +
-    `<button type="button" id="keyboardApply" class="btn primary"></button></div></div>`;
-  byId("keyboardCancel").addEventListener("click", () => closeKeyboard(false));
-  byId("keyboardApply").addEventListener("click", () => closeKeyboard(true));
-  byId("keyboardInput").addEventListener("keydown", (event) => {
-    event.stopPropagation();
-    if (event.key !== "Enter" && event.key !== "Escape") return;
-    event.preventDefault();
-    closeKeyboard(event.key === "Enter");
-  });
+const keyboard = { target: null, callback: null, set: "english", recent: [], favorites: [], shown: [] };
+// A text asked for through the port hears of a cancel too.
+let onDismiss = null;
+let emojiCache = null;
+let flagCache = null;
+
+export const keyboardItemKey = itemKey;
+
+export function allEmojiItems() {
+  emojiCache ??= emojiItems(globalThis.ORV_EMOJI_CATEGORIES);
+  return emojiCache;
+}
+
+export function allFlagItems() {
+  flagCache ??= flagItems(globalThis.ORV_FLAGS);
+  return flagCache;
+}
+
+export function loadKeyboardMemory() {
+  const read = (key) => {
+    try {
+      return storedItems(localStorage.getItem(key));
+    } catch {
+      return [];
+    }
+  };
+  keyboard.recent = read(RECENT_KEY);
+  keyboard.favorites = read(FAVORITES_KEY);
+}
+
+export function saveKeyboardMemory() {
+  try {
+    localStorage.setItem(RECENT_KEY, JSON.stringify(keyboard.recent.slice(0, RECENT_LIMIT)));
+    localStorage.setItem(FAVORITES_KEY, JSON.stringify(keyboard.favorites.slice(0, FAVORITES_LIMIT)));
+  } catch {
+    // A full or closed storage only loses the memory.
+  }
+}
+
+export function rememberKeyboardItem(item) {
+  keyboard.recent = withItemFirst(keyboard.recent, item, RECENT_LIMIT);
+  saveKeyboardMemory();
+}
+
+export function isKeyboardFavorite(item) {
+  const key = itemKey(item);
+  return keyboard.favorites.some((other) => itemKey(other) === key);
+}
+
+export function toggleKeyboardFavorite(item) {
+  keyboard.favorites = toggledItem(keyboard.favorites, item, FAVORITES_LIMIT);
+  saveKeyboardMemory();
+  renderKeyboardKeys();
+}
+
+export function insertAtCursor(text) {
+  const preview = byId("keyboardPreview");
+  const end = preview.value.length;
+  preview.setRangeText(text, preview.selectionStart ?? end, preview.selectionEnd ?? end, "end");
+  preview.focus();
+}
+
+function backspace() {
+  const preview = byId("keyboardPreview");
+  const { text, caret } = deleteBackward(preview.value, preview.selectionStart, preview.selectionEnd);
+  preview.value = text;
+  preview.setSelectionRange(caret, caret);
+  preview.focus();
+}
+
+function clearPreview() {
+  const preview = byId("keyboardPreview");
+  preview.value = "";
+  preview.focus();
+}
+
+export function populateEmojiCategories() {
+  const select = byId("emojiCategory");
+  if (select.options.length > 1) return;
+  for (const category of globalThis.ORV_EMOJI_CATEGORIES ?? []) select.add(new Option(`${category.name} (${category.items.length})`, category.id));
+}
+
+export function setKeyboardSet(name) {
+  keyboard.set = name;
+  for (const tab of document.querySelectorAll("#keyboardModal .keyboard-tab")) tab.classList.toggle("active", tab.dataset.keyset === name);
+  byId("keyboardSearchRow").hidden = !SEARCHABLE_SETS.includes(name);
+  byId("emojiCategory").hidden = name !== "emoji";
+  byId("keyboardSearch").value = "";
+  renderKeyboardKeys();
+}
+
+function setItems(set) {
+  if (set === "emoji") return allEmojiItems();
+  if (set === "flags") return allFlagItems();
+  return set === "recent" ? keyboard.recent : keyboard.favorites;
+}
+
+function symbolHtml(item) {
+  if (item.type !== "flag") return esc(item.char);
+  // The emoji stands behind the picture, for a flag without one or while it loads or after it failed.
+  return `${esc(item.char)}${flagMarkup(item)}`;
+}
+
+function itemHtml(item, i) {
+  const star = isKeyboardFavorite(item) ? "★" : "☆";
+  const starTip = esc(L("Add or remove from favourites", "إضافة إلى المفضلة أو إزالتها منها"));
+  return (
+    `<div class="keyboard-item"><button type="button" class="keyboard-key keyboard-item-key" data-index="${i}" title="${esc(item.name)}">` +
+    `<span class="keyboard-symbol">${symbolHtml(item)}</span><span class="keyboard-caption">${esc(item.name || item.code)}</span></button>` +
+    `<button type="button" class="keyboard-star" data-index="${i}" title="${starTip}" aria-label="${starTip}">${star}</button></div>`
+  );
+}
+
+// One build of the whole key area; clicks are handled once for it (bindKeyboard).
+export function renderKeyboardKeys() {
+  const area = byId("keyboardKeys");
+  const set = keyboard.set;
+  area.dataset.keyset = set;
+  if (!SEARCHABLE_SETS.includes(set)) {
+    keyboard.shown = KEY_SETS[set] ?? [];
+    area.innerHTML = keyboard.shown.map((key, i) => `<button type="button" class="keyboard-key" data-index="${i}">${esc(key)}</button>`).join("");
+    return;
+  }
+  keyboard.shown = searchItems(set, setItems(set), byId("keyboardSearch").value, byId("emojiCategory").value);
+  area.innerHTML = keyboard.shown.length
+    ? keyboard.shown.map(itemHtml).join("")
+    : `<p class="keyboard-empty">${esc(L("No matching items. Use ★ to save favourite emoji and flags.", "لا توجد عناصر مطابقة. استخدم ★ لحفظ الرموز والأعلام المفضلة."))}</p>`;
+}
+
+function pressKey(event) {
+  const button = event.target instanceof Element ? event.target.closest("button[data-index]") : null;
+  const entry = button && keyboard.shown[Number(button.dataset.index)];
+  if (entry === undefined) return;
+  if (typeof entry === "string") return insertAtCursor(entry);
+  if (button.classList.contains("keyboard-star")) return toggleKeyboardFavorite(entry);
+  insertAtCursor(entry.char);
+  rememberKeyboardItem(entry);
+}
+
+const fieldLabel = (target) => target.closest?.(".field")?.querySelector("label")?.textContent?.trim() ?? "";
+
+export function openKeyboard(target, title, callback) {
+  if (!target) return;
+  onDismiss?.();
+  onDismiss = null;
+  keyboard.target = target;
+  keyboard.callback = callback ?? null;
+  byId("keyboardTitle").textContent = title || fieldLabel(target) || L("Keyboard", "لوحة المفاتيح");
+  const preview = byId("keyboardPreview");
+  preview.readOnly = false;
+  preview.disabled = false;
+  preview.value = target.value ?? "";
+  openModal("keyboardModal");
+  populateEmojiCategories();
+  setKeyboardSet("english");
+  setTimeout(() => {
+    preview.focus();
+    preview.setSelectionRange(preview.value.length, preview.value.length);
+  }, 30);
 }
 
 export function closeKeyboard(apply) {
+  const { target, callback } = keyboard;
+  const dismiss = onDismiss;
+  keyboard.target = null;
+  keyboard.callback = null;
+  onDismiss = null;
   closeModal("keyboardModal");
-  const resolve = answer;
-  answer = null;
-  resolve?.(apply ? byId("keyboardInput").value : null);
+  if (apply && target) {
+    const value = byId("keyboardPreview").value;
+    target.value = value;
+    target.dispatchEvent(new Event("input", { bubbles: true }));
+    callback?.(value);
+  }
+  dismiss?.();
 }
 
-export function openKeyboard({ title, value = "" }) {
+// For the commands (the port's askText): the typed text, or null when the dialog closes without applying.
+export function askText({ title, value = "" }) {
+  return new Promise((resolve) => {
+    const field = document.createElement("input");
+    field.value = value;
+    openKeyboard(field, title, resolve);
+    onDismiss = () => resolve(null);
+  });
+}
+
+function onDialogKey(event) {
+  // The page-wide shortcuts never see what is typed here.
+  event.stopPropagation();
+  if (event.key === "Escape") {
+    event.preventDefault();
+    closeKeyboard(false);
+  } else if (event.key === "Enter" && !event.shiftKey && event.target.id === "keyboardPreview") {
+    event.preventDefault();
+    closeKeyboard(true);
+  }
+}
+
+export function bindKeyboard() {
   const modal = byId("keyboardModal");
-  if (!byId("keyboardInput")) build(modal);
-  answer?.(null);
-  byId("keyboardTitle").textContent = title;
-  byId("keyboardCancel").textContent = L("Cancel", "إلغاء");
-  byId("keyboardApply").textContent = L("Apply", "تطبيق");
-  const input = byId("keyboardInput");
-  input.value = value;
-  openModal("keyboardModal");
-  setTimeout(() => {
-    input.focus();
-    input.select();
-  }, 60);
-  return new Promise((resolve) => (answer = resolve));
-}
-
-// The ⌨ button beside a field types into that field.
-export function bindKeyboardEntry() {
-  document.addEventListener("click", async (event) => {
+  modal.addEventListener("keydown", onDialogKey);
+  byId("keyboardKeys").addEventListener("click", pressKey);
+  for (const tab of modal.querySelectorAll(".keyboard-tab")) tab.addEventListener("click", () => setKeyboardSet(tab.dataset.keyset));
+  byId("keyboardSearch").addEventListener("input", renderKeyboardKeys);
+  byId("emojiCategory").addEventListener("change", renderKeyboardKeys);
+  byId("keyboardBackspace").addEventListener("click", backspace);
+  byId("keyboardClear").addEventListener("click", clearPreview);
+  byId("keyboardSpace").addEventListener("click", () => insertAtCursor(" "));
+  byId("keyboardApply").addEventListener("click", () => closeKeyboard(true));
+  byId("keyboardCancel").addEventListener("click", () => closeKeyboard(false));
+  byId("closeKeyboardBtn").addEventListener("click", () => closeKeyboard(false));
+  // The ⌨ button beside a field types into that field.
+  document.addEventListener("click", (event) => {
     const button = event.target instanceof Element ? event.target.closest(".keyboard-btn[data-keyboard-target]") : null;
     const field = button && byId(button.dataset.keyboardTarget);
-    if (!field) return;
-    const label = document.querySelector(`label[for="${CSS.escape(field.id)}"]`)?.textContent ?? "";
-    const typed = await openKeyboard({ title: label, value: field.value });
-    if (typed === null) return;
-    field.value = typed;
-    field.dispatchEvent(new Event("input", { bubbles: true }));
+    if (field) openKeyboard(field);
   });
 }

@@ -1,6 +1,7 @@
 // Page-wide keys, the focus rule and the question before leaving with unsaved changes.
 import { state } from "../workspace/state.js";
 import { closeConfirm, closePosition, isModalOpen } from "./dialogs.js";
+import { closeKeyboard } from "./keyboard.js";
 import { isTextEntryTarget, isWritableField } from "./fields.js";
 import { redo, undo } from "./workspace_view.js";
 import { saveAll } from "../commands/save.js";
@@ -23,6 +24,7 @@ function historyKey(event) {
 }
 
 function closeOnEscape() {
+  if (isModalOpen("keyboardModal")) closeKeyboard(false);
   if (isModalOpen("positionModal")) closePosition(false);
   if (isModalOpen("confirmModal")) closeConfirm(false);
 }
@@ -51,7 +53,7 @@ function onKey(event) {
     return;
   }
   const step = historyKey(event);
-  if (!step || isTextEntryTarget(event.target) || isModalOpen("confirmModal") || isModalOpen("positionModal")) return;
+  if (!step || isTextEntryTarget(event.target) || ["confirmModal", "positionModal", "keyboardModal"].some(isModalOpen)) return;
   event.preventDefault();
   step();
 }

@@ -10,6 +10,7 @@ import { selectSetWithMouse } from "./selection.js";
 import { showInspector } from "./panes.js";
 import { fieldHtml, bindKeyboardButtons } from "./fields.js";
 import { bindNodeDrag } from "./node_drag.js";
+import { renderSatelliteDisplayName } from "./flags.js";
 
 const byId = (id) => document.getElementById(id);
 const view = { search: "", sort: "original" };
@@ -46,7 +47,7 @@ export function renderSatellites() {
       const yes = sat.selected ? `<span class="pill good">YES</span>` : `<span class="pill">NO</span>`;
       return (
         `<tr class="node-row${selected}" draggable="true" data-row="${i}"><td class="grip">☷</td><td>${i + 1}</td>` +
-        `<td class="cell-strong">${esc(sat.name)}</td><td>${esc(sat.angle)}</td><td>${esc(sat.lnb)}</td><td>${esc(sat.lnb2)}</td>` +
+        `<td class="cell-strong">${renderSatelliteDisplayName(sat.name)}</td><td>${esc(sat.angle)}</td><td>${esc(sat.lnb)}</td><td>${esc(sat.lnb2)}</td>` +
         `<td>${esc(sat.diseqc)}</td><td>${yes}</td><td>${sat.tps.length}</td><td>${(counts.get(sat.angle) ?? 0).toLocaleString()}</td></tr>`
       );
     })

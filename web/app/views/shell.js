@@ -9,7 +9,8 @@ import { createNewFavoritesList } from "../commands/new_favorites.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
 import { redo, undo, updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, confirmAction, requestFavoritePosition } from "./dialogs.js";
-import { bindKeyboardEntry, openKeyboard } from "./keyboard.js";
+import { askText, bindKeyboard, loadKeyboardMemory } from "./keyboard.js";
+import { bindFlagPictures } from "./flags.js";
 import "./channels_view.js";
 import "./favorites_view.js";
 import "./satellites_view.js";
@@ -36,7 +37,7 @@ providePort({
   validation: validationLine,
   confirm: confirmAction,
   askPosition: requestFavoritePosition,
-  askText: openKeyboard,
+  askText,
   navigate: (view) => setView(view, true),
 });
 
@@ -88,7 +89,8 @@ export function bind() {
   });
   bindPaneButtons();
   bindDialogs();
-  bindKeyboardEntry();
+  bindKeyboard();
+  bindFlagPictures();
   bindPageKeys();
 }
 
@@ -97,6 +99,7 @@ export async function init() {
   loadUiSettings();
   applyUiZoom(display.uiZoom, { silent: true });
   updateSortOptionLabels();
+  loadKeyboardMemory();
   applyDensity(display.density);
   bind();
   setupSplitters();

@@ -77,6 +77,14 @@ export const ARABIC_TEXTS = [
   ["#summaryRow .metric:nth-child(4) .metric-caption", "الراديو"],
   ["#summaryRow .metric:nth-child(4) .metric-note", "خدمات صوتية"],
   ["#summaryRow .metric:nth-child(5) .metric-caption", "المفضلة"],
+  // The keyboard's own captions, beside its buttons above.
+  [".keyboard-head .eyebrow", "إدخال مزدوج · الحاسوب + التطبيق"],
+  ['.keyboard-tab[data-keyset="symbols"]', "الرموز"],
+  ['.keyboard-tab[data-keyset="emoji"]', "الرموز التعبيرية"],
+  ['.keyboard-tab[data-keyset="flags"]', "الأعلام"],
+  ['.keyboard-tab[data-keyset="recent"]', "الأخيرة"],
+  ['.keyboard-tab[data-keyset="favorites"]', "★ المفضلة"],
+  ['#emojiCategory option[value="all"]', "كل الفئات"],
   ...toolbar("satellites", "إدارة الأقمار", "الأقمار"),
   ...toolbar("transponders", "إدارة الترددات", "الترددات"),
   ...toolbar("channels", "قائمة القنوات", "القنوات"),
@@ -104,4 +112,6 @@ export const PLACEHOLDERS = {
   tpSearch: ["Frequency, symbol rate or polarity", "التردد أو معدل الترميز أو الاستقطاب"],
   channelSearch: ["Search channel, SID, frequency...", "ابحث عن قناة أو SID أو تردد..."],
   favAvailableSearch: ["Search available channels", "ابحث في القنوات المتاحة"],
+  liveSourceKey: ["Used for this request only", "يُستخدم لهذا الطلب فقط"],
+  keyboardSearch: ["Search emoji, category, country or flag", "ابحث عن رمز تعبيري أو فئة أو دولة أو علم"],
 };
