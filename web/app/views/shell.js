@@ -4,6 +4,7 @@ import { isLongList, resetWorkspace } from "../workspace/models.js";
 import { L } from "../commands/language.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
+import { checkForUpdates } from "../commands/update_check.js";
 import { pickXml } from "../commands/open.js";
 import { createNewFavoritesList } from "../commands/new_favorites.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
@@ -24,6 +25,7 @@ import { applyDensity, cycleDensity } from "./density.js";
 import { applyUiZoom, changeUiZoom, resetUiZoom } from "./zoom.js";
 import { setupSplitters } from "./splitters.js";
 import { progress, status, toast, validationLine } from "./feedback.js";
+import { bindUpdateDialog, markUpdateCheck, showUpdateModal } from "./update_dialog.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -36,7 +38,12 @@ providePort({
   askPosition: requestFavoritePosition,
   askText: openKeyboard,
   navigate: (view) => setView(view, true),
+  updateChecking: markUpdateCheck,
+  offerUpdate: showUpdateModal,
 });
+
+// The automatic check waits a little, so that the page and a start-up file come first.
+const AUTOMATIC_UPDATE_CHECK_DELAY = 1400;
 
 async function startNewSession() {
   if (state.dirty) {
@@ -75,6 +82,7 @@ export function bind() {
   onClick("zoomOutBtn", () => changeUiZoom(-5));
   onClick("zoomLevelBtn", resetUiZoom);
   onClick("zoomInBtn", () => changeUiZoom(5));
+  for (const id of ["checkUpdatesBtn", "aboutCheckUpdatesBtn"]) onClick(id, () => checkForUpdates({ manual: true }));
   onClick("runDiagnosticsBtn", async () => {
     await progress(L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
     runDiagnostics();
@@ -85,6 +93,7 @@ export function bind() {
   });
   bindPaneButtons();
   bindDialogs();
+  bindUpdateDialog();
   bindKeyboardEntry();
   bindPageKeys();
 }
@@ -100,5 +109,6 @@ export async function init() {
   resetWorkspace({ silent: true });
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");
   setView("overview", true);
+  setTimeout(() => checkForUpdates({ manual: false }), AUTOMATIC_UPDATE_CHECK_DELAY);
   await loadStartupFile();
 }
