@@ -17,6 +17,7 @@
 #include "nsvc/handlers.h"
 #include "service.h"
 #include "startup_file.h"
+#include "update.h"
 
 using namespace orv;
 
@@ -45,6 +46,7 @@ void registerRoutes(Service& svc, const std::string& startupFile) {
   registerNSVCRoutes(svc, std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc"),
                      [dialogs](std::string_view name, std::string_view data) { return nativeSaveFile(dialogs, name, data, true); });
   registerFileRoutes(svc, dialogs);
+  registerUpdateHandlers(svc, UpdateConfig{.openURL = openExternalURL});
   registerDeliveryRoutes(svc, embeddedWebFiles(), startupFile);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <fcntl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <list>
@@ -169,5 +170,11 @@ void noteBytesRead() {
 
 // Only this thread sets the flag, so reading it unlocked is safe.
 bool connectionEnding() { return tlConnection && tlConnection->ending; }
+
+bool clientGone() {
+  if (!tlConnection) return false;
+  pollfd p{tlConnection->socket.get(), POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
 
 }  // namespace orv

@@ -45,4 +45,8 @@ void noteBytesRead();
 // True when the current connection ends after its answer with its request body unread.
 bool connectionEnding();
 
+// True when the client of the current connection has closed it or reset it: nobody waits for the
+// answer any more. Looks without reading; false outside a connection's thread.
+bool clientGone();
+
 }  // namespace orv

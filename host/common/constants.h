@@ -1,5 +1,6 @@
 #pragma once
 // Program-wide names, limits and time limits.
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -41,5 +42,17 @@ inline constexpr std::chrono::seconds kBrowserWindowSearchLimit{30};
 inline constexpr std::chrono::milliseconds kBrowserWindowSearchInterval{120};
 inline constexpr std::chrono::milliseconds kBrowserEndGrace{2000};  // TERM, then KILL
 inline constexpr std::chrono::milliseconds kDialogEndGrace{1000};   // TERM, then KILL
+
+// The maker's update server. Until its real hosts are known they stay under the reserved domain,
+// so nothing is fetched from or opened on a host that someone else could own.
+inline constexpr std::string_view kUpdateHost = "update.velmora.example";
+inline constexpr std::array<std::string_view, 3> kApprovedUpdateHosts = {kUpdateHost, "velmora.example",
+                                                                         "www.velmora.example"};
+inline constexpr std::string_view kUpdateManifestURL = "https://update.velmora.example/update-v2.json";
+inline constexpr std::string_view kUpdateDownloadPage = "https://update.velmora.example/";
+inline constexpr std::chrono::seconds kUpdateCheckLimit{8};  // the whole exchange, redirects included
+inline constexpr int kUpdateRedirectLimit = 2;                // redirects followed
+inline constexpr std::size_t kUpdateManifestLimit = 65536;    // bytes of a manifest, inclusive
+inline constexpr std::size_t kUpdateOpenRequestLimit = 4096;  // bytes of an open-page request
 
 }  // namespace orv

@@ -10,11 +10,11 @@ const WORKSPACE = [
   "satellite_edits", "satellite_order", "flags", "channel_country", "tp_feeds",
 ].map((name) => `/app/workspace/${name}.js`);
 const CODECS = ["bytes", "chl", "nsvc"].map((name) => `/app/codecs/${name}.js`);
-const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages", "channel_edits", "favorite_edits", "satellite_edits", "tp_feeds"].map((name) => `/app/commands/${name}.js`);
+const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages", "channel_edits", "favorite_edits", "satellite_edits", "tp_feeds", "update_check"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = [
   "navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view",
   "display", "ui_settings", "density", "zoom", "splitters", "flags", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
-  "node_drag", "satellites_view", "transponders_view", "translations", "language_view", "sources_view",
+  "node_drag", "satellites_view", "transponders_view", "translations", "language_view", "sources_view", "update_dialog",
 ].map(
   (name) => `/app/views/${name}.js`,
 );

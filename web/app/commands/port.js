@@ -18,6 +18,10 @@ const port = {
   askText: async (options) => null,
   // Shows a view by name.
   navigate(view) {},
+  // An update check started (true) or ended (false).
+  updateChecking(running) {},
+  // Offers a newer version (the host's check answer); `manual` when the user asked for the check.
+  offerUpdate(answer, options) {},
 };
 
 export const page = port;

@@ -8,6 +8,7 @@ import { saveAll } from "../commands/save.js";
 import { currentView } from "./navigation.js";
 import { selectAllChannels } from "./channels_view.js";
 import { changeUiZoom, resetUiZoom } from "./zoom.js";
+import { dismissUpdateModal } from "./update_dialog.js";
 
 // Ctrl with "+", "=", "-" or "0" zooms the frame, never the browser's page.
 const zoomIn = () => changeUiZoom(5);
@@ -27,6 +28,7 @@ function closeOnEscape() {
   if (isModalOpen("keyboardModal")) closeKeyboard(false);
   if (isModalOpen("positionModal")) closePosition(false);
   if (isModalOpen("confirmModal")) closeConfirm(false);
+  dismissUpdateModal();
 }
 
 // Ctrl+A in the channels view selects the table's rows, unless the keys go to a field or a dialog.

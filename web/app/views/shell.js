@@ -4,6 +4,7 @@ import { isLongList, resetWorkspace } from "../workspace/models.js";
 import { L } from "../commands/language.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
+import { checkForUpdates } from "../commands/update_check.js";
 import { pickXml } from "../commands/open.js";
 import { createNewFavoritesList } from "../commands/new_favorites.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
@@ -27,6 +28,7 @@ import { applyUiZoom, changeUiZoom, resetUiZoom } from "./zoom.js";
 import { setupSplitters } from "./splitters.js";
 import { applyLanguage, rememberEnglishUi, storedLanguage, toggleLanguage, updateSortOptionLabels } from "./language_view.js";
 import { progress, status, toast, validationLine } from "./feedback.js";
+import { bindUpdateDialog, markUpdateCheck, showUpdateModal } from "./update_dialog.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -39,7 +41,12 @@ providePort({
   askPosition: requestFavoritePosition,
   askText,
   navigate: (view) => setView(view, true),
+  updateChecking: markUpdateCheck,
+  offerUpdate: showUpdateModal,
 });
+
+// The automatic check waits a little, so that the page and a start-up file come first.
+const AUTOMATIC_UPDATE_CHECK_DELAY = 1400;
 
 async function startNewSession() {
   if (state.dirty) {
@@ -79,6 +86,7 @@ export function bind() {
   onClick("zoomOutBtn", () => changeUiZoom(-5));
   onClick("zoomLevelBtn", resetUiZoom);
   onClick("zoomInBtn", () => changeUiZoom(5));
+  for (const id of ["checkUpdatesBtn", "aboutCheckUpdatesBtn"]) onClick(id, () => checkForUpdates({ manual: true }));
   onClick("runDiagnosticsBtn", async () => {
     await progress(L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
     runDiagnostics();
@@ -91,6 +99,7 @@ export function bind() {
   bindDialogs();
   bindKeyboard();
   bindFlagPictures();
+  bindUpdateDialog();
   bindPageKeys();
 }
 
@@ -110,5 +119,6 @@ export async function init() {
   resetWorkspace({ silent: true });
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");
   setView("overview", true);
+  setTimeout(() => checkForUpdates({ manual: false }), AUTOMATIC_UPDATE_CHECK_DELAY);
   await loadStartupFile();
 }

@@ -1,0 +1,71 @@
+// The update routes of the running program: methods, and the download page handed to the
+// desktop's opener, here an xdg-open of the test's own first on PATH.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "service_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TempDir {
+  fs::path path = fs::temp_directory_path() / ("orv-update-api-" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(path); }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+std::string waitForFile(const fs::path& file) {
+  for (int i = 0; i < 500 && !fs::exists(file); ++i) std::this_thread::sleep_for(10ms);
+  std::stringstream got;
+  got << std::ifstream(file).rdbuf();
+  return got.str();
+}
+
+}  // namespace
+
+TEST(UpdateApi, TheApprovedDownloadPageGoesToTheDesktopsOpener) {
+  TempDir dir;
+  fs::path seen = dir.path / "seen";
+  std::ofstream(dir.path / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << seen.string() << ".tmp'\nmv '"
+                                       << seen.string() << ".tmp' '" << seen.string() << "'\n";
+  fs::permissions(dir.path / "xdg-open", fs::perms::owner_all);
+  auto sp = ServiceProcess::start({}, {{"PATH", dir.path.string() + ":" + std::getenv("PATH")}});
+  httplib::Client client("127.0.0.1", sp.port);
+
+  auto refused = client.Post("/api/update/open", R"({"url":"https://elsewhere.example/"})", "application/json");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  auto opened = client.Post("/api/update/open", R"({"url":"https://www.velmora.example/get?v=7.0.17"})", "application/json");
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->status, 200);
+  EXPECT_EQ(opened->body, "{\"ok\":true}\n");
+  EXPECT_EQ(waitForFile(seen), "1|https://www.velmora.example/get?v=7.0.17|");
+}
+
+TEST(UpdateApi, EachRouteTakesItsOwnMethodAndBodyLimit) {
+  auto sp = ServiceProcess::start();
+  httplib::Client client("127.0.0.1", sp.port);
+  auto postCheck = client.Post("/api/update/check", "", "application/json");
+  ASSERT_TRUE(postCheck);
+  EXPECT_EQ(postCheck->status, 405);
+  EXPECT_EQ(postCheck->body, "method not allowed\n");
+  EXPECT_EQ(postCheck->get_header_value("Cache-Control"), "no-store");
+  auto getOpen = client.Get("/api/update/open");
+  ASSERT_TRUE(getOpen);
+  EXPECT_EQ(getOpen->status, 405);
+  std::string big = R"({"url":"https://velmora.example/)" + std::string(4096, 'a') + "\"}";
+  auto tooLarge = client.Post("/api/update/open", big, "application/json");
+  ASSERT_TRUE(tooLarge);
+  EXPECT_EQ(tooLarge->status, 413);
+  EXPECT_EQ(tooLarge->body, R"({"error":"invalid update URL","ok":false})" "\n");
+}

@@ -1,0 +1,62 @@
+// The update check: the host asks the maker's update server whether a newer version is offered, and
+// opens the offer's download page in the user's browser.
+import { L } from "./language.js";
+import { page } from "./port.js";
+import { postJson } from "./host.js";
+
+const SKIPPED_KEY = "orv-skipped-update";
+// Releases before this one kept the skipped version here; it is still read, never written.
+const OLDER_SKIPPED_KEY = "orv-v709-skipped-update";
+
+let updateCheckInFlight = false;
+
+// The version the user chose to skip; empty when there is none or storage cannot be read.
+export function updateSkippedVersion() {
+  try {
+    return localStorage.getItem(SKIPPED_KEY) ?? localStorage.getItem(OLDER_SKIPPED_KEY) ?? "";
+  } catch {
+    return "";
+  }
+}
+
+export function setUpdateSkippedVersion(version) {
+  try {
+    localStorage.setItem(SKIPPED_KEY, version);
+  } catch {
+    // Without storage the offer simply comes back at the next start.
+  }
+}
+
+async function askUpdateServer() {
+  const response = await fetch(`/api/update/check?t=${Date.now()}`, { cache: "no-store" });
+  const reply = await response.json().catch(() => ({}));
+  const answer = reply && typeof reply === "object" ? reply : {};
+  if (!response.ok || answer.ok !== true) throw new Error(answer.error || L("Update server is unavailable.", "خادم التحديثات غير متاح."));
+  return answer;
+}
+
+// One check at a time; an automatic check (not `manual`) offers only what the user has not skipped and
+// says nothing when there is no update or the check fails.
+export async function checkForUpdates({ manual = false } = {}) {
+  if (updateCheckInFlight) return;
+  updateCheckInFlight = true;
+  page.updateChecking(true);
+  if (manual) page.status(L("Checking the official Velmora update server…", "جارٍ التحقق من خادم تحديثات Velmora الرسمي…"), "busy");
+  try {
+    const answer = await askUpdateServer();
+    if (answer.update_available === true) page.offerUpdate(answer, { manual });
+    else if (manual) page.notify(L(`Orvanta V${answer.current_version} is up to date.`, `Orvanta V${answer.current_version} محدّث.`), 5000);
+  } catch (error) {
+    if (manual) page.notify(error?.message || L("Could not check for updates now.", "تعذّر التحقق من التحديثات الآن."), 6500);
+  } finally {
+    updateCheckInFlight = false;
+    page.updateChecking(false);
+    if (manual) page.status(L("Ready", "جاهز"));
+  }
+}
+
+// Fails with the host's message when the page could not be opened.
+export async function openUpdatePage(url) {
+  const reply = await postJson("/api/update/open", { url });
+  if (reply.ok !== true) throw new Error(reply.error || L("Could not open the download page.", "تعذّر فتح صفحة التنزيل."));
+}
