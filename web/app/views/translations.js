@@ -91,6 +91,10 @@ export const ARABIC_TEXTS = [
   ...toolbar("favorites", "مساحة المفضلة", "المفضلة"),
   ...toolbar("diagnostics", "التحقق من الصيغة", "التشخيص"),
   ...toolbar("sources", "مركز تحديث الأقمار", "تحديثات الترددات المباشرة واليدوية"),
+  ...toolbar("compare", "مقارنة القوائم", "المقارنة مع قائمة أخرى"),
+  ["#compareWithBtn", "مقارنة مع…"],
+  ["#orderLikeBtn", "الترتيب مثلها"],
+  ["#orderNamesLabel", "خذ الأسماء أيضًا"],
   ...toolbar("picons", "شعارات القنوات", "الشعارات"),
   ...toolbar("about", "أورفانتا", "حول"),
 ];
@@ -103,6 +107,7 @@ export const TAB_LABELS = {
   favorites: ["Favorites", "المفضلة"],
   diagnostics: ["Diagnostics", "التشخيص"],
   sources: ["Data Sources", "مصادر البيانات"],
+  compare: ["Compare", "مقارنة"],
   picons: ["Picons", "الشعارات"],
   about: ["About", "حول"],
 };
