@@ -3,17 +3,15 @@ import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
 import { refuse, requireWorkspace } from "./require.js";
-import { listSnapshot } from "../workspace/list_snapshot.js";
+import { openListSnapshot } from "../workspace/list_snapshot.js";
 import { compareLists } from "../workspace/list_compare.js";
 import { orderLike } from "../workspace/order_like.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { pickReferenceList } from "./reference_list.js";
 
-const openList = () => listSnapshot({ channelDoc: state.channelDoc, favDoc: state.favDoc });
-
 export function compareWithReference(reference) {
-  return compareLists(openList(), reference.snapshot);
+  return compareLists(openListSnapshot(), reference.snapshot);
 }
 
 // The other list chosen in the open dialog and compared; null when nothing was compared.

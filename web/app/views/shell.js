@@ -116,7 +116,7 @@ export async function init() {
   updateUndoButtons();
   // The language before the empty workspace, so that its first texts are drawn in it.
   rememberEnglishUi();
-  applyLanguage(storedLanguage());
+  applyLanguage(storedLanguage(), { silent: true });
   resetWorkspace({ silent: true });
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");
   setView("overview", true);

@@ -5,6 +5,8 @@ import { angleTextToNumber, normalizePolar } from "./xml.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { favoriteGroupsFromMask } from "./favorite_masks.js";
 import { rawChannelKey } from "./channel_models.js";
+import { state } from "./state.js";
+import { currentModels } from "./model_updates.js";
 
 const LISTS = [
   ["tv", "dvbs_video_list > channel"],
@@ -20,9 +22,13 @@ export function positionOf(angle) {
   }
 }
 
+const ASCII = /^[\x20-\x7e]*$/;
+
 // Case, accents, blanks and punctuation do not tell names apart; "HD" and digits do.
 export function comparisonName(name) {
-  return String(name ?? "")
+  const text = String(name ?? "");
+  if (ASCII.test(text)) return text.toLowerCase().replace(/[^a-z0-9]+/g, "");
+  return text
     .normalize("NFKD")
     .replace(/\p{M}+/gu, "")
     .toLowerCase()
@@ -47,9 +53,9 @@ function satellitesOf(doc) {
 }
 
 // Group numbers of each record key: from the favourites list when there is one, else from the masks.
-function membershipsOf(channelDoc, favDoc) {
-  const byKey = new Map();
+function membershipsOf(favDoc) {
   if (!favDoc) return null;
+  const byKey = new Map();
   for (const { node, type } of favoriteRecords(favDoc)) {
     const key = rawChannelKey(node, type);
     if (!byKey.has(key)) byKey.set(key, new Set());
@@ -58,47 +64,93 @@ function membershipsOf(channelDoc, favDoc) {
   return byKey;
 }
 
-export function listSnapshot({ channelDoc, favDoc = null }) {
-  const { satellites, transponders } = satellitesOf(channelDoc);
-  // A list has few angles and many channels on each.
+// The snapshot's form of a channel, completing `fields`; `numbers` are its group numbers.
+function channelEntry(fields, numbers, groupName, position) {
+  const { type, angle, freq, polar, sr, sid, name } = fields;
+  fields.match = comparisonName(name);
+  fields.groups = numbers.length ? numbers.map((n) => groupName.get(Number(n)) ?? String(n)).sort() : [];
+  fields.technical = `${type}|${position(angle)}|${freq}|${polar}|${sr}|${sid}`;
+  return fields;
+}
+
+// Angle text → position, for one snapshot: a list has few angles and many channels on each.
+function positionsOf() {
   const positions = new Map();
-  const channelPosition = (angle) => {
+  return (angle) => {
     if (!positions.has(angle)) positions.set(angle, positionOf(angle));
     return positions.get(angle);
   };
-  const groupDoc = favDoc ?? channelDoc;
-  const groups = favoriteGroupNodes(groupDoc).map((node, position) => ({ node, name: attr(node, "favName"), number: groupNumberOf(node, position), position }));
-  const groupName = new Map(groups.map((group) => [group.number, group.name]));
-  const memberships = membershipsOf(channelDoc, favDoc);
+}
+
+function groupsOf(doc) {
+  const groups = favoriteGroupNodes(doc).map((node, position) => ({ node, name: attr(node, "favName"), number: groupNumberOf(node, position), position }));
+  return { groups, groupName: new Map(groups.map((group) => [group.number, group.name])) };
+}
+
+// Masks repeat from channel to channel: each is read once.
+function maskReader(groupCount) {
+  const read = new Map();
+  return (mask) => {
+    if (!read.has(mask)) read.set(mask, favoriteGroupsFromMask(mask, groupCount || undefined));
+    return read.get(mask);
+  };
+}
+
+// A list's documents as plain data.
+export function listSnapshot({ channelDoc, favDoc = null }) {
+  const { satellites, transponders } = satellitesOf(channelDoc);
+  const { groups, groupName } = groupsOf(favDoc ?? channelDoc);
+  const memberships = membershipsOf(favDoc);
+  const groupsOfMask = maskReader(groups.length);
+  const position = positionsOf();
   const channels = [];
   for (const [type, selector] of LISTS) {
-    let position = 0;
+    let place = 0;
     for (const node of channelDoc.querySelectorAll(selector)) {
-      const angle = attr(node, "angel");
-      const freq = int(attr(node, "freq"));
-      const sr = int(attr(node, "symbolrate"));
-      const polar = normalizePolar(attr(node, "polar"));
-      const sid = int(attr(node, "service_id"));
-      const numbers = memberships
-        ? Array.from(memberships.get(rawChannelKey(node, type)) ?? [])
-        : favoriteGroupsFromMask(attr(node, "fav", "0"), groups.length || undefined).map(Number);
-      const name = attr(node, "name");
-      channels.push({
+      const fields = {
         node,
         type,
-        position: ++position,
-        name,
-        match: comparisonName(name),
-        angle,
-        freq,
-        sr,
-        polar,
-        sid,
+        position: ++place,
+        name: attr(node, "name"),
+        angle: attr(node, "angel"),
+        freq: int(attr(node, "freq")),
+        sr: int(attr(node, "symbolrate")),
+        polar: normalizePolar(attr(node, "polar")),
+        sid: int(attr(node, "service_id")),
         locked: attr(node, "locked") === "1",
-        groups: numbers.map((n) => groupName.get(n) ?? String(n)).sort(),
-        technical: `${type}|${channelPosition(angle)}|${freq}|${polar}|${sr}|${sid}`,
-      });
+      };
+      const numbers = memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : groupsOfMask(attr(node, "fav", "0"));
+      channels.push(channelEntry(fields, numbers, groupName, position));
     }
+  }
+  return { satellites, transponders, groups, channels };
+}
+
+// The open list as plain data, from its models: nothing is read from the documents again.
+export function openListSnapshot() {
+  currentModels();
+  const { satellites, transponders } = satellitesOf(state.channelDoc);
+  const { groups, groupName } = groupsOf(state.favDoc ?? state.channelDoc);
+  const groupsOfMask = maskReader(groups.length);
+  const position = positionsOf();
+  const channels = [];
+  for (const [type, models] of [["tv", state.tv], ["radio", state.radio]]) {
+    models.forEach((model, i) => {
+      const fields = {
+        node: model.node,
+        type,
+        position: i + 1,
+        name: model.name,
+        angle: model.angle,
+        freq: int(model.freq),
+        sr: int(model.sr),
+        polar: normalizePolar(model.polar),
+        sid: int(model.sid),
+        locked: model.locked,
+      };
+      const numbers = state.favDoc ? (state.favMembershipIndex.get(model.key) ?? []) : groupsOfMask(model.fav || "0");
+      channels.push(channelEntry(fields, numbers, groupName, position));
+    });
   }
   return { satellites, transponders, groups, channels };
 }
