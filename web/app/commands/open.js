@@ -8,6 +8,7 @@ import { openFavoritesList, openMainList, replacedByMainList, settleOpenedFile }
 import { projectFormat } from "../workspace/formats.js";
 import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } from "../workspace/favorite_reading.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
+import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
@@ -187,6 +188,7 @@ export async function loadUserFile(file, kind = "auto") {
   if (!(await mayReplace(opened.replaces))) return false;
   await opened.apply();
   settleOpenedFile(opened.replaces);
+  if (opened.replaces !== "fav") rememberSavedCopy({ blob: file, name });
   announceOpened(file.name || state.channelFileName);
   return true;
 }

@@ -6,6 +6,7 @@ import { onWorkspace } from "../workspace/events.js";
 import { L } from "../commands/language.js";
 import { compareWith, compareWithReference, orderLikeReference } from "../commands/compare.js";
 import { VirtualList } from "./virtual_list.js";
+import { KINDS, differenceRow, differenceRows } from "./difference_rows.js";
 import { registerView } from "./navigation.js";
 
 const byId = (id) => document.getElementById(id);
@@ -14,63 +15,19 @@ const byId = (id) => document.getElementById(id);
 let compared = null;
 let list = null;
 
-const KIND_NAMES = {
-  channels: ["Channels", "القنوات"],
-  satellites: ["Satellites", "الأقمار"],
-  transponders: ["Transponders", "الترددات"],
-  groups: ["Favourite groups", "مجموعات المفضلة"],
-};
-
-const FIELD_NAMES = {
-  order: ["order", "الترتيب"],
-  name: ["name", "الاسم"],
-  locked: ["lock", "القفل"],
-  groups: ["favourite groups", "مجموعات المفضلة"],
-  satellite: ["satellite", "القمر"],
-  frequency: ["tuning", "الضبط"],
-  sid: ["SID", "SID"],
-  number: ["number", "الرقم"],
-  position: ["place", "المكان"],
-};
-
-const DESCRIBE = {
-  channels: (c) => `${c.position}. ${c.name} · ${c.angle} ${c.freq} ${c.polar} ${c.sr} · SID ${c.sid}${c.locked ? " · 🔒" : ""}${c.groups.length ? ` · ★ ${c.groups.join(", ")}` : ""}`,
-  satellites: (s) => `${s.name} · ${s.angle}`,
-  transponders: (t) => `${t.angle} · ${t.freq} ${t.polar} ${t.sr}`,
-  groups: (g) => `${g.number}. ${g.name}`,
-};
-
-function rowsOf(kind, status) {
-  const part = compared.result[kind];
-  const rows = [];
-  if (status === "all" || status === "onlyA") for (const item of part.onlyA) rows.push({ kind, status: "onlyA", a: item, b: null });
-  if (status === "all" || status === "onlyB") for (const item of part.onlyB) rows.push({ kind, status: "onlyB", a: null, b: item });
-  if (status === "all" || status === "changed") for (const { a, b, fields } of part.changed) rows.push({ kind, status: "changed", a, b, fields });
-  return rows;
-}
-
 const STATUS_WORDS = {
   onlyA: ["Only here", "هنا فقط"],
   onlyB: ["Only there", "هناك فقط"],
   changed: ["Changed", "تغيّر"],
 };
-
-function rowMarkup(row) {
-  const side = (item) => (item ? esc(DESCRIBE[row.kind](item)) : "—");
-  const fields = row.fields ? row.fields.map((field) => L(...(FIELD_NAMES[field] ?? [field, field]))).join(", ") : "";
-  return (
-    `<div class="compare-row ${row.status}"><span class="compare-status">${esc(L(...STATUS_WORDS[row.status]))}</span>` +
-    `<span class="compare-side" title="${side(row.a)}">${side(row.a)}</span><span class="compare-side" title="${side(row.b)}">${side(row.b)}</span>` +
-    `<small>${esc(fields)}</small></div>`
-  );
-}
+const rowMarkup = differenceRow(STATUS_WORDS);
 
 function card(kind) {
   const part = compared.result[kind];
   const value = `${part.onlyA.length} / ${part.onlyB.length} / ${part.changed.length}`;
   return (
     `<div class="diagnostic-card${part.onlyA.length + part.onlyB.length + part.changed.length ? "" : " good"}">` +
-    `<div class="diagnostic-card-caption">${esc(L(...KIND_NAMES[kind]))}</div><div class="diagnostic-card-value">${esc(value)}</div>` +
+    `<div class="diagnostic-card-caption">${esc(L(...KINDS[kind]))}</div><div class="diagnostic-card-value">${esc(value)}</div>` +
     `<div class="compare-card-note">${esc(L(`only here / only there / changed · ${part.same} same`, `هنا فقط / هناك فقط / تغيّر · ${part.same} متطابقة`))}</div></div>`
   );
 }
@@ -88,10 +45,10 @@ export function renderCompare() {
   if (compared.version !== state.modelsVersion) compared = { reference: compared.reference, result: compareWithReference(compared.reference), version: state.modelsVersion };
   const { reference, result } = compared;
   byId("compareTitle").textContent = L(`Open list ↔ ${reference.name}`, `القائمة المفتوحة ↔ ${reference.name}`);
-  byId("compareSummary").innerHTML = Object.keys(KIND_NAMES).map(card).join("");
+  byId("compareSummary").innerHTML = Object.keys(KINDS).map(card).join("");
   const named = result.channels.matchedByName;
   if (named) byId("compareTitle").textContent += L(` · ${named} channel(s) matched by name`, ` · ${named} قناة طوبقت بالاسم`);
-  list.show(rowsOf(byId("compareKind").value, byId("compareStatus").value));
+  list.show(differenceRows(result, byId("compareKind").value, byId("compareStatus").value));
 }
 
 function bindCompare() {

@@ -18,6 +18,7 @@ import "./satellites_view.js";
 import "./transponders_view.js";
 import "./sources_view.js";
 import "./compare_view.js";
+import { bindSaveReview, showSaveReview } from "./save_review_dialog.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
@@ -41,6 +42,7 @@ providePort({
   confirm: confirmAction,
   askPosition: requestFavoritePosition,
   askText,
+  reviewSave: showSaveReview,
   navigate: (view) => setView(view, true),
   updateChecking: markUpdateCheck,
   offerUpdate: showUpdateModal,
@@ -101,6 +103,7 @@ export function bind() {
   bindKeyboard();
   bindFlagPictures();
   bindUpdateDialog();
+  bindSaveReview();
   bindPageKeys();
 }
 
