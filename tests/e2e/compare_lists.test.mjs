@@ -5,7 +5,7 @@ import { after, before, beforeEach, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { installModules } from "../support/page_modules.mjs";
-import { ASTRA, channelXml, listXml } from "../support/xml_lists.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 
 let dialogs;
@@ -18,13 +18,14 @@ after(() => dialogs?.cleanup());
 const tp = (index, freq) => ({ Type: "tp", Index: index, SatIndex: 0, Freq: freq, SR: 22000, Pol: "H", FEC: "3/4", msIsid: 0, msTp: 0, plsNumber: 0 });
 
 // A CHL/BIN list on Astra: channels [name, transponder index, SID] in its order.
-function chlList(channels) {
+function chlList(channels, groups = []) {
   return Buffer.from(
     compact([
-      { Type: "index", Ver: 2, Sat: 1, TP: 2, FAV: 0, ChTV: channels.length, CHRadio: 0 },
+      { Type: "index", Ver: 2, Sat: 1, TP: 2, FAV: groups.length, ChTV: channels.length, CHRadio: 0 },
       { Type: "sat", Index: 0, Name: "Astra", Angle: 192, Band: "KU" },
       tp(0, 11362),
       tp(1, 11494),
+      ...groups.map(([name, members], i) => ({ Type: "fav", Index: i, Name: name, TVChs: members, RadioChs: [] })),
       ...channels.map(([name, tpIndex, sid], i) => channel(name, i, tpIndex, sid)),
     ]).join("\n"),
   );
@@ -92,6 +93,31 @@ describe("compare and order like another list", () => {
     assert.equal(cards[0], "1 / 1 / 0", "the comparison drawn again shows nothing moved or renamed");
     await ctx.page.evaluate(() => W.undo());
     assert.deepEqual(await tvNames(), ["Alpha", "Gamma", "Beta", "Delta"]);
+  });
+
+  test("favourite groups follow the other list where both have the group", async () => {
+    const favorites = favXml({
+      groups: groupsXml(["News", "Sport"]),
+      tv: [channelXml({ name: "Alpha", service_id: "101", fav: "1" }), channelXml({ name: "Alpha", service_id: "101", fav: "2" })],
+    });
+    await ctx.page.evaluate(
+      ({ channel, fav }) => {
+        W.loadLists({ channel, fav });
+        W.setView("compare", true);
+      },
+      { channel: listXml({ satellites: ASTRA, groups: groupsXml(["News", "Sport"]), tv: [channelXml({ name: "Alpha", service_id: "101", fav: "3" }), channelXml({ name: "Delta", service_id: "104" })] }), fav: favorites },
+    );
+    dialogs.write("groups.bin", chlList([["Delta", 0, 104], ["Alpha", 0, 101]], [["News", ["0-104"]]]));
+    dialogs.answer("groups.bin");
+    await ctx.page.click("#compareWithBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("statusText").textContent === "Compared with groups.bin");
+    await ctx.page.check("#orderGroups");
+    await ctx.page.click("#orderLikeBtn");
+    const members = () =>
+      ctx.page.evaluate(() => Array.from(W.state.favDoc.querySelectorAll("dvbs_video_list > channel"), (n) => `${n.getAttribute("fav")}:${n.getAttribute("name")}`).sort());
+    assert.deepEqual(await members(), ["1:Delta", "2:Alpha"], "Alpha leaves News, which the other list has without it; Sport, which it lacks, keeps Alpha");
+    await ctx.page.evaluate(() => W.undo());
+    assert.deepEqual(await members(), ["1:Alpha", "2:Alpha"]);
   });
 
   test("the saved file compared with the reference has its order", async () => {

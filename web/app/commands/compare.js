@@ -32,18 +32,20 @@ export async function compareWith() {
 }
 
 // Answers the comparison made before ordering, with what the ordering did.
-export function orderLikeReference(reference, { others = "after", names = false } = {}) {
+export function orderLikeReference(reference, { others = "after", names = false, groups = false } = {}) {
   if (!requireWorkspace(L("order the list", "ترتيب القائمة"))) return null;
   const result = compareWithReference(reference);
   if (!result.channelPairs.length) return void refuse(L("No channel of the open list is in the other list", "لا توجد قناة من القائمة المفتوحة في القائمة الأخرى"));
-  const done = recordStep(L(`Order like ${reference.name}`, `ترتيب مثل ${reference.name}`), () => orderLike(result.channelPairs, { others, names }));
+  const done = recordStep(L(`Order like ${reference.name}`, `ترتيب مثل ${reference.name}`), () =>
+    orderLike(result.channelPairs, { others, names, groups, sharedGroups: new Set(reference.snapshot.groups.map((group) => group.name)) }),
+  );
   const unmatched = result.channels.onlyA.length;
   const missing = result.channels.onlyB.length;
   const summary = L(
-    `Ordered like ${reference.name}: ${result.channelPairs.length} matched, ${done.moved} moved, ${done.renamed} renamed; ${unmatched} without a match here, ${missing} of the other list not here`,
-    `رُتبت مثل ${reference.name}: ${result.channelPairs.length} متطابقة، ${done.moved} نُقلت، ${done.renamed} أعيدت تسميتها؛ ${unmatched} بلا مطابقة هنا، ${missing} من القائمة الأخرى ليست هنا`,
+    `Ordered like ${reference.name}: ${result.channelPairs.length} matched, ${done.moved} moved, ${done.renamed} renamed, ${done.regrouped} regrouped; ${unmatched} without a match here, ${missing} of the other list not here`,
+    `رُتبت مثل ${reference.name}: ${result.channelPairs.length} متطابقة، ${done.moved} نُقلت، ${done.renamed} أعيدت تسميتها، ${done.regrouped} تغيرت مجموعاتها؛ ${unmatched} بلا مطابقة هنا، ${missing} من القائمة الأخرى ليست هنا`,
   );
-  if (done.moved || done.renamed) markDirty(done.renamed && state.favDoc ? "both" : "channel", summary);
+  if (done.moved || done.renamed || done.regrouped) markDirty((done.renamed || done.regrouped) && state.favDoc ? "both" : "channel", summary);
   rebuildModels();
   page.notify(summary, 7000);
   return { result, ...done };

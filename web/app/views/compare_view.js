@@ -60,7 +60,7 @@ function bindCompare() {
   });
   byId("orderLikeBtn").addEventListener("click", () => {
     if (!compared) return;
-    orderLikeReference(compared.reference, { others: byId("orderOthers").value, names: byId("orderNames").checked });
+    orderLikeReference(compared.reference, { others: byId("orderOthers").value, names: byId("orderNames").checked, groups: byId("orderGroups").checked });
   });
   for (const id of ["compareKind", "compareStatus"]) byId(id).addEventListener("change", renderCompare);
 }

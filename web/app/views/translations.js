@@ -99,6 +99,7 @@ export const ARABIC_TEXTS = [
   ["#compareWithBtn", "مقارنة مع…"],
   ["#orderLikeBtn", "الترتيب مثلها"],
   ["#orderNamesLabel", "خذ الأسماء أيضًا"],
+  ["#orderGroupsLabel", "خذ مجموعات المفضلة أيضًا"],
   ...toolbar("picons", "شعارات القنوات", "الشعارات"),
   ...toolbar("about", "أورفانتا", "حول"),
 ];
