@@ -17,6 +17,7 @@ import "./favorites_view.js";
 import "./satellites_view.js";
 import "./transponders_view.js";
 import "./sources_view.js";
+import "./picons_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
