@@ -79,13 +79,13 @@ export async function loadPiconZip(file) {
   let archive;
   try {
     archive = parsePiconZipEntries(await file.arrayBuffer());
+    if (!archive.entries.length && archive.refused.length) throw archive.refused[0];
   } catch (error) {
     page.status(L(`${file.name} was not loaded`, `لم يتم تحميل ${file.name}`), "error");
     throw error;
   }
   const { entries, refused } = archive;
   if (!entries.length) {
-    if (refused.length) throw refused[0];
     page.status(L(`${file.name} holds no picons`, `لا يحتوي ${file.name} على شعارات`), "idle");
     return void page.notify(L("No PNG, JPG or WebP picons found in this ZIP", "لم يتم العثور على شعارات PNG أو JPG أو WebP في ملف ZIP هذا"), 6000);
   }

@@ -66,6 +66,12 @@ export function releasePiconUrls(keep = new Set()) {
   }
 }
 
+// The view is left: no row counts as drawn, so images still being read get no URL either.
+export function hidePiconThumbnails() {
+  drawnIds = new Set();
+  releasePiconUrls();
+}
+
 function showThumbnail(picon, url) {
   const image = list.element.querySelector(`.picon-row[data-id="${CSS.escape(picon.id)}"] img`);
   if (image) image.src = url;

@@ -10,7 +10,7 @@ import { exportPiconZip } from "../commands/picon_export.js";
 import { piconErrorText } from "../commands/picon_messages.js";
 import { toast } from "./feedback.js";
 import { currentView, registerView } from "./navigation.js";
-import { bindPiconRows, releasePiconUrls, renderPiconRows, showPiconListText } from "./picon_rows.js";
+import { bindPiconRows, hidePiconThumbnails, renderPiconRows, showPiconListText } from "./picon_rows.js";
 import { closePiconEditor, openPiconEditor } from "./picon_editor.js";
 
 const byId = (id) => document.getElementById(id);
@@ -95,12 +95,12 @@ function bindPicons() {
 }
 
 bindPicons();
-registerView("picons", renderPicons);
-// A view out of sight keeps no thumbnails; it draws when it is shown.
+// A view out of sight keeps no thumbnails; it draws them again when it is shown.
+registerView("picons", renderPicons, hidePiconThumbnails);
 onWorkspace("picons-changed", ({ reset }) => {
   if (reset) startFromTop = true;
   if (currentView() === "picons") renderPicons();
-  else releasePiconUrls();
+  else hidePiconThumbnails();
 });
 onWorkspace("workspace-reset", () => {
   closePiconEditor();
