@@ -24,8 +24,19 @@ function piconNames(channelNames) {
   });
 }
 
-// Ten pictures of picon size, used in turn.
-const PICTURES = Array.from({ length: 10 }, (_, k) => pngImage(220, 132, (x, y) => [(x + k * 20) % 256, (y * 2) % 256, (x ^ y) % 256, 255]));
+// Ten pictures of picon size, used in turn: a flat shape, a transparent edge and a band of noise that
+// stands for lettering, 5–7 KB each as real picons are.
+const noise = (x, y, k) => {
+  const v = Math.imul((x * 374761393 + y * 668265263 + k * 2147483647) >>> 0, 1274126177) >>> 0;
+  return (v ^ (v >>> 16)) & 0xff;
+};
+const PICTURES = Array.from({ length: 10 }, (_, k) =>
+  pngImage(220, 132, (x, y) => {
+    if (Math.abs(x - 110) + Math.abs(y - 66) < 40 + k * 4) return [255, 255, 255, 255];
+    if (y > 96 && y < 112) return [noise(x, y, k), noise(x, y, k), 255, 255];
+    return [k * 25, 40, 90, x < 8 || y < 8 ? 0 : 255];
+  }),
+);
 
 function libraryZip(channelXml) {
   const names = [...channelXml.matchAll(/<channel [^>]*?\bname="([^"]*)"/g)].map((m) => m[1].replace(/&amp;/g, "&").replace(/&quot;/g, '"').replace(/&lt;/g, "<"));
@@ -33,9 +44,8 @@ function libraryZip(channelXml) {
 }
 
 // Runs in the page: loads the library RUNS times as the ZIP picker does and answers the figures.
-async function measure({ base64, runs }) {
-  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  const file = new File([bytes], "picons.zip", { type: "application/zip" });
+async function measure({ runs }) {
+  const file = new File([await (await fetch("/bench-picons.zip")).blob()], "picons.zip", { type: "application/zip" });
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const thumbsShown = () => {
     const images = Array.from(document.querySelectorAll("#piconMatchList img"));
@@ -76,10 +86,14 @@ async function measure({ base64, runs }) {
   };
 }
 
-async function heapUsed(session) {
+// The JavaScript heap and the memory of array buffers (the archive's bytes live there), after a collection.
+async function memoryUsed(session) {
   await session.send("HeapProfiler.collectGarbage");
-  return (await session.send("Runtime.getHeapUsage")).usedSize;
+  const { usedSize, backingStorageSize = 0 } = await session.send("Runtime.getHeapUsage");
+  return { heap: usedSize, buffers: backingStorageSize };
 }
+
+const megabytes = (bytes) => (bytes / 1048576).toFixed(1).padStart(8);
 
 const sizes = process.argv.slice(2).map(Number).filter(Boolean);
 const service = await startService();
@@ -93,10 +107,12 @@ try {
     await page.goto(service.url);
     await installModules(page);
     await page.evaluate((channel) => W.loadLists({ channel }), channelXml);
+    // The archive comes as a file of the page's own origin, as a picked file would.
+    await page.route("**/bench-picons.zip", (route) => route.fulfill({ status: 200, contentType: "application/zip", body: zip }));
     const session = await page.context().newCDPSession(page);
-    const before = await heapUsed(session);
-    const r = await page.evaluate(measure, { base64: zip.toString("base64"), runs: RUNS });
-    const after = await heapUsed(session);
+    const before = await memoryUsed(session);
+    const r = await page.evaluate(measure, { runs: RUNS });
+    const after = await memoryUsed(session);
     await page.close();
     const { matched, suggested, ambiguous, unmatched } = r.counts;
     console.log(`\n${r.counts.total.toLocaleString("en")} picons (${(zip.length / 1048576).toFixed(1)} MB ZIP) against ${r.channels.toLocaleString("en")} channels: ${matched} matched, ${suggested} suggested, ${ambiguous} review, ${unmatched} unmatched (median of ${RUNS})`);
@@ -104,7 +120,8 @@ try {
     console.log(`  … until the first thumbnails show     ${ms(r.thumbs)}`);
     console.log(`  channel index alone                   ${ms(r.index)}`);
     console.log(`  matching alone, without the pauses    ${ms(r.match)}`);
-    console.log(`  heap held with the library loaded     ${((after - before) / 1048576).toFixed(1).padStart(8)} MB (the ZIP itself ${(zip.length / 1048576).toFixed(1)} MB)`);
+    console.log(`  heap held with the library loaded     ${megabytes(after.heap - before.heap)} MB`);
+    console.log(`  array buffers held (the ZIP's bytes)  ${megabytes(after.buffers - before.buffers)} MB   the ZIP ${megabytes(zip.length).trim()} MB`);
     console.log(`  rows on the page ${r.rows}, thumbnail URLs ${r.urls}, rows in view ${r.visible} (at most ${r.visible} + 12)`);
   }
 } finally {

@@ -1,6 +1,6 @@
 // Matching picons to channels by name: the channel index built once per load, and the candidates and
 // status of one picon against it.
-import { naturalCompare } from "./natural_order.js";
+import { compareNamed, naturalKey } from "./natural_order.js";
 import { cleanPiconName, normalizedPiconStem, piconNameVariants, piconTokenSet, tokenSimilarity } from "./picon_names.js";
 
 export const PICON_STATUSES = ["matched", "suggested", "ambiguous", "unmatched"];
@@ -24,9 +24,11 @@ function append(map, key, channel) {
 
 // `channels`: channel models (TV, then radio), each with `uid` and `name`.
 export function buildPiconChannelIndex(channels) {
-  const index = { exact: new Map(), variant: new Map(), exportName: new Map(), token: new Map(), byUid: new Map(), tokensOf: new Map() };
+  // Besides the spec's maps: each channel's words and natural sort key, made once for every picon.
+  const index = { exact: new Map(), variant: new Map(), exportName: new Map(), token: new Map(), byUid: new Map(), tokensOf: new Map(), keyOf: new Map() };
   for (const channel of channels) {
     const { name } = channel;
+    index.keyOf.set(channel, naturalKey(name));
     append(index.exact, normalizedPiconStem(name), channel);
     for (const variant of piconNameVariants(name)) append(index.variant, variant, channel);
     append(index.exportName, normalizedPiconStem(cleanPiconName(name, ".png")), channel);
@@ -59,7 +61,24 @@ function variantChannels(names, index) {
   return [];
 }
 
-const byScoreThenName = (a, b) => b.score - a.score || naturalCompare(a.channel.name, b.channel.name);
+// Best first, ties in the natural order of the names (through their keys: candidates of a common word
+// are sorted for every picon).
+const byScoreThenName = (keyOf) => (a, b) =>
+  b.score - a.score || compareNamed(a.channel.name, keyOf.get(a.channel) ?? null, b.channel.name, keyOf.get(b.channel) ?? null);
+
+// The first `limit` items in `compare` order, as a stable sort would give them: one comparison for most
+// items, so a common word's hundreds of equal scores are not all sorted by name.
+function firstInOrder(items, limit, compare) {
+  const best = [];
+  for (const item of items) {
+    if (best.length === limit && compare(item, best[limit - 1]) >= 0) continue;
+    let at = best.length;
+    while (at > 0 && compare(item, best[at - 1]) < 0) at--;
+    best.splice(at, 0, item);
+    if (best.length > limit) best.pop();
+  }
+  return best;
+}
 
 function similarChannels(names, index) {
   const nameTokens = names.map(piconTokenSet);
@@ -73,10 +92,11 @@ function similarChannels(names, index) {
   const scored = [];
   for (const channel of pool) {
     const channelTokens = index.tokensOf.get(channel) ?? piconTokenSet(channel.name);
-    const score = Math.max(...nameTokens.map((tokens) => tokenSimilarity(tokens, channelTokens)));
+    let score = 0;
+    for (const tokens of nameTokens) score = Math.max(score, tokenSimilarity(tokens, channelTokens));
     if (score >= SIMILAR_FLOOR) scored.push({ channel, score, reason: "similar" });
   }
-  return scored.sort(byScoreThenName).slice(0, SIMILAR_LIMIT);
+  return firstInOrder(scored, SIMILAR_LIMIT, byScoreThenName(index.keyOf));
 }
 
 function matchStatus(candidates) {
@@ -94,7 +114,7 @@ export function suggestPiconMatch(picon, index) {
   if (!found.length) found = variantChannels(names, index);
   if (!found.length) found = similarChannels(names, index);
   const seen = new Set();
-  const candidates = found.filter(({ channel }) => !seen.has(channel) && seen.add(channel)).sort(byScoreThenName);
+  const candidates = found.filter(({ channel }) => !seen.has(channel) && seen.add(channel)).sort(byScoreThenName(index.keyOf));
   const status = matchStatus(candidates);
   const matchedChannel = status === "matched" || status === "suggested" ? candidates[0].channel : null;
   return {
