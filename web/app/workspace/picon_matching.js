@@ -3,8 +3,6 @@
 import { compareNamed, naturalKey } from "./natural_order.js";
 import { cleanPiconName, normalizedPiconStem, piconNameVariants, piconTokenSet, tokenSimilarity } from "./picon_names.js";
 
-export const PICON_STATUSES = ["matched", "suggested", "ambiguous", "unmatched"];
-
 const EXACT_SCORE = 100;
 const VARIANT_SCORE = 92;
 // The pool of channels sharing a word stops growing past this many per name, so a common word costs
@@ -24,7 +22,7 @@ function append(map, key, channel) {
 
 // `channels`: channel models (TV, then radio), each with `uid` and `name`.
 export function buildPiconChannelIndex(channels) {
-  // Besides the spec's maps: each channel's words and natural sort key, made once for every picon.
+  // Beside the maps by name: each channel's words and natural sort key, made once for all picons.
   const index = { exact: new Map(), variant: new Map(), exportName: new Map(), token: new Map(), byUid: new Map(), tokensOf: new Map(), keyOf: new Map() };
   for (const channel of channels) {
     const { name } = channel;
