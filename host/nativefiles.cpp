@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <iterator>
 
 #include "atomic_save.h"
 #include "common/base64.h"
@@ -63,37 +64,42 @@ FileDialogRequest openDialogFor(std::string_view kind) {
   return dialog;
 }
 
+namespace {
+
+// What the page saves, by extension: the dialog's title and its filter. A name with none of these
+// extensions is saved as XML.
+struct SaveKind {
+  std::string_view extension, title, label, pattern;
+};
+constexpr SaveKind kSaveKinds[] = {
+    {".xml", "Save Velmora XML", "Velmora XML files (*.xml)", "*.xml"},
+    {".bin", "Save Velmora CHL/BIN Channel List", "CHL/BIN channel lists (*.bin;*.chl)", "*.bin;*.chl"},
+    {".chl", "Save Velmora CHL/BIN Channel List", "CHL/BIN channel lists (*.bin;*.chl)", "*.bin;*.chl"},
+    {".csv", "Save CSV File", "CSV files (*.csv)", "*.csv"},
+    {".json", "Save JSON File", "JSON files (*.json)", "*.json"},
+    {".nsvc", "Save NSVC Channel List", "NSVC SQLite channel lists (*.nsvc)", "*.nsvc"},
+    {".zip", "Save Picon ZIP Archive", "ZIP archives (*.zip)", "*.zip"},
+};
+
+}  // namespace
+
 FileDialogRequest saveDialogFor(std::string_view name) {
   // The name reaches the dialog as a program argument, which ends at a zero byte: the kind must
   // follow what the dialog will show.
   name = name.substr(0, name.find('\0'));
   std::string proposed = lastElement(trimSpace(name));
   if (proposed.empty() || proposed == ".") proposed = "velmora_channel_list.xml";
-  std::string ext = extensionOf(proposed);
-  if (ext != ".xml" && ext != ".bin" && ext != ".chl" && ext != ".json" && ext != ".csv" && ext != ".nsvc") {
-    proposed += ".xml";
-    ext = ".xml";
+  const std::string ext = extensionOf(proposed);
+  const auto* kind = std::ranges::find(kSaveKinds, ext, &SaveKind::extension);
+  if (kind == std::end(kSaveKinds)) {
+    kind = &kSaveKinds[0];
+    proposed += kind->extension;
   }
-  const FileFilter all{"All files (*.*)", "*.*"};
   FileDialogRequest dialog;
   dialog.proposedName = proposed;
-  dialog.defaultExtension = ext.substr(1);
-  if (ext == ".bin" || ext == ".chl") {
-    dialog.title = "Save Velmora CHL/BIN Channel List";
-    dialog.filters = {{"CHL/BIN channel lists (*.bin;*.chl)", "*.bin;*.chl"}, all};
-  } else if (ext == ".csv") {
-    dialog.title = "Save CSV File";
-    dialog.filters = {{"CSV files (*.csv)", "*.csv"}, all};
-  } else if (ext == ".json") {
-    dialog.title = "Save JSON File";
-    dialog.filters = {{"JSON files (*.json)", "*.json"}, all};
-  } else if (ext == ".nsvc") {
-    dialog.title = "Save NSVC Channel List";
-    dialog.filters = {{"NSVC SQLite channel lists (*.nsvc)", "*.nsvc"}, all};
-  } else {
-    dialog.title = "Save Velmora XML";
-    dialog.filters = {{"Velmora XML files (*.xml)", "*.xml"}, all};
-  }
+  dialog.defaultExtension = std::string(kind->extension.substr(1));
+  dialog.title = std::string(kind->title);
+  dialog.filters = {{std::string(kind->label), std::string(kind->pattern)}, {"All files (*.*)", "*.*"}};
   return dialog;
 }
 

@@ -8,7 +8,7 @@ debs=(
   libcpp-httplib-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libsqlite3-dev sqlite3 libx11-dev
   libgtest-dev googletest
-  chromium xvfb x11-utils imagemagick zenity xdg-utils
+  chromium xvfb x11-utils imagemagick zenity xdg-utils unzip
   fonts-noto-color-emoji fonts-noto-ui-core librsvg2-bin
   clang-16 libclang-rt-16-dev llvm-16
   nodejs npm curl

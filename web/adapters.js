@@ -449,6 +449,25 @@
     return `${Math.floor(tenths / 10)}.${tenths % 10}${n <= 1800 ? "E" : "W"}`;
   }
 
+  // ---- Channel names -----------------------------------------------------------
+
+  // The comparable form of a channel or picon name: no accents, lower case, "&" as "and", no quality or
+  // "tv"/"channel" words, and single blanks between runs of letters and digits. \b is ASCII-only here,
+  // which is what the word rule means.
+  const NAME_NOISE_WORDS = /\b(?:hd|sd|uhd|4k|tv|channel)\b/g;
+
+  function normalizeChannelName(value) {
+    return String(value ?? "")
+      .normalize("NFKD")
+      .replace(/[\u0300-\u036f]/g, "")
+      .toLocaleLowerCase()
+      .replaceAll("&", " and ")
+      .replace(NAME_NOISE_WORDS, " ")
+      .replace(/[^\p{L}\p{N}]+/gu, " ")
+      .replace(/\s+/g, " ")
+      .trim();
+  }
+
 
   // ---- Transponder feeds -------------------------------------------------------
 
@@ -622,6 +641,7 @@
 
   const ORV_ADAPTERS = {
     inspectChannelListBytes,
+    decodeWindows1252,
     hasSqliteSignature,
     parseJsonStream,
     inspectJsonStreamStyle,
@@ -630,6 +650,7 @@
     detectFormat,
     angleTextToNumber,
     angleNumberToText,
+    normalizeChannelName,
     splitCsvLine,
     parseManualTpFeed,
     parseOpenPliSatellitesXml,

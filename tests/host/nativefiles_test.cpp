@@ -34,6 +34,8 @@ TEST(NativeFiles, SaveDialogFromProposedName) {
       {" feed.csv ", "feed.csv", "Save CSV File", "csv"},
       {"dir/feed.json", "feed.json", "Save JSON File", "json"},
       {"box.nsvc", "box.nsvc", "Save NSVC Channel List", "nsvc"},
+      {"VELMORA_PICONS_20250131-094500.zip", "VELMORA_PICONS_20250131-094500.zip", "Save Picon ZIP Archive", "zip"},
+      {"logos.ZIP", "logos.ZIP", "Save Picon ZIP Archive", "zip"},
       // A program argument ends at a zero byte: the dialog would show only the part before it.
       {std::string("list.bin\0.txt", 13), "list.bin", "Save Velmora CHL/BIN Channel List", "bin"},
       {std::string("\0list.csv", 9), "velmora_channel_list.xml", "Save Velmora XML", "xml"},
@@ -46,4 +48,10 @@ TEST(NativeFiles, SaveDialogFromProposedName) {
     ASSERT_EQ(dialog.filters.size(), 2u) << c.name;
     EXPECT_EQ(dialog.filters[1].pattern, "*.*") << c.name;
   }
+}
+
+TEST(NativeFiles, SaveDialogOffersZipFilterForPiconArchives) {
+  auto dialog = saveDialogFor("picons.zip");
+  EXPECT_EQ(dialog.filters[0].label, "ZIP archives (*.zip)");
+  EXPECT_EQ(dialog.filters[0].pattern, "*.zip");
 }

@@ -10,6 +10,7 @@ import { selectAllChannels } from "./channels_view.js";
 import { changeUiZoom, resetUiZoom } from "./zoom.js";
 import { dismissUpdateModal } from "./update_dialog.js";
 import { closeSaveReview } from "./save_review_dialog.js";
+import { closePiconEditor } from "./picon_editor.js";
 
 // Ctrl with "+", "=", "-" or "0" zooms the frame, never the browser's page.
 const zoomIn = () => changeUiZoom(5);
@@ -30,6 +31,7 @@ function closeOnEscape() {
   if (isModalOpen("positionModal")) closePosition(false);
   if (isModalOpen("confirmModal")) closeConfirm(false);
   closeSaveReview(false);
+  if (isModalOpen("piconEditorModal")) closePiconEditor();
   dismissUpdateModal();
 }
 

@@ -5,6 +5,7 @@ import { ARABIC_TEXTS, PLACEHOLDERS, TAB_LABELS } from "./translations.js";
 import { toast } from "./feedback.js";
 import { redrawWorkspaceTexts } from "./workspace_view.js";
 import { renderDataSources } from "./sources_view.js";
+import { renderPicons } from "./picons_view.js";
 
 const LANGUAGE_KEY = "orv-v7-language";
 const englishTexts = new Map();
@@ -83,6 +84,7 @@ export function applyLanguage(lang, { silent = false } = {}) {
   storeLanguage(arabic ? "ar" : "en");
   redrawWorkspaceTexts();
   renderDataSources();
+  renderPicons();
   if (!silent) toast(L("English interface enabled", "تم تفعيل الواجهة العربية الكاملة مع إبقاء البيانات التقنية منفصلة"));
 }
 

@@ -1,4 +1,5 @@
-// Which view is shown. Each view registers its drawing function; switching draws the view it shows.
+// Which view is shown. Each view registers its drawing function, and what to let go of when it is left;
+// switching draws the view it shows.
 import { state } from "../workspace/state.js";
 import { channelReady, pairReady } from "../workspace/models.js";
 import { L } from "../commands/language.js";
@@ -9,12 +10,14 @@ import { TAB_LABELS } from "./translations.js";
 const OPEN_VIEWS = new Set(["overview", "about"]);
 
 const viewRenderers = {};
+const viewLeavers = {};
 let activeView = "overview";
 
 export const currentView = () => activeView;
 
-export function registerView(name, render) {
+export function registerView(name, render, leave = null) {
   viewRenderers[name] = render;
+  if (leave) viewLeavers[name] = leave;
 }
 
 export function renderCurrentView() {
@@ -30,6 +33,7 @@ export function setView(name, force = false) {
       return void requireWorkspace(L(`open ${name}`, `فتح ${TAB_LABELS[name]?.[1] ?? name}`));
     }
   }
+  if (activeView !== name) viewLeavers[activeView]?.();
   activeView = name;
   for (const tab of document.querySelectorAll(".tab[data-view]")) tab.classList.toggle("active", tab.dataset.view === name);
   for (const view of document.querySelectorAll(".views > .view")) view.classList.toggle("active", view.id === `view-${name}`);

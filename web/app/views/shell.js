@@ -19,6 +19,7 @@ import "./transponders_view.js";
 import "./sources_view.js";
 import "./compare_view.js";
 import { bindSaveReview, showSaveReview } from "./save_review_dialog.js";
+import "./picons_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";

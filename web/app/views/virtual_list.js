@@ -4,21 +4,30 @@
 const OVERSCAN = 10;
 
 export class VirtualList {
-  // `pitch`: a row's height with the space below it, in pixels; `renderRow(item)`: the row's markup.
-  constructor(scroller, element, { pitch, renderRow }) {
+  // `pitch`: a row's height with the space below it, in pixels; `renderRow(item)`: the row's markup;
+  // `above` and `below`: rows drawn beyond the view; `onDraw(items)`: called with the rows just drawn.
+  constructor(scroller, element, { pitch, renderRow, above = OVERSCAN, below = OVERSCAN, onDraw = null }) {
     this.scroller = scroller;
     this.element = element;
     this.pitch = pitch;
     this.renderRow = renderRow;
+    this.above = above;
+    this.below = below;
+    this.onDraw = onDraw;
     this.items = [];
     this.drawn = null;
     scroller.addEventListener("scroll", () => this.draw(), { passive: true });
   }
 
   show(items) {
+    this.scroller.scrollTop = 0;
+    this.update(items);
+  }
+
+  // New items where the list is scrolled now.
+  update(items) {
     this.items = items;
     this.drawn = null;
-    this.scroller.scrollTop = 0;
     this.draw();
   }
 
@@ -27,12 +36,14 @@ export class VirtualList {
     // A list not shown yet has no height: it draws as many rows as a screen holds.
     const height = scroller.clientHeight || window.innerHeight;
     const top = scroller.scrollTop - (element.offsetTop - scroller.offsetTop);
-    const first = Math.max(0, Math.floor(top / pitch) - OVERSCAN);
-    const last = Math.min(items.length, Math.ceil((top + height) / pitch) + OVERSCAN);
+    const first = Math.max(0, Math.min(items.length, Math.floor(top / pitch) - this.above));
+    const last = Math.min(items.length, Math.ceil((top + height) / pitch) + this.below);
     if (this.drawn && this.drawn.first === first && this.drawn.last === last) return;
     this.drawn = { first, last };
     element.style.paddingTop = `${first * pitch}px`;
     element.style.paddingBottom = `${(items.length - last) * pitch}px`;
-    element.innerHTML = items.slice(first, last).map(this.renderRow).join("");
+    const rows = items.slice(first, last);
+    element.innerHTML = rows.map(this.renderRow).join("");
+    this.onDraw?.(rows);
   }
 }

@@ -5,6 +5,8 @@
 //   "history-changed"  after the undo or redo stacks changed
 //   "diagnostics-changed" after analyseWorkspace stored a new diagnostics result
 //   "feed-changed"     after a transponder feed was loaded (setFeedRecords)
+//   "picons-changed"   after the picons or their matching list changed (detail: {reset}, true when the
+//                      set was replaced and the list starts from the top)
 //   "files-changed"    after a file was opened, named or created (names, sources, project)
 //   "repaired"         after autoRepairWorkspace corrected something (detail: {report, silent})
 //   "workspace-reset"  after resetWorkspace emptied the state (detail: {silent}); stores kept

@@ -18,6 +18,11 @@ export function initialWorkspace() {
     favoriteOrderEdited: false,
     dataSourceRecords: [],
     dataSourceFileName: "",
+    // Picons loaded beside the lists (never saved with them), their matching list and the channel
+    // index of their load.
+    picons: [],
+    piconMatches: [],
+    piconChannelIndex: null,
 
     // Models and indexes
     satellites: [],

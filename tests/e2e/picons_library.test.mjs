@@ -1,0 +1,118 @@
+// The Picons view with libraries that are broken, hostile or large: refusals with their messages, the
+// set before kept, and ten thousand picons of which only the rows in view and their thumbnails exist.
+import assert from "node:assert/strict";
+import { beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { installModules } from "../support/page_modules.mjs";
+import { zipArchive } from "../support/zip_archive.mjs";
+import { CHANNELS, countObjectUrls, drawnRows, loadZip, picture, summaryCards, waitToast } from "./picons_fixture.mjs";
+
+const ctx = useServiceAndBrowser();
+
+beforeEach(async () => {
+  await ctx.page?.close();
+  ctx.page = await ctx.browser.newPage();
+  await ctx.page.addInitScript(countObjectUrls);
+  await ctx.page.goto(ctx.service.url);
+  await installModules(ctx.page);
+  await ctx.page.evaluate((channel) => W.loadLists({ channel }), CHANNELS);
+});
+
+const files = () => drawnRows(ctx.page).then((rows) => rows.map((row) => row.file));
+const liveUrls = () => ctx.page.evaluate(() => window.liveObjectUrls());
+// The thumbnail of the row of a file, once it shows; null while it has none.
+const thumbnailOf = (file) =>
+  ctx.page.evaluate((file) => {
+    const row = Array.from(document.querySelectorAll("#piconMatchList .picon-row")).find((r) => r.querySelector("b").textContent === file);
+    const image = row?.querySelector("img");
+    return image?.hasAttribute("src") ? image.naturalWidth : null;
+  }, file);
+
+describe("damaged and hostile archives", () => {
+  test("an archive refused whole, or without pictures, keeps the set loaded before", async () => {
+    await loadZip(ctx.page, "good.zip", zipArchive([{ path: "Arte.png", data: picture(1) }]));
+    await waitToast(ctx.page, "1 picons loaded from ZIP");
+    const cases = [
+      [Buffer.from("PK not really"), "The ZIP end record was not found."],
+      [zipArchive([{ path: "a.png", data: "a" }], { count: 0xffff }), "ZIP64 archives are not supported yet."],
+      [zipArchive([{ path: "a.png", data: "a" }], { centralOffset: 1 }), "Invalid ZIP central directory."],
+      [zipArchive([{ path: "notes.txt", data: "n" }]), "No PNG, JPG or WebP picons found in this ZIP"],
+      [zipArchive([{ path: "../../evil.png", data: "e" }]), "Refused ZIP entry ../../evil.png: its name leads out of the archive's folder."],
+    ];
+    for (const [bytes, message] of cases) {
+      await loadZip(ctx.page, "bad.zip", bytes);
+      await waitToast(ctx.page, message);
+      assert.deepEqual(await files(), ["Arte.png"], message);
+    }
+    assert.equal(await ctx.page.textContent("#statusText"), "bad.zip was not loaded");
+  });
+
+  test("entries refused one by one are named; an entry that inflates without end leaves only its thumbnail empty", async () => {
+    await loadZip(
+      ctx.page,
+      "mixed.zip",
+      zipArchive([
+        { path: "../evil.png", data: "e" },
+        { path: "gone.png", data: "g", localOffset: 0x7ffffff0 },
+        { path: "bomb.png", data: Buffer.alloc(16 * 1048576), size: 64 },
+        { path: "fine.png", data: picture(2) },
+      ]),
+    );
+    await waitToast(ctx.page, "2 picons loaded from ZIP · Refused ZIP entry ../evil.png: its name leads out of the archive's folder. (and 1 more)");
+    assert.deepEqual((await files()).sort(), ["bomb.png", "fine.png"]);
+    await ctx.page.waitForFunction(() => document.querySelector("#piconMatchList .picon-row:last-child img")?.naturalWidth > 0);
+    await ctx.page.click('#piconMatchList .picon-row:has(b:text-is("bomb.png")) .picon-thumb');
+    await waitToast(ctx.page, "Invalid ZIP entry: bomb.png (it inflates past its stated size)");
+    assert.deepEqual([await thumbnailOf("bomb.png"), await thumbnailOf("fine.png")], [null, 8]);
+    assert.equal(await liveUrls(), 1, "only the readable thumbnail holds a URL");
+  });
+});
+
+describe("ten thousand picons", () => {
+  const LIBRARY = zipArchive(Array.from({ length: 10000 }, (_, i) => ({ path: `logos/Logo ${String(i).padStart(5, "0")}.png`, data: picture(i) })));
+
+  test("only the rows around the view exist, each with a thumbnail URL revoked when the row goes", async () => {
+    await loadZip(ctx.page, "many.zip", LIBRARY);
+    await waitToast(ctx.page, "10,000 picons loaded from ZIP");
+    const height = await ctx.page.$eval("#piconMatchScroller", (element) => element.clientHeight);
+    const most = Math.ceil(height / 64) + 12;
+    for (const [top, shown] of [[0, 0], [64 * 5000, 5000], [64 * 9990, 9999]]) {
+      await ctx.page.$eval("#piconMatchScroller", (element, top) => (element.scrollTop = top), top);
+      await ctx.page.waitForFunction((name) => {
+        const rows = Array.from(document.querySelectorAll("#piconMatchList .picon-row"));
+        return rows.some((row) => row.querySelector("b").textContent === name) && rows.every((row) => row.querySelector("img").naturalWidth > 0);
+      }, `Logo ${String(shown).padStart(5, "0")}.png`);
+      const [rows, urls] = await ctx.page.evaluate(() => [document.querySelectorAll("#piconMatchList .picon-row").length, window.liveObjectUrls()]);
+      assert.ok(rows <= most, `${rows} rows drawn at ${top}, at most ${most}`);
+      assert.equal(urls, rows, `one URL per drawn row at ${top}`);
+    }
+    assert.equal((await files()).at(-1), "Logo 09999.png");
+    assert.equal(await ctx.page.$eval("#piconMatchScroller", (scroller) => scroller.scrollHeight), 10000 * 64);
+
+    // Searching and filtering redraw from the top; a view left keeps no URL, and draws its thumbnails again.
+    await ctx.page.fill("#piconSearch", "logo 0042");
+    assert.deepEqual(await files(), Array.from({ length: 10 }, (_, i) => `Logo 0042${i}.png`));
+    await ctx.page.selectOption("#piconStatusFilter", "matched");
+    assert.equal(await ctx.page.textContent("#piconMatchList"), "No picons match the current search or filter.");
+    await ctx.page.selectOption("#piconStatusFilter", "all");
+    await ctx.page.waitForFunction(() => document.querySelectorAll("#piconMatchList img[src]").length === 10);
+    await ctx.page.click('.tab[data-view="channels"]');
+    assert.equal(await liveUrls(), 0);
+    await ctx.page.click('.tab[data-view="picons"]');
+    await ctx.page.waitForFunction(() => document.querySelectorAll("#piconMatchList img[src]").length === 10);
+  });
+
+  test("the language switch redraws the view; a new session empties it and its URLs", async () => {
+    await loadZip(ctx.page, "two.zip", zipArchive([{ path: "Das Erste.png", data: picture(1) }, { path: "Unknown.png", data: picture(2) }]));
+    await waitToast(ctx.page, "2 picons loaded from ZIP");
+    await ctx.page.waitForFunction(() => document.querySelectorAll("#piconMatchList img[src]").length === 2);
+    await ctx.page.click("#langBtn");
+    assert.deepEqual((await drawnRows(ctx.page)).map((row) => row.badge), ["مطابق", "غير مطابق"]);
+    assert.match((await summaryCards(ctx.page))[0], /^الشعارات المحملة \| 2 \|/);
+    await ctx.page.click("#langBtn");
+    await ctx.page.click("#newSessionBtn");
+    assert.deepEqual(await ctx.page.evaluate(() => [W.state.picons.length, W.state.piconMatches.length, window.liveObjectUrls()]), [0, 0, 0]);
+    assert.equal(await ctx.page.textContent("#piconMatchList"), "Open a picon folder or image files after loading the channel list.");
+    assert.equal(await ctx.page.isDisabled("#exportPiconsBtn"), true);
+  });
+});

@@ -1,0 +1,111 @@
+// Loading picons from picked files, a folder or a ZIP archive and matching them to the open lists'
+// channels; nothing is read or inflated until a thumbnail, the editor or the export asks for it.
+import { L } from "./language.js";
+import { page } from "./port.js";
+import { piconErrorText } from "./picon_messages.js";
+import { isPiconImageName, piconExtension, piconMime } from "../workspace/picon_names.js";
+import { clearPiconLibrary, finishPiconLibrary, indexPiconChannels, matchNextPicon, startPiconLibrary } from "../workspace/picon_library.js";
+import { parsePiconZipEntries, readPiconZipEntry } from "../codecs/zip_reader.js";
+
+// The page redraws the status line between steps of this many picons.
+const MATCH_STEP = 250;
+
+const grouped = (n) => n.toLocaleString();
+const recordId = (prefix, position) => `${prefix}-${position}-${Math.random().toString(36).slice(2, 10)}`;
+
+function fileRecord(file, position) {
+  return {
+    id: recordId("pc", position),
+    file,
+    name: file.name,
+    relativePath: file.webkitRelativePath || file.name,
+    size: file.size,
+    ext: piconExtension(file.name),
+    lastModified: file.lastModified,
+    getBytes: async () => new Uint8Array(await file.arrayBuffer()),
+  };
+}
+
+function entryRecord(archive, entry, position, loadedAt) {
+  return {
+    id: recordId("zip-pc", position),
+    file: null,
+    name: entry.name,
+    relativePath: entry.path,
+    size: entry.size,
+    ext: piconExtension(entry.name),
+    lastModified: loadedAt,
+    getBytes: () => readPiconZipEntry(archive, entry),
+  };
+}
+
+// The image with its type: the edited PNG, the picked file, or the ZIP entry read now.
+export async function piconBlob(picon) {
+  if (picon.editedBlob) return picon.editedBlob;
+  if (picon.file) return picon.file;
+  return new Blob([await picon.getBytes()], { type: piconMime(picon.ext) });
+}
+
+async function matchAll(records, texts) {
+  startPiconLibrary(records);
+  page.navigate("picons");
+  await page.progress(texts.indexing, true);
+  indexPiconChannels();
+  const count = grouped(records.length);
+  for (let i = 0; i < records.length; i++) {
+    if (i % MATCH_STEP === 0) await page.progress(texts.matching(grouped(i), count), true);
+    matchNextPicon(records[i]);
+  }
+  finishPiconLibrary();
+  page.status(texts.done(count));
+}
+
+export async function loadPicons(files) {
+  const images = Array.from(files ?? []).filter((file) => isPiconImageName(file.name));
+  if (!images.length) return void page.notify(L("No supported picon images found", "لم يتم العثور على صور شعارات مدعومة"));
+  const count = grouped(images.length);
+  await matchAll(images.map(fileRecord), {
+    indexing: L(`Indexing ${count} picons without loading all images…`, `جارٍ فهرسة ${count} شعار دون تحميل كل الصور…`),
+    matching: (at, of) => L(`Matching picons ${at} / ${of}`, `جارٍ مطابقة الشعارات ${at} / ${of}`),
+    done: (n) => L(`${n} picons indexed · thumbnails load only while visible`, `تمت فهرسة ${n} شعار · تُحمّل الصور المصغرة أثناء ظهورها فقط`),
+  });
+  page.notify(L(`${count} picons ready`, `${count} شعار جاهز`));
+}
+
+// Entries refused one by one are named after the load; an archive refused whole raises, and the set
+// loaded before stays.
+export async function loadPiconZip(file) {
+  page.status(L(`Reading ${file.name}…`, `جارٍ قراءة ${file.name}…`), "busy");
+  let archive;
+  try {
+    archive = parsePiconZipEntries(await file.arrayBuffer());
+    if (!archive.entries.length && archive.refused.length) throw archive.refused[0];
+  } catch (error) {
+    page.status(L(`${file.name} was not loaded`, `لم يتم تحميل ${file.name}`), "error");
+    throw error;
+  }
+  const { entries, refused } = archive;
+  if (!entries.length) {
+    page.status(L(`${file.name} holds no picons`, `لا يحتوي ${file.name} على شعارات`), "idle");
+    return void page.notify(L("No PNG, JPG or WebP picons found in this ZIP", "لم يتم العثور على شعارات PNG أو JPG أو WebP في ملف ZIP هذا"), 6000);
+  }
+  const loadedAt = Date.now();
+  const count = grouped(entries.length);
+  await matchAll(
+    entries.map((entry, i) => entryRecord(archive, entry, i, loadedAt)),
+    {
+      indexing: L(`Indexing ${count} picons from ZIP without extracting all images…`, `جارٍ فهرسة ${count} شعار من ZIP دون استخراج كل الصور…`),
+      matching: (at, of) => L(`Matching ZIP picons ${at} / ${of}`, `جارٍ مطابقة شعارات ZIP ‏${at} / ${of}`),
+      done: (n) => L(`${n} ZIP picons indexed · images decompress only when visible or exported`, `تمت فهرسة ${n} شعار من ZIP · تُفك الصور عند ظهورها أو تصديرها فقط`),
+    },
+  );
+  const loaded = L(`${count} picons loaded from ZIP`, `تم تحميل ${count} شعار من ZIP`);
+  if (!refused.length) return void page.notify(loaded);
+  const more = refused.length > 1 ? L(` (and ${grouped(refused.length - 1)} more)`, ` (و${grouped(refused.length - 1)} غيره)`) : "";
+  page.notify(`${loaded} · ${piconErrorText(refused[0])}${more}`, 9000);
+}
+
+export function clearPicons({ silent = false } = {}) {
+  clearPiconLibrary();
+  if (!silent) page.notify(L("Picon workspace cleared", "تم مسح مساحة عمل الشعارات"));
+}
