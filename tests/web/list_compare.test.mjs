@@ -43,6 +43,11 @@ describe("matching channels of two lists", () => {
     assert.deepEqual(result.channelPairs.map(([, b]) => b.sid), [9]);
   });
 
+  test("two records of one service pair up by their names", () => {
+    const result = compareLists(list([["X", 11000, 5], ["X again", 11000, 5]]), list([["X again", 11000, 5], ["X", 11000, 5]]));
+    assert.deepEqual(result.channelPairs.map(([a, b]) => `${a.name}=${b.name}`), ["X=X", "X again=X again"]);
+  });
+
   test("TV and radio never match each other", () => {
     const result = compareLists(list([["One", 11000, 1]]), list([["One", 11000, 1]], "radio"));
     assert.equal(result.channelPairs.length, 0);

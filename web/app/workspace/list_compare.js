@@ -36,10 +36,12 @@ function pairBy(a, b, keyOf, pairs, { usedA, usedB }) {
   });
 }
 
-// Matching by key alone, then by name within a position, then by name anywhere.
+// Matching by identity (records of one service with the same name first, so two records of a service
+// pair up by name), then by name within a position, then by name anywhere.
 function matchChannels(a, b) {
   const used = { usedA: new Set(), usedB: new Set() };
   const technical = [];
+  pairBy(a, b, (c) => `${c.technical}|${c.match}`, technical, used);
   pairBy(a, b, (c) => c.technical, technical, used);
   const byName = [];
   pairBy(a, b, (c) => `${c.type}|${c.match}|${c.angle}`, byName, used);
