@@ -77,6 +77,7 @@ describe("start-up", () => {
       ["favorites", "★Favorites", true],
       ["diagnostics", "⚙Diagnostics", true],
       ["sources", "↻Data Sources", true],
+      ["compare", "⇄Compare", true],
       ["picons", "▧Picons", true],
       ["about", "ⓘAbout", false],
     ]);
@@ -94,7 +95,7 @@ describe("start-up", () => {
     ]);
     assert.deepEqual(frame.dialogs, Array(5).fill([false, "true", "none"]));
     assert.equal(frame.toastShown, false);
-    assert.deepEqual(frame.sections, ["overview", "satellites", "transponders", "channels", "favorites", "diagnostics", "sources", "picons", "about"].map((v) => `view-${v}`));
+    assert.deepEqual(frame.sections, ["overview", "satellites", "transponders", "channels", "favorites", "diagnostics", "sources", "compare", "picons", "about"].map((v) => `view-${v}`));
     assert.deepEqual(frame.root, ["en", "ltr"]);
     assert.deepEqual(await shownView(), viewIs("overview"));
   });
@@ -112,7 +113,7 @@ describe("start-up", () => {
 });
 
 describe("switching views", () => {
-  const LIST_VIEWS = ["satellites", "transponders", "channels", "diagnostics", "sources", "picons"];
+  const LIST_VIEWS = ["satellites", "transponders", "channels", "diagnostics", "sources", "compare", "picons"];
 
   test("without a channel list every list view is refused with its own message and the overview stays", async () => {
     for (const name of [...LIST_VIEWS, "favorites"]) {

@@ -48,7 +48,7 @@ describe("readiness", () => {
       validationState: "Channel XML ready · Favorites optional",
     });
     const tabs = await tabsDisabled();
-    assert.deepEqual(tabs, { overview: false, satellites: false, transponders: false, channels: false, favorites: true, diagnostics: false, sources: false, picons: false, about: false });
+    assert.deepEqual(tabs, { overview: false, satellites: false, transponders: false, channels: false, favorites: true, diagnostics: false, sources: false, compare: false, picons: false, about: false });
     assert.deepEqual(await disabled(["saveBtn", "overviewAnalyzeBtn", "exportBtn", "overviewExportBtn", "createFavBtn", "overviewCreateFavBtn"]), [false, false, true, true, false, false]);
 
     await ctx.page.evaluate((fav) => {

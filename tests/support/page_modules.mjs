@@ -7,14 +7,14 @@ const WORKSPACE = [
   "list_nodes", "transponder_index", "transponder_links", "favorite_masks", "favorite_groups", "favorite_reading",
   "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "validation", "repair", "diagnostics",
   "markers", "channel_order", "channel_edits", "natural_order", "favorite_edits", "favorite_order",
-  "satellite_edits", "satellite_order", "flags", "channel_country", "tp_feeds",
+  "satellite_edits", "satellite_order", "flags", "channel_country", "tp_feeds", "list_snapshot", "list_compare", "order_like", "saved_copy",
 ].map((name) => `/app/workspace/${name}.js`);
 const CODECS = ["bytes", "chl", "nsvc"].map((name) => `/app/codecs/${name}.js`);
-const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages", "channel_edits", "favorite_edits", "satellite_edits", "tp_feeds", "update_check"].map((name) => `/app/commands/${name}.js`);
+const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages", "channel_edits", "favorite_edits", "satellite_edits", "tp_feeds", "update_check", "reference_list", "compare", "save_review"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = [
   "navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view",
   "display", "ui_settings", "density", "zoom", "splitters", "flags", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
-  "node_drag", "satellites_view", "transponders_view", "translations", "language_view", "sources_view", "update_dialog",
+  "node_drag", "satellites_view", "transponders_view", "translations", "language_view", "sources_view", "update_dialog", "difference_rows", "compare_view", "save_review_dialog",
 ].map(
   (name) => `/app/views/${name}.js`,
 );

@@ -1,12 +1,15 @@
 // Opening, saving and exporting CHL/BIN lists: written back in their own framing, encoding and mark.
 import { L } from "./language.js";
-import { savePoint } from "../workspace/models.js";
+import { sameProject, savePoint } from "../workspace/models.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { CHL_FORMAT, chlExportFile, chlProjectDocs, chlSaveFile } from "../codecs/chl.js";
 import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
 import { page } from "./port.js";
 import { nativeSaveBytes } from "./native_save.js";
 import { adoptName, making, requireValid, savedDone } from "./save_steps.js";
+import { openListSnapshot } from "../workspace/list_snapshot.js";
+import { rememberSavedCopy } from "../workspace/saved_copy.js";
+import { reviewSave } from "./save_review.js";
 
 // A failure leaves the workspace as it was: the documents are made before anything is replaced.
 export function openChlFile({ decoded, format, name }) {
@@ -15,11 +18,13 @@ export function openChlFile({ decoded, format, name }) {
 
 export async function saveChlProject() {
   requireValid();
+  await reviewSave(openListSnapshot());
   await making(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"));
   const point = savePoint();
   const { bytes, name } = chlSaveFile(currentProject());
   const reply = await nativeSaveBytes(name, bytes, { backup: true });
   adoptName(point, "channel", reply.name);
+  if (sameProject(point)) rememberSavedCopy({ blob: new Blob([bytes]), name: reply.name || name });
   savedDone(
     point,
     L(`CHL/BIN saved · ${reply.name}`, `تم حفظ CHL/BIN · ${reply.name}`),
@@ -30,6 +35,7 @@ export async function saveChlProject() {
 export async function exportChlProject() {
   analyseWorkspace();
   requireValid();
+  await reviewSave(openListSnapshot());
   await making(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"));
   const { bytes, name } = chlExportFile(currentProject());
   await nativeSaveBytes(name, bytes, { backup: true });

@@ -2,7 +2,7 @@
 // a save sends the edited lists back and the host rebuilds a copy of the original and saves it.
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
-import { savePoint } from "../workspace/models.js";
+import { sameProject, savePoint } from "../workspace/models.js";
 import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
 import { convertIntoFreshStore } from "../workspace/raw_store.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
@@ -12,6 +12,9 @@ import { page } from "./port.js";
 import { postJson } from "./host.js";
 import { cancelError } from "./native_save.js";
 import { adoptName, requireValid, savedDone } from "./save_steps.js";
+import { openListSnapshot } from "../workspace/list_snapshot.js";
+import { rememberSavedCopy } from "../workspace/saved_copy.js";
+import { reviewSave } from "./save_review.js";
 
 // Opens an NSVC file into the workspace; a failure leaves the workspace as it was.
 export async function loadNsvcFile({ file, name }) {
@@ -34,10 +37,13 @@ export async function saveNsvcFile(nameOverride = "") {
 
 export async function saveNsvcProject() {
   requireValid();
+  const written = openListSnapshot();
+  await reviewSave(written);
   page.status(L("Preparing NSVC database…", "جارٍ تجهيز قاعدة بيانات NSVC…"), "busy");
   const point = savePoint();
   const reply = await saveNsvcFile(state.channelFileName || "channel_list.nsvc");
   adoptName(point, "channel", reply.name);
+  if (sameProject(point)) rememberSavedCopy({ snapshot: written, name: reply.name || state.channelFileName });
   const name = reply.name || state.channelFileName;
   savedDone(
     point,
@@ -53,6 +59,7 @@ function nsvcExportName() {
 export async function exportNsvcProject() {
   analyseWorkspace();
   requireValid();
+  await reviewSave(openListSnapshot());
   page.status(L("Preparing NSVC export…", "جارٍ تجهيز تصدير NSVC…"), "busy");
   await saveNsvcFile(nsvcExportName());
   page.status(L("NSVC export completed", "اكتمل تصدير NSVC"));

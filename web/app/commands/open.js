@@ -8,6 +8,8 @@ import { openFavoritesList, openMainList, replacedByMainList, settleOpenedFile }
 import { projectFormat } from "../workspace/formats.js";
 import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } from "../workspace/favorite_reading.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
+import { rememberSavedCopy } from "../workspace/saved_copy.js";
+import { listSnapshot } from "../workspace/list_snapshot.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
@@ -172,6 +174,14 @@ function mayReplace(replaces) {
   );
 }
 
+// The file as opened, for reviewing saves: its bytes, read again when a save is reviewed; a database
+// only the host can read is kept as the plain data of what it held.
+function savedCopyOf(file, bytes) {
+  const name = file.name || state.channelFileName;
+  if (!adapters().hasSqliteSignature(bytes)) return { blob: file, name };
+  return { snapshot: listSnapshot({ channelDoc: state.channelDoc, favDoc: state.favDoc }), name };
+}
+
 // Files this large take a noticeable while to read into lists.
 const LONG_FILE_BYTES = 1 << 20;
 
@@ -187,6 +197,7 @@ export async function loadUserFile(file, kind = "auto") {
   if (!(await mayReplace(opened.replaces))) return false;
   await opened.apply();
   settleOpenedFile(opened.replaces);
+  if (opened.replaces !== "fav") rememberSavedCopy(savedCopyOf(file, bytes));
   announceOpened(file.name || state.channelFileName);
   return true;
 }

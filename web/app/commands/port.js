@@ -16,6 +16,8 @@ const port = {
   askPosition: async (options) => null,
   // A name typed by the user ({title, value}); resolves the text or null when cancelled.
   askText: async (options) => null,
+  // What a save will change against the file on disk ({name, result} of a comparison); resolves true to save.
+  reviewSave: async (review) => true,
   // Shows a view by name.
   navigate(view) {},
   // An update check started (true) or ended (false).

@@ -56,10 +56,11 @@ export function leftOutLine(prepared) {
 
 // The document is written once and read back before it goes to the host; a prepared document comes with
 // its text, read back when it was prepared.
+// Answers the host's reply with the text written.
 export async function writeXml(name, doc, backup, checkedText) {
   const text = checkedText ?? serialize(doc);
   if (checkedText === undefined) checkReadsBack(doc, text, `Generated ${name}`);
-  return nativeSaveText(name, text, { backup });
+  return { ...(await nativeSaveText(name, text, { backup })), text };
 }
 
 // The list's name as the save dialog should propose it.

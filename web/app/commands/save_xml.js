@@ -7,6 +7,9 @@ import { prepareDevicePair, recordSaveOmissions } from "../workspace/receiver_pa
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { adoptName, leftOutLine, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
+import { listSnapshot } from "../workspace/list_snapshot.js";
+import { rememberSavedCopy } from "../workspace/saved_copy.js";
+import { reviewSave } from "./save_review.js";
 
 const preparingPair = () => L("Preparing the receiver-safe pair…", "جارٍ تجهيز الزوج الآمن للجهاز…");
 
@@ -18,11 +21,13 @@ export async function saveXmlProject() {
   }
   rebuildModels();
   requireValid();
+  const doc = prepared?.channelDoc ?? state.channelDoc;
+  await reviewSave(listSnapshot({ channelDoc: doc }));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   const point = savePoint();
-  const doc = prepared?.channelDoc ?? state.channelDoc;
   const channelReply = await writeXml(proposedName("channel"), doc, true, prepared?.channelText);
   adoptName(point, "channel", channelReply.name);
+  if (sameProject(point)) rememberSavedCopy({ blob: new Blob([channelReply.text]), name: channelReply.name || proposedName("channel") });
   if (!prepared) {
     savedDone(
       point,
@@ -54,6 +59,7 @@ export async function exportXmlPair() {
   rebuildModels();
   analyseWorkspace();
   requireValid({ requirePair: true });
+  await reviewSave(listSnapshot({ channelDoc: prepared.channelDoc }));
   page.status(L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();
   const channelReply = await writeXml("channel_list.xml", prepared.channelDoc, true, prepared.channelText);

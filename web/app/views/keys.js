@@ -9,6 +9,7 @@ import { currentView } from "./navigation.js";
 import { selectAllChannels } from "./channels_view.js";
 import { changeUiZoom, resetUiZoom } from "./zoom.js";
 import { dismissUpdateModal } from "./update_dialog.js";
+import { closeSaveReview } from "./save_review_dialog.js";
 
 // Ctrl with "+", "=", "-" or "0" zooms the frame, never the browser's page.
 const zoomIn = () => changeUiZoom(5);
@@ -28,6 +29,7 @@ function closeOnEscape() {
   if (isModalOpen("keyboardModal")) closeKeyboard(false);
   if (isModalOpen("positionModal")) closePosition(false);
   if (isModalOpen("confirmModal")) closeConfirm(false);
+  closeSaveReview(false);
   dismissUpdateModal();
 }
 

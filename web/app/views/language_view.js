@@ -65,7 +65,8 @@ function storeLanguage(lang) {
   }
 }
 
-export function applyLanguage(lang) {
+// At start-up the language is put in place silently; a switch says so.
+export function applyLanguage(lang, { silent = false } = {}) {
   const arabic = setLanguage(lang) === "ar";
   document.body.classList.toggle("rtl", arabic);
   document.documentElement.dir = arabic ? "rtl" : "ltr";
@@ -82,7 +83,7 @@ export function applyLanguage(lang) {
   storeLanguage(arabic ? "ar" : "en");
   redrawWorkspaceTexts();
   renderDataSources();
-  toast(L("English interface enabled", "تم تفعيل الواجهة العربية الكاملة مع إبقاء البيانات التقنية منفصلة"));
+  if (!silent) toast(L("English interface enabled", "تم تفعيل الواجهة العربية الكاملة مع إبقاء البيانات التقنية منفصلة"));
 }
 
 export function toggleLanguage() {

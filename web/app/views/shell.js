@@ -17,6 +17,8 @@ import "./favorites_view.js";
 import "./satellites_view.js";
 import "./transponders_view.js";
 import "./sources_view.js";
+import "./compare_view.js";
+import { bindSaveReview, showSaveReview } from "./save_review_dialog.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
 import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
@@ -40,6 +42,7 @@ providePort({
   confirm: confirmAction,
   askPosition: requestFavoritePosition,
   askText,
+  reviewSave: showSaveReview,
   navigate: (view) => setView(view, true),
   updateChecking: markUpdateCheck,
   offerUpdate: showUpdateModal,
@@ -100,6 +103,7 @@ export function bind() {
   bindKeyboard();
   bindFlagPictures();
   bindUpdateDialog();
+  bindSaveReview();
   bindPageKeys();
 }
 
@@ -115,7 +119,7 @@ export async function init() {
   updateUndoButtons();
   // The language before the empty workspace, so that its first texts are drawn in it.
   rememberEnglishUi();
-  applyLanguage(storedLanguage());
+  applyLanguage(storedLanguage(), { silent: true });
   resetWorkspace({ silent: true });
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");
   setView("overview", true);

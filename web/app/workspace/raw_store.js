@@ -69,4 +69,15 @@ export function convertIntoFreshStore(convert) {
   }
 }
 
+// Runs `convert` on a store of its own and keeps the workspace's store as it was: for lists read only to be
+// looked at, whose source records nothing will write.
+export function convertAside(convert) {
+  const previous = clearRawStore();
+  try {
+    return convert();
+  } finally {
+    restoreRawStore(previous);
+  }
+}
+
 onWorkspace("workspace-reset", () => clearRawStore());

@@ -173,12 +173,15 @@ export function verifyReceiverPair(channelDoc, plan, keyOf = rawChannelKey) {
   const counts = new Map(plan.groups.map((group) => [group.number, 0]));
   const seen = new Set();
   let duplicates = 0;
+  // Masks repeat from record to record: each is read once.
+  const groupsOfMask = new Map();
   for (const { node, type } of favoriteRecords(channelDoc)) {
     const key = keyOf(node, type);
     if (seen.has(key)) duplicates++;
     else seen.add(key);
-    for (const group of favoriteGroupsFromMask(attr(node, "fav"))) {
-      const number = Number(group);
+    const mask = attr(node, "fav");
+    if (!groupsOfMask.has(mask)) groupsOfMask.set(mask, favoriteGroupsFromMask(mask).map(Number));
+    for (const number of groupsOfMask.get(mask)) {
       if (counts.has(number)) counts.set(number, counts.get(number) + 1);
     }
   }

@@ -1,0 +1,114 @@
+// The review before a save: what the written file will differ in from the file on disk, including what
+// the receiver-safe preparation removes, shown before anything is written; Cancel writes nothing.
+import assert from "node:assert/strict";
+import { after, before, beforeEach, describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { installModules } from "../support/page_modules.mjs";
+import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
+
+let dialogs;
+before(() => {
+  dialogs = fakeDialogs();
+});
+const ctx = useServiceAndBrowser({ env: () => dialogs.env });
+after(() => dialogs?.cleanup());
+
+// Thirty channels and a second record of the fifth service, which the receiver-safe file leaves out.
+const channels = Array.from({ length: 30 }, (_, i) => channelXml({ name: `TV ${i + 1}`, service_id: String(i + 1) }));
+const MAIN = listXml({ satellites: ASTRA, groups: groupsXml(["News"]), tv: [...channels, channelXml({ name: "TV 5 again", service_id: "5" })] });
+const FAV = favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "TV 1", service_id: "1", fav: "1" })] });
+
+const shown = () => ctx.page.evaluate(() => document.getElementById("saveReviewModal").classList.contains("open"));
+
+async function openPair(reviewEverySave = false) {
+  await ctx.page?.close();
+  ctx.page = await ctx.browser.newPage();
+  await ctx.page.goto(ctx.service.url);
+  await ctx.page.evaluate((every) => {
+    localStorage.clear();
+    if (every) localStorage.setItem("orv-save-review", JSON.stringify({ skipSmall: false }));
+  }, reviewEverySave);
+  await ctx.page.reload();
+  await installModules(ctx.page);
+  await ctx.page.evaluate(
+    async ({ main, fav }) => {
+      await W.loadUserFile(new File([main], "channel_list.xml"));
+      await W.loadUserFile(new File([fav], "fav_list.xml"));
+    },
+    { main: MAIN, fav: FAV },
+  );
+}
+
+// The TV list reversed as one undo step.
+const reverseTv = () =>
+  ctx.page.evaluate(() => {
+    W.recordStep("reverse", () => W.writeDisplayOrder(W.state.tv.slice().reverse()));
+    W.markDirty("channel", "reversed");
+    W.rebuildModels();
+  });
+
+describe("review before saving", () => {
+  beforeEach(() => dialogs.answer());
+
+  test("a large change is reviewed, and the review lists what the save then writes", async () => {
+    await openPair();
+    await reverseTv();
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
+    const counts = await ctx.page.$$eval("#saveReviewCounts .review-count span", (spans) => spans.map((span) => span.textContent));
+    assert.equal(dialogs.dialogCount(), 0, "nothing is written while the review is open");
+    await ctx.page.click("#saveReviewOk");
+    await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
+
+    const written = await ctx.page.evaluate(
+      async ([original, saved]) => {
+        const a = await W.readReferenceList(new File([original], "channel_list.xml"));
+        const b = await W.readReferenceList(new File([saved], "saved.xml"));
+        const result = W.compareLists(a.snapshot, b.snapshot);
+        return ["channels", "satellites", "transponders", "groups"].map(
+          (kind) => `${result[kind].onlyB.length} added · ${result[kind].onlyA.length} removed · ${result[kind].changed.length} changed`,
+        );
+      },
+      [MAIN, dialogs.read("saved.xml").toString("utf8")],
+    );
+    assert.deepEqual(counts, written);
+    assert.match(counts[0], /^0 added · 1 removed · \d+ changed$/, "the duplicate the receiver keeps once is removed");
+  });
+
+  test("Cancel writes nothing and says the save was cancelled", async () => {
+    await openPair();
+    await reverseTv();
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
+    await ctx.page.keyboard.press("Escape");
+    await ctx.page.waitForFunction(() => /cancel/i.test(document.getElementById("statusText").textContent));
+    assert.equal(dialogs.dialogCount(), 0);
+    assert.equal(await shown(), false);
+  });
+
+  test("small changes are saved without a review unless every save is to be reviewed", async () => {
+    const renameFirst = () =>
+      ctx.page.evaluate(() => {
+        W.recordStep("rename", () => W.state.tv[0].node.setAttribute("name", "First"));
+        W.markDirty("channel", "renamed");
+        W.rebuildModels();
+      });
+    await openPair(true);
+    await renameFirst();
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
+    await ctx.page.check("#saveReviewSkipSmall");
+    await ctx.page.click("#saveReviewOk");
+    await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
+
+    await renameFirst();
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    while (dialogs.dialogCount() < 2) await ctx.page.waitForTimeout(50);
+    assert.equal(await shown(), false, "both files were written without a review");
+  });
+});

@@ -1,0 +1,156 @@
+// A list as plain data for comparing it with another: satellites, transponders, favourite groups and
+// channels with their technical identity, place and memberships, read once from its documents.
+import { attr, int } from "./helpers.js";
+import { angleTextToNumber, normalizePolar } from "./xml.js";
+import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
+import { favoriteGroupsFromMask } from "./favorite_masks.js";
+import { rawChannelKey } from "./channel_models.js";
+import { state } from "./state.js";
+import { currentModels } from "./model_updates.js";
+
+const LISTS = [
+  ["tv", "dvbs_video_list > channel"],
+  ["radio", "dvbs_radio_list > channel"],
+];
+
+// Tenths of a degree east, so 19.2E and 19.2 e are one position; an unreadable angle keeps its text.
+export function positionOf(angle) {
+  try {
+    return String(angleTextToNumber(angle));
+  } catch {
+    return String(angle ?? "").trim().toUpperCase();
+  }
+}
+
+const ASCII = /^[\x20-\x7e]*$/;
+
+// Case, accents, blanks and punctuation do not tell names apart; "HD" and digits do.
+export function comparisonName(name) {
+  const text = String(name ?? "");
+  if (ASCII.test(text)) return text.toLowerCase().replace(/[^a-z0-9]+/g, "");
+  return text
+    .normalize("NFKD")
+    .replace(/\p{M}+/gu, "")
+    .toLowerCase()
+    .replace(/[^\p{L}\p{N}]+/gu, "");
+}
+
+function satellitesOf(doc) {
+  const satellites = [];
+  const transponders = [];
+  for (const node of doc.querySelectorAll("satellite > sat")) {
+    const position = positionOf(attr(node, "angle"));
+    satellites.push({ node, name: attr(node, "name"), angle: attr(node, "angle"), position });
+    for (const tp of node.children) {
+      if (tp.nodeName !== "TP") continue;
+      const freq = int(attr(tp, "freq"));
+      const sr = int(attr(tp, "symbolrate"));
+      const polar = normalizePolar(attr(tp, "polar"));
+      transponders.push({ node: tp, position, angle: attr(node, "angle"), freq, sr, polar, key: `${position}|${freq}|${polar}|${sr}` });
+    }
+  }
+  return { satellites, transponders };
+}
+
+// Group numbers of each record key: from the favourites list when there is one, else from the masks.
+function membershipsOf(favDoc) {
+  if (!favDoc) return null;
+  const byKey = new Map();
+  for (const { node, type } of favoriteRecords(favDoc)) {
+    const key = rawChannelKey(node, type);
+    if (!byKey.has(key)) byKey.set(key, new Set());
+    byKey.get(key).add(recordGroupNumber(node));
+  }
+  return byKey;
+}
+
+// The snapshot's form of a channel, completing `fields`; `numbers` are its group numbers.
+function channelEntry(fields, numbers, groupName, position) {
+  const { type, angle, freq, polar, sr, sid, name } = fields;
+  fields.match = comparisonName(name);
+  fields.groups = numbers.length ? numbers.map((n) => groupName.get(Number(n)) ?? String(n)).sort() : [];
+  fields.technical = `${type}|${position(angle)}|${freq}|${polar}|${sr}|${sid}`;
+  return fields;
+}
+
+// Angle text → position, for one snapshot: a list has few angles and many channels on each.
+function positionsOf() {
+  const positions = new Map();
+  return (angle) => {
+    if (!positions.has(angle)) positions.set(angle, positionOf(angle));
+    return positions.get(angle);
+  };
+}
+
+function groupsOf(doc) {
+  const groups = favoriteGroupNodes(doc).map((node, position) => ({ node, name: attr(node, "favName"), number: groupNumberOf(node, position), position }));
+  return { groups, groupName: new Map(groups.map((group) => [group.number, group.name])) };
+}
+
+// Masks repeat from channel to channel: each is read once.
+function maskReader(groupCount) {
+  const read = new Map();
+  return (mask) => {
+    if (!read.has(mask)) read.set(mask, favoriteGroupsFromMask(mask, groupCount || undefined));
+    return read.get(mask);
+  };
+}
+
+// A list's documents as plain data.
+export function listSnapshot({ channelDoc, favDoc = null }) {
+  const { satellites, transponders } = satellitesOf(channelDoc);
+  const { groups, groupName } = groupsOf(favDoc ?? channelDoc);
+  const memberships = membershipsOf(favDoc);
+  const groupsOfMask = maskReader(groups.length);
+  const position = positionsOf();
+  const channels = [];
+  for (const [type, selector] of LISTS) {
+    let place = 0;
+    for (const node of channelDoc.querySelectorAll(selector)) {
+      const fields = {
+        node,
+        type,
+        position: ++place,
+        name: attr(node, "name"),
+        angle: attr(node, "angel"),
+        freq: int(attr(node, "freq")),
+        sr: int(attr(node, "symbolrate")),
+        polar: normalizePolar(attr(node, "polar")),
+        sid: int(attr(node, "service_id")),
+        locked: attr(node, "locked") === "1",
+      };
+      const numbers = memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : groupsOfMask(attr(node, "fav", "0"));
+      channels.push(channelEntry(fields, numbers, groupName, position));
+    }
+  }
+  return { satellites, transponders, groups, channels };
+}
+
+// The open list as plain data, from its models: nothing is read from the documents again.
+export function openListSnapshot() {
+  currentModels();
+  const { satellites, transponders } = satellitesOf(state.channelDoc);
+  const { groups, groupName } = groupsOf(state.favDoc ?? state.channelDoc);
+  const groupsOfMask = maskReader(groups.length);
+  const position = positionsOf();
+  const channels = [];
+  for (const [type, models] of [["tv", state.tv], ["radio", state.radio]]) {
+    models.forEach((model, i) => {
+      const fields = {
+        node: model.node,
+        type,
+        position: i + 1,
+        name: model.name,
+        angle: model.angle,
+        freq: int(model.freq),
+        sr: int(model.sr),
+        polar: normalizePolar(model.polar),
+        sid: int(model.sid),
+        locked: model.locked,
+      };
+      const numbers = state.favDoc ? (state.favMembershipIndex.get(model.key) ?? []) : groupsOfMask(model.fav || "0");
+      channels.push(channelEntry(fields, numbers, groupName, position));
+    });
+  }
+  return { satellites, transponders, groups, channels };
+}
