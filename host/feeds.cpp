@@ -71,8 +71,10 @@ std::optional<ProviderRequest> readProviderRequest(std::string_view body) {
 std::string placeSatellite(std::string_view url, std::string_view satellite) {
   constexpr std::string_view kPlaceholder = "{satellite}";
   std::string escaped = queryEscape(satellite), out;
-  for (std::size_t at; (at = url.find(kPlaceholder)) != std::string_view::npos; url.remove_prefix(at + kPlaceholder.size()))
+  for (auto at = url.find(kPlaceholder); at != std::string_view::npos; at = url.find(kPlaceholder)) {
     out.append(url.substr(0, at)).append(escaped);
+    url.remove_prefix(at + kPlaceholder.size());
+  }
   return out.append(url);
 }
 
@@ -99,9 +101,8 @@ bool isSuccess(long status) { return status >= 200 && status <= 299; }
 
 bool blockedDataSourceHost(std::string_view host) {
   std::string name = lowered(withoutBrackets(trimSpace(host)));
-  std::string_view bare = name;
-  if (bare.ends_with('.')) bare.remove_suffix(1);  // the same name, written absolute
-  if (bare == "localhost" || bare.ends_with(".localhost")) return true;
+  if (name.ends_with('.')) name.pop_back();  // the same host, written absolute
+  if (name == "localhost" || name.ends_with(".localhost")) return true;
   // Every numeric form the system's resolver reads as IPv4, as curl does: 127.1, 0x7f.0.0.1, 2130706433.
   in_addr v4;
   if (inet_aton(name.c_str(), &v4)) return blockedIPv4(reinterpret_cast<const unsigned char*>(&v4.s_addr));

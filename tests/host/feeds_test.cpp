@@ -25,7 +25,7 @@ TEST(FeedHosts, LocalAndPrivateAddressesAreRefusedOtherHostsPass) {
       {"febf::1", true},             {"fec0::1", false},           {"224.0.0.1", true},
       {"224.0.0.255", true},         {"224.0.1.1", false},         {"ff02::1", true},
       {"ff05::1", false},            {"8.8.8.8", false},           {"2001:4860:4860::8888", false},
-      {"feeds.example.com", false},  {"", false},
+      {"feeds.example.com", false},  {"", false},                   {"127.0.0.1.", true},
   };
   for (auto [host, blocked] : cases) EXPECT_EQ(blockedDataSourceHost(host), blocked) << '"' << host << '"';
 }
