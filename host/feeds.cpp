@@ -136,8 +136,8 @@ void handleFetchDataSource(const FeedsConfig& config, const httplib::Request& re
         return {};
       },
       .checkAddress = [&](std::string_view address) -> Result<void> {
-        if (!blockedDataSourceHost(address) || std::ranges::find(config.allowedAddresses, address) != config.allowedAddresses.end())
-          return {};
+        const auto& allowed = config.allowedAddresses;
+        if (!blockedDataSourceHost(address) || std::ranges::find(allowed, address) != allowed.end()) return {};
         firstHostRefused = firstHostRefused || !redirected;
         return fail("the host's address " + std::string(address) + " is not a public address");
       },
