@@ -13,6 +13,7 @@
 #include "common/process.h"
 #include "delivery.h"
 #include "desktop/desktop.h"
+#include "feeds.h"
 #include "nativefiles.h"
 #include "nsvc/handlers.h"
 #include "service.h"
@@ -47,6 +48,7 @@ void registerRoutes(Service& svc, const std::string& startupFile) {
                      [dialogs](std::string_view name, std::string_view data) { return nativeSaveFile(dialogs, name, data, true); });
   registerFileRoutes(svc, dialogs);
   registerUpdateHandlers(svc, UpdateConfig{.openURL = openExternalURL});
+  registerFeedHandlers(svc, FeedsConfig{});
   registerDeliveryRoutes(svc, embeddedWebFiles(), startupFile);
 }
 

@@ -55,4 +55,14 @@ inline constexpr int kUpdateRedirectLimit = 2;                // redirects follo
 inline constexpr std::size_t kUpdateManifestLimit = 65536;    // bytes of a manifest, inclusive
 inline constexpr std::size_t kUpdateOpenRequestLimit = 4096;  // bytes of an open-page request
 
+// Transponder feeds: a provider's feed fetched for the page, and the published satellites list.
+inline constexpr std::string_view kOpenPliURL = "https://raw.githubusercontent.com/OpenPLi/tuxbox-xml/master/xml/satellites.xml";
+inline constexpr std::string_view kOpenPliSource = "OpenPLi tuxbox-xml";
+inline constexpr std::size_t kFeedRequestLimit = 32768;         // bytes of a provider request
+inline constexpr std::chrono::seconds kFeedFetchLimit{25};       // the whole exchange, redirects included
+inline constexpr std::chrono::seconds kOpenPliFetchLimit{30};    // the whole exchange, redirects included
+inline constexpr std::size_t kFeedBodyLimit = 16777216;         // 16 MiB of a provider's answer, inclusive
+inline constexpr std::size_t kOpenPliBodyLimit = 2097152;       // 2 MiB of the satellites list, inclusive
+inline constexpr int kFeedRedirectLimit = 10;                    // redirects followed, on either route
+
 }  // namespace orv

@@ -60,9 +60,9 @@ Result<URL> URL::parse(std::string_view text) {
   return url;
 }
 
-std::string URL::part(int which) const {
+std::string URL::part(int which, unsigned flags) const {
   char* value = nullptr;
-  if (curl_url_get(handle_.get(), static_cast<CURLUPart>(which), &value, 0) != CURLUE_OK) return {};
+  if (curl_url_get(handle_.get(), static_cast<CURLUPart>(which), &value, flags) != CURLUE_OK) return {};
   std::string out(value);
   curl_free(value);
   return out;
@@ -70,6 +70,8 @@ std::string URL::part(int which) const {
 
 std::string URL::scheme() const { return part(CURLUPART_SCHEME); }
 std::string URL::host() const { return part(CURLUPART_HOST); }
+std::string URL::port() const { return part(CURLUPART_PORT, CURLU_DEFAULT_PORT); }
+std::string URL::path() const { return part(CURLUPART_PATH, CURLU_URLDECODE); }
 std::string URL::text() const { return part(CURLUPART_URL); }
 
 void URL::setQueryParameters(const std::vector<std::pair<std::string, std::string>>& parameters) {

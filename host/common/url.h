@@ -19,6 +19,8 @@ class URL {
 
   std::string scheme() const;  // lower case
   std::string host() const;    // as written, without port; an IPv6 address in brackets
+  std::string port() const;    // the scheme's own port when none is written
+  std::string path() const;    // percent-escapes decoded; "" when they hide a control byte
   std::string text() const;
 
   // Sets query parameters, replacing any of the same names; the whole query is then written with
@@ -30,7 +32,7 @@ class URL {
     void operator()(Curl_URL* url) const;
   };
   explicit URL(Curl_URL* handle) : handle_(handle) {}
-  std::string part(int which) const;
+  std::string part(int which, unsigned flags = 0) const;
   std::unique_ptr<Curl_URL, Free> handle_;
 };
 

@@ -45,34 +45,6 @@ bool isASCII(std::string_view text) {
 
 }  // namespace
 
-bool isValidUTF8(std::string_view bytes) {
-  std::size_t i = 0, n = bytes.size();
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  auto continuation = [&](std::size_t k) { return k < n && (at(k) & 0xC0) == 0x80; };
-  while (i < n) {
-    unsigned char c = at(i);
-    if (c < 0x80) {
-      ++i;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      if (!continuation(i + 1)) return false;
-      i += 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      if (!continuation(i + 1) || !continuation(i + 2)) return false;
-      unsigned char c1 = at(i + 1);
-      if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return false;  // overlong, surrogate
-      i += 3;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) return false;
-      unsigned char c1 = at(i + 1);
-      if ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return false;  // overlong, too large
-      i += 4;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::size_t nsvcSelectorLength(std::string_view bytes) {
   if (bytes.empty()) return 0;
   unsigned char b = static_cast<unsigned char>(bytes[0]);

@@ -17,7 +17,4 @@ std::string decodeNSVCText(std::string_view bytes);
 // otherwise the new text behind a selector that fits it.
 std::string editedNSVCBytes(std::string_view originalDisplay, std::string_view originalBytes, std::string_view newText);
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUTF8(std::string_view bytes);
-
 }  // namespace orv

@@ -108,3 +108,16 @@ test("a transponder added to a CHL/BIN project is written with its own record", 
   );
   assert.equal(compact(records.filter((r) => r.Type === "sat")).length, 2);
 });
+
+test("a provider URL the host refuses: the host's message, and no feed", async () => {
+  await openPage();
+  await ctx.page.evaluate(() => W.setView("sources", true));
+  for (const url of ["http://feed.example/tp.json", "https://localhost/tp.json", "https://[::1]/tp.json"]) {
+    await ctx.page.evaluate(() => (document.getElementById("toast").textContent = ""));
+    await ctx.page.fill("#liveSourceUrl", url);
+    await ctx.page.click("#fetchLiveSourceBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("toast").textContent === "use an approved public HTTPS provider URL");
+    assert.match(await ctx.page.textContent("#statusText"), /Live feed failed/);
+  }
+  assert.equal(await ctx.page.textContent("#sourcePreviewTitle"), "No update feed loaded");
+});

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
 #include "nsvc/dvb_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

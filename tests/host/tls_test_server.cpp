@@ -12,7 +12,8 @@
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> TlsTestServer::kNames = {"update.velmora.example", "www.velmora.example", "velmora.example"};
+const std::vector<std::string> TlsTestServer::kNames = {"update.velmora.example", "www.velmora.example", "velmora.example",
+                                                        "feed.example", "mirror.example", "lists.example"};
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A local HTTPS server for the client's tests, on loopback, with a certificate made at start for
-// the maker's names. Clients reach it under those names through the resolve list of
+// the maker's names and a feed provider's. Clients reach it under those names through the resolve list of
 // clientOptions(), trusting only its certificate; every other name resolves as usual.
 #include <httplib.h>
 
