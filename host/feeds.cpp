@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/ascii_case.h"
 #include "common/json_reply.h"
 #include "common/request_context.h"
 #include "common/request_fields.h"
@@ -23,12 +24,6 @@ constexpr std::string_view kInvalidRequest = "invalid live-source request";
 constexpr std::string_view kRefusedURL = "use an approved public HTTPS provider URL";
 constexpr std::string_view kBadFeed = "provider response must be UTF-8 JSON/CSV and no larger than 16 MB";
 constexpr std::string_view kBadSatellitesList = "OpenPLi response was not a valid UTF-8 satellites.xml file";
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string_view withoutBrackets(std::string_view host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);

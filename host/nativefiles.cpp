@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "atomic_save.h"
+#include "common/ascii_case.h"
 #include "common/base64.h"
 #include "file_requests.h"
 #include "common/constants.h"
@@ -19,12 +20,6 @@
 namespace orv {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string baseName(const std::string& path) {
   auto slash = path.rfind('/');

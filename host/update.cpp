@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "common/json_reply.h"
 #include "common/request_context.h"
 #include "common/request_fields.h"
@@ -17,12 +18,6 @@
 namespace orv {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::vector<std::string_view> splitDots(std::string_view text) {
   std::vector<std::string_view> parts;
