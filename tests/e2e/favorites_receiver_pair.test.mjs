@@ -7,11 +7,13 @@ import { favXml, mainXml, openFavoritesPage, service } from "./favorites_fixture
 
 const ctx = useServiceAndBrowser({ openPage: openFavoritesPage });
 
-// Prepares the loaded pair; the prepared lists as "name:fav:lcn" rows, or the failure message.
+// Prepares the loaded pair; the prepared lists as "name:fav:lcn" rows, or the failure message. The texts
+// that come with the documents must be the documents as the writer writes them.
 function prepare() {
   return ctx.page.evaluate(() => {
     try {
       const p = W.prepareDevicePair();
+      if (p.channelText !== W.serialize(p.channelDoc) || p.favText !== W.serialize(p.favDoc)) return { error: "the texts are not the documents" };
       return {
         main: W.rows(p.channelDoc, "dvbs_video_list"),
         mainRadio: W.rows(p.channelDoc, "dvbs_radio_list"),

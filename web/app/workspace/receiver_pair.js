@@ -152,8 +152,10 @@ function prepareReceiverSafeSection(doc, listTag, type, plan, keyOf) {
 
 // The favourites file in receiver form: each favourite service once per list, in prepared main-list order.
 // Copied without its records, which are replaced at once; the pair's closing check reads the result back.
+// Answers the document and, per record, the main-list record it copies (whose written line it shares).
 function buildReceiverFavoriteDocument(channelDoc, favDoc, plan, keyOf) {
   const copy = copyWithoutContent(favDoc, LISTS.map(([tag]) => tag));
+  const sources = new Map();
   for (const [tag, type] of LISTS) {
     const target = ensureSection(copy, tag, "");
     const records = copy.createDocumentFragment();
@@ -164,10 +166,11 @@ function buildReceiverFavoriteDocument(channelDoc, favDoc, plan, keyOf) {
       const record = copy.importNode(node, true);
       record.setAttribute("fav", entry.mask);
       records.appendChild(record);
+      sources.set(record, node);
     }
     target.replaceChildren(records);
   }
-  return copy;
+  return { favCopy: copy, sources };
 }
 
 // Per plan group, the services the main list's masks put in it against those the plan expects; no repeats.
@@ -237,12 +240,14 @@ export function prepareDevicePair() {
     movedFavorites += section.movedFavorites;
     leftOut.push(...section.leftOut);
   }
-  const favCopy = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan, keyOf);
+  const { favCopy, sources } = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan, keyOf);
   const verification = verifyReceiverPair(channelCopy, plan, keyOf);
   if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
   // The texts go along: they are what saving the prepared documents writes, already known to read back.
-  const channelText = serialize(channelCopy);
-  const favText = serialize(favCopy);
+  // A favourites record is its main record with the same mask: its line is the main record's line.
+  const lines = new Map(Array.from(sources.values(), (node) => [node, undefined]));
+  const channelText = serialize(channelCopy, { keep: lines });
+  const favText = serialize(favCopy, { known: (record) => lines.get(sources.get(record)) });
   checkReadsBack(channelCopy, channelText, MAIN_LABEL);
   checkReadsBack(favCopy, favText, FAV_LABEL);
   return {

@@ -73,9 +73,10 @@ function writeRecord(node) {
 
 // One line per element, each made from a list of pieces joined once: far less garbage than
 // growing strings, and `getAttributeNames` avoids making an attribute node per value.
-function writeElement(node, indent, lines) {
-  const record = node.firstChild === null && node.namespaceURI === null ? writeRecord(node) : null;
+function writeElement(node, indent, lines, records) {
+  const record = node.firstChild === null && node.namespaceURI === null ? (records?.known?.(node) ?? writeRecord(node)) : null;
   if (record !== null) {
+    if (records?.keep?.has(node)) records.keep.set(node, record);
     lines.push(indent + record);
     return;
   }
@@ -99,18 +100,20 @@ function writeElement(node, indent, lines) {
   lines.push(line.join(""));
   const inner = indent + "  ";
   for (let child = node.firstChild; child; child = child.nextSibling) {
-    if (child.nodeType === ELEMENT_NODE) writeElement(child, inner, lines);
+    if (child.nodeType === ELEMENT_NODE) writeElement(child, inner, lines, records);
   }
   lines.push(indent + "</" + node.nodeName + ">");
 }
 
 // The receiver's form: fixed declaration, two-blank indentation, one element per line.
 // Joined once, so the text is one flat string and not a rope of millions of pieces held by undo.
-export function serialize(doc) {
+// `records.keep` (a Map whose keys are the records wanted) receives those records' lines;
+// `records.known(node)` gives the line of a record already written elsewhere, for a document of copies.
+export function serialize(doc, records = null) {
   const root = doc && doc.documentElement;
   if (!root) throw new Error("XML document has no root element.");
   const lines = [DECLARATION];
-  writeElement(root, "", lines);
+  writeElement(root, "", lines, records);
   lines.push("");
   return lines.join("\n");
 }
