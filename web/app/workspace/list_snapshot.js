@@ -14,7 +14,7 @@ const LISTS = [
 ];
 
 // Tenths of a degree east, so 19.2E and 19.2 e are one position; an unreadable angle keeps its text.
-export function positionOf(angle) {
+function positionOf(angle) {
   try {
     return String(angleTextToNumber(angle));
   } catch {
