@@ -2,8 +2,9 @@
 // the new transponders in one undo step, and their records in a CHL/BIN export.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { beforeEach, describe, test } from "node:test";
+import { after, before, beforeEach, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
@@ -13,7 +14,12 @@ const SATS =
   `<sat name="Astra 1KR/1L/1M/1N" angle="19.2E"><TP freq="10744" symbolrate="22000" polar="H"/><TP freq="10758" symbolrate="22000" polar="V"/></sat>` +
   `<sat name="Hispasat" angle="30.0W"><TP freq="10730" symbolrate="30000" polar="V"/></sat>`;
 
-const ctx = useServiceAndBrowser();
+let dialogs;
+before(() => {
+  dialogs = fakeDialogs();
+});
+const ctx = useServiceAndBrowser({ env: () => dialogs.env });
+after(() => dialogs?.cleanup());
 
 async function openPage() {
   await ctx.page?.close();
@@ -39,7 +45,7 @@ describe("feeds against a Velmora XML list", () => {
     await ctx.page.evaluate((channel) => W.loadLists({ channel }), listXml({ satellites: SATS, tv: [channelXml({ name: "One" })] }));
   });
 
-  test("the published list for one satellite: preview, apply in one undo step", async () => {
+  test("the published list for one satellite: preview, apply, save, and the apply undone in one step", async () => {
     await ctx.page.evaluate(() => W.setView("sources", true));
     await ctx.page.selectOption("#openPliSatelliteSelect", "19.2E");
     await ctx.page.click("#fetchOpenPliBtn");
@@ -60,6 +66,12 @@ describe("feeds against a Velmora XML list", () => {
     assert.equal(await ctx.page.isDisabled("#applyTpFeedBtn"), true);
     const added = await ctx.page.evaluate(() => Array.from(W.state.channelDoc.querySelectorAll('sat[angle="19.2E"] > TP')).at(-1).outerHTML);
     assert.match(added, /^<TP freq="\d+" symbolrate="\d+" polar="[HVLR]" fec="[^"]+" system="DVB-S2?"( modulation="[^"]+")?\/>$/);
+
+    dialogs.answer("feed.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
+    const saved = dialogs.read("feed.xml").toString("utf8");
+    assert.equal(saved.split("<TP ").length - 1, before + fresh);
 
     await ctx.page.evaluate(() => W.undo());
     assert.equal(await tpCount(), before);
