@@ -2,19 +2,14 @@
 // by typing, rename it, move a block to position 1, make a marker, undo and redo, save. The saved list
 // differs from the opened one by exactly those changes.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { test } from "node:test";
+import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { generateVelmoraPair } from "../../bench/xml/generate.mjs";
 import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-after(() => dialogs?.cleanup());
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage });
+const ctx = useServiceWithDialogs({ openPage });
+const { dialogs } = ctx;
 
 // Each TV record of a list as its attributes, in file order.
 function tvRecords(text) {
@@ -22,7 +17,6 @@ function tvRecords(text) {
   return [...body.matchAll(/<channel ([^>]*?)\s*\/>/g)].map((m) => Object.fromEntries([...m[1].matchAll(/([\w:]+)="([^"]*)"/g)].map((a) => [a[1], a[2]])));
 }
 
-const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 const row = (i) => `#channelVirtualSpace .channel-row[data-row="${i}"] .cell-name`;
 
 test("open, find, rename, move a block to 1, mark, undo and redo, save: the file holds exactly those changes", async () => {
@@ -33,7 +27,7 @@ test("open, find, rename, move a block to 1, mark, undo and redo, save: the file
 
   dialogs.answer("channel_list.xml");
   await page.click("#openChannelBtn");
-  await statusStarts("channel_list.xml loaded");
+  await statusStarts(ctx.page, "channel_list.xml loaded");
   await page.click('.tab[data-view="channels"]');
 
   // Find one channel by its SID and rename it.
@@ -70,7 +64,7 @@ test("open, find, rename, move a block to 1, mark, undo and redo, save: the file
 
   dialogs.answer("saved.xml");
   await page.keyboard.press("Control+s");
-  await statusStarts("Channel XML saved");
+  await statusStarts(ctx.page, "Channel XML saved");
 
   const expected = original.map((record) => ({ ...record }));
   expected[1500].name = "Renamed Channel";

@@ -1,30 +1,23 @@
 // CHL/BIN lists opened, saved and exported through the native dialogs, read back from disk.
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
-import { after, before, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { describe, test } from "node:test";
+import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
-after(() => dialogs?.cleanup());
+const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const { dialogs } = ctx;
 
 const HEADER = Buffer.from([0x4f, 0x52, 0x56, 0x01, 0, 0, 0, 2, 0x10, 0x20, 0x7f, 0x03, 0, 0, 0, 0]);
 const streamOf = (records) => Buffer.concat([HEADER, Buffer.from(compact(records).join("\u0000\n"))]);
 
-const statusStarts = (text) =>
-  ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 
 async function openThroughDialog(name, bytes) {
   dialogs.write(name, bytes);
   dialogs.answer(name);
   await ctx.page.click("#openChannelBtn");
-  await statusStarts(`${name} loaded · CHL/BIN JSON Stream`);
+  await statusStarts(ctx.page, `${name} loaded · CHL/BIN JSON Stream`);
 }
 
 describe("CHL/BIN through the dialogs", () => {
@@ -43,7 +36,7 @@ describe("CHL/BIN through the dialogs", () => {
     });
     dialogs.answer("LIST.CHL");
     await ctx.page.click("#saveBtn");
-    await statusStarts("CHL/BIN saved · LIST.CHL");
+    await statusStarts(ctx.page, "CHL/BIN saved · LIST.CHL");
     assert.deepEqual(dialogs.proposedNames(), ["LIST.CHL"]);
 
     const expected = baseRecords();
@@ -64,7 +57,7 @@ describe("CHL/BIN through the dialogs", () => {
       await openThroughDialog(name, bytes);
       dialogs.answer(exported);
       await ctx.page.click("#exportBtn");
-      await statusStarts("CHL/BIN export completed");
+      await statusStarts(ctx.page, "CHL/BIN export completed");
       assert.deepEqual(dialogs.proposedNames(), [exported]);
       assert.deepEqual(dialogs.read(exported), bytes);
     });

@@ -1,19 +1,14 @@
 // Comparing the open list with a list of another format chosen in the open dialog, ordering the open
 // list like it in one undo step, and the saved file compared again.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { beforeEach, describe, test } from "node:test";
+import { useServiceWithDialogs } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-const ctx = useServiceAndBrowser({ env: () => dialogs.env });
-after(() => dialogs?.cleanup());
+const ctx = useServiceWithDialogs();
+const { dialogs } = ctx;
 
 const tp = (index, freq) => ({ Type: "tp", Index: index, SatIndex: 0, Freq: freq, SR: 22000, Pol: "H", FEC: "3/4", msIsid: 0, msTp: 0, plsNumber: 0 });
 

@@ -1,22 +1,16 @@
 // Favourites built in the view by dragging, then written out: the receiver pair's favourite order is
 // the order made in the view.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { test } from "node:test";
+import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { channelRows, openPage } from "./files_fixture.mjs";
 import { favXml, mainXml, service } from "./favorites_fixture.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { buildDatabase, dvb, favRow, lnbRow, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-after(() => dialogs?.cleanup());
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const { dialogs } = ctx;
 
-const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 const availableRow = (i) => `#availableFavList .fav-row[data-row="${i}"] .fav-name`;
 const currentRow = (i) => `#currentFavList .fav-row[data-row="${i}"] .fav-name`;
 
@@ -45,7 +39,7 @@ async function addGroupAndSort(page) {
 async function open(name, loaded = `${name} loaded`) {
   dialogs.answer(name);
   await ctx.page.click("#openChannelBtn");
-  await statusStarts(loaded);
+  await statusStarts(ctx.page, loaded);
 }
 
 // A group added and the groups sorted, saved again with `save`, then the saved file opened with
@@ -74,13 +68,13 @@ test("an XML pair exports with the favourites in the order made by dragging", as
   for (const name of ["channel_list.xml", "fav_list.xml"]) {
     dialogs.answer(name);
     await ctx.page.click("#openChannelBtn");
-    await statusStarts(`${name} loaded`);
+    await statusStarts(ctx.page, `${name} loaded`);
   }
   assert.deepEqual(await buildGroupByDragging(ctx.page), ["S3", "S1"]);
 
   dialogs.answer("out/channel_list.xml", "out/fav_list.xml");
   await ctx.page.click("#exportBtn");
-  await statusStarts("Device pair exported");
+  await statusStarts(ctx.page, "Device pair exported");
   // The favourite slots of the main list (first and third, keeping their numbers) now hold S3 then S1,
   // each with group 1's mask.
   assert.deepEqual(channelRows(dialogs.read("out/channel_list.xml").toString("utf8")), ["S3|1|1", "S2|2|0", "S1|3|1", "S4|4|0"]);
@@ -90,7 +84,7 @@ test("an XML pair exports with the favourites in the order made by dragging", as
     async () => {
       dialogs.answer("again/channel_list.xml", "again/fav_list.xml");
       await ctx.page.click("#exportBtn");
-      await statusStarts("Device pair exported");
+      await statusStarts(ctx.page, "Device pair exported");
     },
     async () => {
       await open("again/channel_list.xml", "channel_list.xml loaded");
@@ -111,12 +105,12 @@ test("a CHL/BIN list saves the group built by dragging in its own file, in that 
   dialogs.write("LIST.CHL", Buffer.from(compact(records).join("\n")));
   dialogs.answer("LIST.CHL");
   await ctx.page.click("#openChannelBtn");
-  await statusStarts("LIST.CHL loaded");
+  await statusStarts(ctx.page, "LIST.CHL loaded");
   assert.deepEqual(await buildGroupByDragging(ctx.page), ["S3", "S1"]);
 
   dialogs.answer("LIST.CHL");
   await ctx.page.click("#saveBtn");
-  await statusStarts("CHL/BIN saved");
+  await statusStarts(ctx.page, "CHL/BIN saved");
   const saved = dialogs.read("LIST.CHL").toString("utf8").split("\n").map((line) => JSON.parse(line));
   assert.deepEqual(
     saved.filter((record) => record.Type === "fav").map((record) => [record.Name, record.TVChs]),
@@ -127,7 +121,7 @@ test("a CHL/BIN list saves the group built by dragging in its own file, in that 
     async () => {
       dialogs.answer("LIST.CHL");
       await ctx.page.click("#saveBtn");
-      await statusStarts("CHL/BIN saved");
+      await statusStarts(ctx.page, "CHL/BIN saved");
     },
     () => open("LIST.CHL"),
   );
@@ -145,12 +139,12 @@ test("an NSVC database saves the group built by dragging as its services' favour
   ]);
   dialogs.answer("list.nsvc");
   await ctx.page.click("#openChannelBtn");
-  await statusStarts("list.nsvc loaded");
+  await statusStarts(ctx.page, "list.nsvc loaded");
   assert.deepEqual(await buildGroupByDragging(ctx.page), ["S3", "S1"]);
 
   dialogs.answer("list.nsvc");
   await ctx.page.click("#saveBtn");
-  await statusStarts("NSVC saved");
+  await statusStarts(ctx.page, "NSVC saved");
   assert.deepEqual(query(file, "SELECT svc_id, svc_favorite_index FROM _svcInfo ORDER BY id"), [
     ["101", "1"],
     ["102", "2"],
@@ -162,7 +156,7 @@ test("an NSVC database saves the group built by dragging as its services' favour
     async () => {
       dialogs.answer("list.nsvc");
       await ctx.page.click("#saveBtn");
-      await statusStarts("NSVC saved");
+      await statusStarts(ctx.page, "NSVC saved");
     },
     () => open("list.nsvc"),
     // A database keeps a service's groups as bits: the order inside a group is the list's.

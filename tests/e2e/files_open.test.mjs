@@ -1,19 +1,14 @@
 // Opening lists through the native dialog, the start-up file, and a new favourites list.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { describe, test } from "node:test";
+import { useServiceWithDialogs } from "./harness.mjs";
 import { channelXml } from "../support/xml_lists.mjs";
 import { mainListXml } from "./workspace_fixture.mjs";
 import { openPage, pageTexts, pairFavXml, pairMainXml, utf16le } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
-after(() => dialogs?.cleanup());
+const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const { dialogs } = ctx;
 
 const statusIs = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent === t, text);
 

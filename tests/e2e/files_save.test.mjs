@@ -1,21 +1,14 @@
 // Save + Backup and Export through the native save dialog, read back from disk.
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
-import { after, before, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { favListXml, mainListXml } from "./workspace_fixture.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { channelRows, openPage, pageTexts, pairFavXml, pairMainXml } from "./files_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
-after(() => dialogs?.cleanup());
+const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const { dialogs } = ctx;
 
-const statusStarts = (text) =>
-  ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 
 async function openPair(mainName = "channel_list.xml", favName = "fav_list.xml") {
   dialogs.write(mainName, pairMainXml());
@@ -23,7 +16,7 @@ async function openPair(mainName = "channel_list.xml", favName = "fav_list.xml")
   for (const name of [mainName, favName]) {
     dialogs.answer(name);
     await ctx.page.click("#openChannelBtn");
-    await statusStarts(`${name} loaded`);
+    await statusStarts(ctx.page, `${name} loaded`);
   }
 }
 
@@ -51,7 +44,7 @@ describe("Save + Backup", () => {
     const original = dialogs.read("channel_list.xml");
     dialogs.answer("channel_list.xml", "fav_list.xml");
     await ctx.page.click("#saveBtn");
-    await statusStarts("Receiver-safe pair saved");
+    await statusStarts(ctx.page, "Receiver-safe pair saved");
     assert.deepEqual(await pageTexts(ctx.page, ["statusText", "toast", "dirtyChip"]), {
       statusText:
         "Receiver-safe pair saved · 2 favorite channels reordered · 1 duplicate service record(s) left out of the file: the receiver keeps one record per service (listed in Diagnostics)",
@@ -87,11 +80,11 @@ describe("Save + Backup", () => {
     for (const name of ["channel_list.xml", "fav_list.xml"]) {
       dialogs.answer(name);
       await ctx.page.click("#openChannelBtn");
-      await statusStarts(`${name} loaded`);
+      await statusStarts(ctx.page, `${name} loaded`);
     }
     dialogs.answer("again_channels.xml", "again_favs.xml");
     await ctx.page.keyboard.press("Control+s");
-    await statusStarts("Receiver-safe pair saved");
+    await statusStarts(ctx.page, "Receiver-safe pair saved");
     assert.deepEqual(dialogs.read("again_channels.xml"), saved[0]);
     assert.deepEqual(dialogs.read("again_favs.xml"), saved[1]);
     // Names chosen in the dialogs are proposed next time.
@@ -102,10 +95,10 @@ describe("Save + Backup", () => {
     dialogs.write("mine.xml", mainListXml());
     dialogs.answer("mine.xml");
     await ctx.page.click("#openChannelBtn");
-    await statusStarts("mine.xml loaded");
+    await statusStarts(ctx.page, "mine.xml loaded");
     dialogs.answer("out.xml");
     await ctx.page.click("#saveBtn");
-    await statusStarts("Channel XML saved successfully.");
+    await statusStarts(ctx.page, "Channel XML saved successfully.");
     assert.deepEqual(dialogs.proposedNames(), ["mine.xml"]);
     const written = dialogs.read("out.xml").toString("utf8");
     assert.ok(written.startsWith(DECLARATION));
@@ -135,7 +128,7 @@ describe("Save + Backup", () => {
     await openPair();
     dialogs.answer(5);
     await ctx.page.click("#saveBtn");
-    await statusStarts("Save failed");
+    await statusStarts(ctx.page, "Save failed");
     const { toast, statusText } = await pageTexts(ctx.page, ["toast", "statusText"]);
     assert.match(toast, /^Save failed: \S/);
     assert.equal(statusText, toast);
@@ -148,7 +141,7 @@ describe("Export", () => {
     const flags = await ctx.page.evaluate(() => [S.dirty, S.channelFileName, S.favFileName, S.source.channel, S.source.fav]);
     dialogs.answer("channel_list.xml", "fav_list.xml");
     await ctx.page.click("#exportBtn");
-    await statusStarts("Device pair exported");
+    await statusStarts(ctx.page, "Device pair exported");
     assert.deepEqual(await pageTexts(ctx.page, ["statusText", "toast"]), {
       statusText:
         "Device pair exported · 2 favorite channel(s) aligned to main order · 1 duplicate service record(s) left out of the file: the receiver keeps one record per service (listed in Diagnostics)",
@@ -184,17 +177,17 @@ describe("while the save dialog is open", () => {
     dialogs.write("mine.xml", mainListXml());
     dialogs.answer("mine.xml");
     await ctx.page.click("#openChannelBtn");
-    await statusStarts("mine.xml loaded");
+    await statusStarts(ctx.page, "mine.xml loaded");
 
     dialogs.hold();
     dialogs.answer("written.xml");
     await ctx.page.keyboard.press("Control+s");
-    await statusStarts("Opening save dialog");
+    await statusStarts(ctx.page, "Opening save dialog");
     await markEdited();
     await ctx.page.keyboard.press("Control+s");
     assert.equal((await pageTexts(ctx.page, ["toast"])).toast, "A save or export is still in progress.");
     dialogs.release();
-    await statusStarts("Channel XML saved successfully.");
+    await statusStarts(ctx.page, "Channel XML saved successfully.");
     assert.equal((await pageTexts(ctx.page, ["statusText"])).statusText, "Channel XML saved successfully. · changes made meanwhile are not saved");
     assert.deepEqual(await flags(), ["written.xml", true, "Unsaved"]);
     assert.equal(dialogs.dialogCount(), 1);
@@ -205,13 +198,13 @@ describe("while the save dialog is open", () => {
     dialogs.write("second.xml", mainListXml());
     dialogs.answer("first.xml");
     await ctx.page.click("#openChannelBtn");
-    await statusStarts("first.xml loaded");
+    await statusStarts(ctx.page, "first.xml loaded");
     await markEdited();
 
     dialogs.hold();
     dialogs.answer("written.xml");
     await ctx.page.click("#saveBtn");
-    await statusStarts("Opening save dialog");
+    await statusStarts(ctx.page, "Opening save dialog");
     // Opened without the dialog, which is still busy: the list replaces the edited one after the question.
     const opening = ctx.page.evaluate(async (text) => {
       const { loadUserFile } = await import("/app/commands/open.js");
@@ -225,7 +218,7 @@ describe("while the save dialog is open", () => {
       (await import("/app/workspace/models.js")).markDirty("channel", "edited");
     });
     dialogs.release();
-    await statusStarts("Channel XML saved successfully.");
+    await statusStarts(ctx.page, "Channel XML saved successfully.");
     assert.deepEqual(await flags(), ["second.xml", true, "Unsaved"]);
   });
 });

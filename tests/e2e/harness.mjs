@@ -6,6 +6,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, beforeEach } from "node:test";
 import { chromium } from "playwright-core";
+import { fakeDialogs } from "../support/fake_dialogs.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const orvantaBin = process.env.ORVANTA_BIN || path.join(root, "build", "orvanta");
@@ -90,4 +91,18 @@ export function useServiceAndBrowser({ args, env, openPage, pagePerTest = false 
     await ctx.service?.stop();
   });
   return ctx;
+}
+
+// The same for a test file whose program answers its native dialogs from the test: `ctx.dialogs`.
+export function useServiceWithDialogs(options = {}) {
+  const dialogs = fakeDialogs();
+  const ctx = useServiceAndBrowser({ ...options, env: dialogs.env });
+  ctx.dialogs = dialogs;
+  after(() => dialogs.cleanup());
+  return ctx;
+}
+
+// Resolves once the page's status line begins with the text.
+export function statusStarts(page, text) {
+  return page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 }

@@ -1,20 +1,15 @@
 // The on-screen keyboard in the page: typing Arabic, emoji and flags into a field and saving it, naming a
 // marker, and the recent and favourite items kept across a reload.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { describe, test } from "node:test";
+import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { channelList } from "./channels_fixture.mjs";
 import { keyboardReady } from "./keyboard_fixture.mjs";
 import { installModules } from "../support/page_modules.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-after(() => dialogs?.cleanup());
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage });
+const ctx = useServiceWithDialogs({ openPage });
+const { dialogs } = ctx;
 
 const row = (i) => `#channelVirtualSpace .channel-row[data-row="${i}"] .cell-name`;
 const preview = () => ctx.page.inputValue("#keyboardPreview");
@@ -22,7 +17,6 @@ const isOpen = () => ctx.page.evaluate(() => document.getElementById("keyboardMo
 const key = (text) => ctx.page.locator("#keyboardKeys").getByRole("button", { name: text, exact: true }).click();
 const tab = (set) => ctx.page.click(`.keyboard-tab[data-keyset="${set}"]`);
 const shownTitles = () => ctx.page.$$eval("#keyboardKeys .keyboard-item-key", (keys) => keys.map((k) => k.title));
-const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 
 // Searches a set and presses the item of that name.
 async function pressItem(set, search, name) {
@@ -35,7 +29,7 @@ async function openList() {
   dialogs.write("channel_list.xml", channelList({ tv: ["News", "Film", "Sport"] }));
   dialogs.answer("channel_list.xml");
   await ctx.page.click("#openChannelBtn");
-  await statusStarts("channel_list.xml loaded");
+  await statusStarts(ctx.page, "channel_list.xml loaded");
   await ctx.page.click('.tab[data-view="channels"]');
 }
 
@@ -85,7 +79,7 @@ describe("typing through the keyboard", () => {
     await ctx.page.click("#applyChannelBtn");
     dialogs.answer("saved.xml");
     await ctx.page.click("#saveBtn");
-    await statusStarts("Channel XML saved");
+    await statusStarts(ctx.page, "Channel XML saved");
     const saved = dialogs.read("saved.xml").toString("utf8");
     assert.match(saved, new RegExp(`<channel name="${typed}"`));
   });

@@ -6,20 +6,15 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
+import { before, describe, test } from "node:test";
+import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { halvesPng } from "../support/png.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
 import { CHANNELS, decodePng, drawnRows, fakeSavePicker, loadZip, picture, summaryCards, waitToast } from "./picons_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-const ctx = useServiceAndBrowser({ env: () => dialogs.env });
-after(() => dialogs?.cleanup());
+const ctx = useServiceWithDialogs();
+const { dialogs } = ctx;
 
 // `picker`: a fake save-file picker; without it the page has none and saves through the host.
 async function openPage({ picker }) {
@@ -32,7 +27,6 @@ async function openPage({ picker }) {
 }
 
 const unzip = (...args) => spawnSync("unzip", args, { encoding: "buffer" });
-const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 const rowOf = (file) => `#piconMatchList .picon-row:has(b:text-is("${file}"))`;
 
 const LIBRARY = [
@@ -117,7 +111,7 @@ describe("a ZIP library through review, editing and export", () => {
     const file = dialogs.file("picons.zip");
     dialogs.answer(file);
     await ctx.page.click("#exportPiconsBtn");
-    await statusStarts("6 picons exported to picons.zip");
+    await statusStarts(ctx.page, "6 picons exported to picons.zip");
     assert.match(dialogs.proposedNames()[0], /^VELMORA_PICONS_\d{8}-\d{6}\.zip$/);
     assert.equal(await ctx.page.textContent("#toast"), "Picon ZIP exported successfully");
 
@@ -136,7 +130,7 @@ describe("a ZIP library through review, editing and export", () => {
   test("a cancelled host dialog writes nothing", async () => {
     dialogs.answer(null);
     await ctx.page.click("#exportPiconsBtn");
-    await statusStarts("Export cancelled · nothing was written");
+    await statusStarts(ctx.page, "Export cancelled · nothing was written");
   });
 });
 

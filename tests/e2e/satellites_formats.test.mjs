@@ -1,29 +1,23 @@
 // Satellites and transponders edited through the views in each format: every step undoes and redoes,
 // and the saved file reopens with the same satellites and transponders.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { test } from "node:test";
+import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { listContents } from "./list_contents.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { buildDatabase, dvb, lnbRow, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-after(() => dialogs?.cleanup());
-const ctx = useServiceAndBrowser({ env: () => dialogs.env, openPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const { dialogs } = ctx;
 
-const statusStarts = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 const satelliteTexts = async () => (await listContents(ctx.page)).satellites;
 
 async function open(name) {
   dialogs.answer(name);
   await ctx.page.click("#openChannelBtn");
-  await statusStarts(`${name} loaded`);
+  await statusStarts(ctx.page, `${name} loaded`);
 }
 
 // Add and edit a satellite, add and edit a transponder on it, drag it above the first satellite, apply
@@ -136,7 +130,7 @@ for (const [format, name, write, saved] of FORMATS) {
 
     dialogs.answer(name);
     await ctx.page.click("#saveBtn");
-    await statusStarts(saved);
+    await statusStarts(ctx.page, saved);
     await ctx.page.evaluate(() => W.resetWorkspace({ silent: true }));
     await open(name);
     assert.deepEqual(await satelliteTexts(), edited);

@@ -1,18 +1,13 @@
 // The review before a save: what the written file will differ in from the file on disk, including what
 // the receiver-safe preparation removes, shown before anything is written; Cancel writes nothing.
 import assert from "node:assert/strict";
-import { after, before, beforeEach, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { beforeEach, describe, test } from "node:test";
+import { useServiceWithDialogs } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-const ctx = useServiceAndBrowser({ env: () => dialogs.env });
-after(() => dialogs?.cleanup());
+const ctx = useServiceWithDialogs();
+const { dialogs } = ctx;
 
 // Thirty channels and a second record of the fifth service, which the receiver-safe file leaves out.
 const channels = Array.from({ length: 30 }, (_, i) => channelXml({ name: `TV ${i + 1}`, service_id: String(i + 1) }));

@@ -2,9 +2,8 @@
 // the new transponders in one undo step, and their records in a CHL/BIN export.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, beforeEach, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
-import { fakeDialogs } from "../support/fake_dialogs.mjs";
+import { beforeEach, describe, test } from "node:test";
+import { useServiceWithDialogs } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
@@ -14,12 +13,8 @@ const SATS =
   `<sat name="Astra 1KR/1L/1M/1N" angle="19.2E"><TP freq="10744" symbolrate="22000" polar="H"/><TP freq="10758" symbolrate="22000" polar="V"/></sat>` +
   `<sat name="Hispasat" angle="30.0W"><TP freq="10730" symbolrate="30000" polar="V"/></sat>`;
 
-let dialogs;
-before(() => {
-  dialogs = fakeDialogs();
-});
-const ctx = useServiceAndBrowser({ env: () => dialogs.env });
-after(() => dialogs?.cleanup());
+const ctx = useServiceWithDialogs();
+const { dialogs } = ctx;
 
 async function openPage() {
   await ctx.page?.close();

@@ -18,7 +18,7 @@ export function openChlFile({ decoded, format, name }) {
 
 export async function saveChlProject() {
   requireValid();
-  await reviewSave(openListSnapshot());
+  await reviewSave(openListSnapshot);
   await making(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"));
   const point = savePoint();
   const { bytes, name } = chlSaveFile(currentProject());
@@ -35,7 +35,7 @@ export async function saveChlProject() {
 export async function exportChlProject() {
   analyseWorkspace();
   requireValid();
-  await reviewSave(openListSnapshot());
+  await reviewSave(openListSnapshot);
   await making(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"));
   const { bytes, name } = chlExportFile(currentProject());
   await nativeSaveBytes(name, bytes, { backup: true });

@@ -22,7 +22,7 @@ export async function saveXmlProject() {
   rebuildModels();
   requireValid();
   const doc = prepared?.channelDoc ?? state.channelDoc;
-  await reviewSave(listSnapshot({ channelDoc: doc }));
+  await reviewSave(() => listSnapshot({ channelDoc: doc }));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   const point = savePoint();
   const channelReply = await writeXml(proposedName("channel"), doc, true, prepared?.channelText);
@@ -59,7 +59,7 @@ export async function exportXmlPair() {
   rebuildModels();
   analyseWorkspace();
   requireValid({ requirePair: true });
-  await reviewSave(listSnapshot({ channelDoc: prepared.channelDoc }));
+  await reviewSave(() => listSnapshot({ channelDoc: prepared.channelDoc }));
   page.status(L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();
   const channelReply = await writeXml("channel_list.xml", prepared.channelDoc, true, prepared.channelText);

@@ -3,6 +3,7 @@
 import { L } from "./language.js";
 import { page } from "./port.js";
 import { postJson } from "./host.js";
+import { storeText, storedText } from "./local_store.js";
 
 const SKIPPED_KEY = "orv-skipped-update";
 // Releases before this one kept the skipped version here; it is still read, never written.
@@ -12,19 +13,12 @@ let updateCheckInFlight = false;
 
 // The version the user chose to skip; empty when there is none or storage cannot be read.
 export function updateSkippedVersion() {
-  try {
-    return localStorage.getItem(SKIPPED_KEY) ?? localStorage.getItem(OLDER_SKIPPED_KEY) ?? "";
-  } catch {
-    return "";
-  }
+  return storedText(SKIPPED_KEY) ?? storedText(OLDER_SKIPPED_KEY) ?? "";
 }
 
+// Without storage the offer simply comes back at the next start.
 export function setUpdateSkippedVersion(version) {
-  try {
-    localStorage.setItem(SKIPPED_KEY, version);
-  } catch {
-    // Without storage the offer simply comes back at the next start.
-  }
+  storeText(SKIPPED_KEY, version);
 }
 
 async function askUpdateServer() {

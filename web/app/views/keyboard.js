@@ -4,6 +4,7 @@ import { esc } from "../workspace/helpers.js";
 import { L } from "../commands/language.js";
 import { closeModal, openModal } from "./dialogs.js";
 import { flagMarkup } from "./flags.js";
+import { storeJson, storedText } from "../commands/local_store.js";
 import {
   FAVORITES_LIMIT,
   KEY_SETS,
@@ -42,24 +43,14 @@ export function allFlagItems() {
 }
 
 export function loadKeyboardMemory() {
-  const read = (key) => {
-    try {
-      return storedItems(localStorage.getItem(key));
-    } catch {
-      return [];
-    }
-  };
-  keyboard.recent = read(RECENT_KEY);
-  keyboard.favorites = read(FAVORITES_KEY);
+  keyboard.recent = storedItems(storedText(RECENT_KEY));
+  keyboard.favorites = storedItems(storedText(FAVORITES_KEY));
 }
 
+// A full or closed storage only loses the memory.
 export function saveKeyboardMemory() {
-  try {
-    localStorage.setItem(RECENT_KEY, JSON.stringify(keyboard.recent.slice(0, RECENT_LIMIT)));
-    localStorage.setItem(FAVORITES_KEY, JSON.stringify(keyboard.favorites.slice(0, FAVORITES_LIMIT)));
-  } catch {
-    // A full or closed storage only loses the memory.
-  }
+  storeJson(RECENT_KEY, keyboard.recent.slice(0, RECENT_LIMIT));
+  storeJson(FAVORITES_KEY, keyboard.favorites.slice(0, FAVORITES_LIMIT));
 }
 
 export function rememberKeyboardItem(item) {

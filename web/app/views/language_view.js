@@ -6,6 +6,7 @@ import { toast } from "./feedback.js";
 import { redrawWorkspaceTexts } from "./workspace_view.js";
 import { renderDataSources } from "./sources_view.js";
 import { renderPicons } from "./picons_view.js";
+import { storeText, storedText } from "../commands/local_store.js";
 
 const LANGUAGE_KEY = "orv-v7-language";
 const englishTexts = new Map();
@@ -51,19 +52,7 @@ function setPlaceholders() {
 }
 
 export function storedLanguage() {
-  try {
-    return localStorage.getItem(LANGUAGE_KEY) === "ar" ? "ar" : "en";
-  } catch {
-    return "en";
-  }
-}
-
-function storeLanguage(lang) {
-  try {
-    localStorage.setItem(LANGUAGE_KEY, lang);
-  } catch {
-    // Not stored: the next start is in English.
-  }
+  return storedText(LANGUAGE_KEY) === "ar" ? "ar" : "en";
 }
 
 // At start-up the language is put in place silently; a switch says so.
@@ -81,7 +70,7 @@ export function applyLanguage(lang, { silent = false } = {}) {
   updateSortOptionLabels();
   relabelTabs();
   setPlaceholders();
-  storeLanguage(arabic ? "ar" : "en");
+  storeText(LANGUAGE_KEY, arabic ? "ar" : "en");
   redrawWorkspaceTexts();
   renderDataSources();
   renderPicons();

@@ -5,6 +5,7 @@ import { L } from "../commands/language.js";
 import { KINDS, differenceCount, differenceRow, differenceRows } from "./difference_rows.js";
 import { VirtualList } from "./virtual_list.js";
 import { closeModal, isModalOpen, openModal } from "./dialogs.js";
+import { storeJson, storedJson } from "../commands/local_store.js";
 
 const byId = (id) => document.getElementById(id);
 const SETTING_KEY = "orv-save-review";
@@ -22,19 +23,7 @@ let list = null;
 
 // Small changes skip the review unless the user asks to see every save.
 function skipSmall() {
-  try {
-    return JSON.parse(localStorage.getItem(SETTING_KEY) ?? "{}")?.skipSmall !== false;
-  } catch {
-    return true;
-  }
-}
-
-function storeSkipSmall(value) {
-  try {
-    localStorage.setItem(SETTING_KEY, JSON.stringify({ skipSmall: value }));
-  } catch {
-    // Not kept: the review is shown again next time.
-  }
+  return storedJson(SETTING_KEY)?.skipSmall !== false;
 }
 
 function counts(result) {
@@ -80,5 +69,5 @@ export function showSaveReview({ name, result }) {
 export function bindSaveReview() {
   byId("saveReviewOk").addEventListener("click", () => closeSaveReview(true));
   byId("saveReviewCancel").addEventListener("click", () => closeSaveReview(false));
-  byId("saveReviewSkipSmall").addEventListener("change", (event) => storeSkipSmall(event.target.checked));
+  byId("saveReviewSkipSmall").addEventListener("change", (event) => storeJson(SETTING_KEY, { skipSmall: event.target.checked }));
 }

@@ -9,6 +9,7 @@ import { applyTpFeed, fetchLiveTpFeed, fetchOpenPliFeed, loadTpFeedFile } from "
 import { toast } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";
 import { registerView } from "./navigation.js";
+import { storeJson, storedJson } from "../commands/local_store.js";
 
 const byId = (id) => document.getElementById(id);
 const SETTINGS_KEY = "orv-live-source";
@@ -78,20 +79,11 @@ export function renderDataSources() {
 }
 
 function saveLiveSourceSettings() {
-  try {
-    localStorage.setItem(SETTINGS_KEY, JSON.stringify({ url: byId("liveSourceUrl")?.value ?? "", satellite: byId("liveSourceSatellite")?.value ?? "" }));
-  } catch {
-    // Not kept: the fields last while the page is open.
-  }
+  storeJson(SETTINGS_KEY, { url: byId("liveSourceUrl")?.value ?? "", satellite: byId("liveSourceSatellite")?.value ?? "" });
 }
 
 function loadLiveSourceSettings() {
-  let stored = {};
-  try {
-    stored = JSON.parse(localStorage.getItem(SETTINGS_KEY) ?? "{}") ?? {};
-  } catch {
-    stored = {};
-  }
+  const stored = storedJson(SETTINGS_KEY) ?? {};
   byId("liveSourceUrl").value = typeof stored.url === "string" ? stored.url : "";
   byId("liveSourceSatellite").value = typeof stored.satellite === "string" ? stored.satellite : "";
 }

@@ -1,5 +1,6 @@
 // The display settings kept in the browser's local storage between sessions.
 import { DEFAULT_ZOOM, display } from "./display.js";
+import { storeJson, storedText } from "../commands/local_store.js";
 
 const SETTINGS_KEY = "orv-v714-ui";
 // Earlier releases stored the same record under these keys, newest first.
@@ -30,17 +31,13 @@ export function uiSettingsSnapshot() {
 
 // Storage that cannot be used leaves the settings for this session only.
 export function saveUiSettings() {
-  try {
-    localStorage.setItem(SETTINGS_KEY, JSON.stringify(uiSettingsSnapshot()));
-  } catch {
-    // Not stored: the settings last while the page is open.
-  }
+  storeJson(SETTINGS_KEY, uiSettingsSnapshot());
 }
 
 function storedRecord() {
-  const current = localStorage.getItem(SETTINGS_KEY);
+  const current = storedText(SETTINGS_KEY);
   if (current !== null) return { record: JSON.parse(current), current: true };
-  const older = OLDER_KEYS.map((key) => localStorage.getItem(key)).find((text) => text !== null);
+  const older = OLDER_KEYS.map(storedText).find((text) => text !== null);
   return older === undefined ? null : { record: JSON.parse(older), current: false };
 }
 

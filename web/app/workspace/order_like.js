@@ -11,26 +11,32 @@ import { normalizeFavoritePair } from "./favorite_normalize.js";
 // The new order of one list's records: `matched` (open-list nodes, in the other list's order) first or in
 // the places matched records held, the rest in their present order.
 function orderedRecords(children, matched, others) {
-  if (others === "after") {
-    const placed = new Set(matched);
-    return [...matched, ...children.filter((node) => !placed.has(node))];
-  }
   const placed = new Set(matched);
+  if (others === "after") return [...matched, ...children.filter((node) => !placed.has(node))];
   let next = 0;
   return children.map((node) => (placed.has(node) ? matched[next++] : node));
 }
 
-function renameWithCopies(node, name) {
-  const model = listedModel(node);
-  const copies = model ? matchingFavChannels(model).filter((fav) => fav.node.getAttribute("name") === model.name) : [];
-  node.setAttribute("name", name);
-  for (const copy of copies) copy.node.setAttribute("name", name);
+// Each matched channel's favourite records, found by its model before anything changes: looked up
+// after each change, the models would be brought up to date once per channel.
+function favoriteCopies(pairs) {
+  return new Map(
+    pairs.map(([a]) => {
+      const model = listedModel(a.node);
+      return [a.node, model ? matchingFavChannels(model) : []];
+    }),
+  );
+}
+
+function renameWithCopies(a, name, copies) {
+  for (const copy of copies) if (copy.node.getAttribute("name") === a.name) copy.node.setAttribute("name", name);
+  a.node.setAttribute("name", name);
 }
 
 // The other list's memberships in the groups both lists have (`shared`, by name): the channel's record
 // joins each such group the other list has it in and leaves each it does not; other groups stay as they
 // are. Answers how many channels changed groups.
-function takeGroups(pairs, shared) {
+function takeGroups(pairs, shared, copies) {
   const numberOf = new Map();
   const nameOf = new Map();
   favoriteGroupNodes(state.favDoc).forEach((node, i) => {
@@ -41,9 +47,7 @@ function takeGroups(pairs, shared) {
   });
   let changed = 0;
   for (const [a, b] of pairs) {
-    const model = listedModel(a.node);
-    if (!model) continue;
-    const records = matchingFavChannels(model).filter((record) => nameOf.has(String(record.fav)));
+    const records = copies.get(a.node).filter((record) => nameOf.has(String(record.fav)));
     const wanted = new Set(b.groups.filter((name) => numberOf.has(name)));
     const leaving = records.filter((record) => !wanted.has(nameOf.get(String(record.fav))));
     const present = new Set(records.map((record) => nameOf.get(String(record.fav))));
@@ -63,6 +67,7 @@ function takeGroups(pairs, shared) {
 // `pairs`: [open-list channel, other-list channel] from a comparison made on the present list. Answers
 // how many records changed place, how many names were taken and how many channels changed groups.
 export function orderLike(pairs, { others = "after", names = false, groups = false, sharedGroups = new Set() } = {}) {
+  const copies = state.favDoc && (names || groups) ? favoriteCopies(pairs) : null;
   let moved = 0;
   let renamed = 0;
   for (const type of ["tv", "radio"]) {
@@ -81,12 +86,12 @@ export function orderLike(pairs, { others = "after", names = false, groups = fal
     if (names) {
       for (const [a, b] of matched) {
         if (a.node.getAttribute("name") === b.name) continue;
-        renameWithCopies(a.node, b.name);
+        renameWithCopies(a, b.name, copies?.get(a.node) ?? []);
         renamed++;
       }
     }
   }
-  const regrouped = groups && state.favDoc ? takeGroups(pairs, sharedGroups) : 0;
+  const regrouped = copies && groups ? takeGroups(pairs, sharedGroups, copies) : 0;
   if ((renamed || regrouped) && state.favDoc) normalizeFavoritePair();
   return { moved, renamed, regrouped };
 }
