@@ -155,6 +155,72 @@ describe("normalising the pair", () => {
   });
 });
 
+describe("keeping the pair normalised after each edit", () => {
+  // Each edit passes only over the services it touched; a pass over the whole pair afterwards must then
+  // find nothing left to change.
+  const actions = [
+    ["rename a favourite service", () => W.editChannel(W.mainOf("S1"), W.fieldsOf(W.mainOf("S1"), { name: "Renamed" }))],
+    ["give a favourite service another SID", () => W.editChannel(W.mainOf("S3"), W.fieldsOf(W.mainOf("S3"), { sid: "99" }))],
+    [
+      "duplicate the marked record of a service, then a pass",
+      () => {
+        W.duplicateChannels([W.mainOf("S4").node]);
+        W.keepFavoritePairNormalized();
+      },
+    ],
+    [
+      "point the favourite at the other record of a service",
+      () => {
+        W.state.tv.filter((m) => m.name === "S2")[1].node.setAttribute("lcn", "2");
+        W.state.tv.filter((m) => m.name === "S2")[0].node.setAttribute("lcn", "22");
+        W.keepFavoritePairNormalized();
+      },
+    ],
+    ["delete a favourite service", () => W.deleteChannels([W.mainOf("S5").node])],
+    ["move a record to another group", () => W.moveToGroup([W.favOf("S2", "2")], [], W.state.favGroups[0], false)],
+    ["add main channels to a group", () => W.addToGroup([W.mainOf("S6"), W.mainOf("S4")], [], W.state.favGroups[1], false)],
+    ["add a channel to a group without records of its type", () => W.addToGroup([W.mainOf("S6")], [], W.state.favGroups[2], false)],
+    ["remove a record", () => W.removeRecords([W.favOf("S6", "2").node])],
+    ["order a group's records", () => W.orderGroupRecords(W.state.favGroups[0], "tv", W.groupRecordModels(W.state.favGroups[0]).filter((m) => m.type === "tv").reverse())],
+    ["rename a group", () => W.renameGroup(W.state.favGroups[1], "Films")],
+    ["delete a group", () => W.deleteGroup(W.state.favGroups[0])],
+    ["change a radio favourite's frequency", () => W.editChannel(W.mainOf("S7"), W.fieldsOf(W.mainOf("S7"), { freq: "11494" }))],
+  ];
+
+  test("after every edit of a table, a whole pass changes nothing", async () => {
+    const groups = [["News", "1"], ["Sport", "2"], ["Kids", "3"]];
+    await loadLists(ctx.page, {
+      channel: mainXml({
+        groups,
+        tv: [service(1), service(2), service(2, { lcn: "20", default_id: "20" }), service(3), service(4), service(5), service(6)],
+        radio: [service(7)],
+      }),
+      fav: favXml({
+        groups,
+        tv: [service(1, { fav: "1" }), service(3, { fav: "1" }), service(2, { fav: "2" }), service(4, { fav: "2" }), service(5, { fav: "2" }), service(1, { fav: "3" })],
+        radio: [service(7, { fav: "2" })],
+      }),
+    });
+    const mismatches = await ctx.page.evaluate((steps) => {
+      W.normalizeFavoritePair({ rebuild: true });
+      W.mainOf = (name) => W.state.tv.concat(W.state.radio).find((m) => m.name === name);
+      W.favOf = (name, group) => W.state.favChannels.find((m) => m.name === name && m.fav === group);
+      W.fieldsOf = (m, changes) => ({ name: m.name, angle: m.angle, freq: m.freq, sr: m.sr, polar: m.polar, sid: m.sid, hd: "0", ...changes });
+      const texts = () => W.serialize(W.state.channelDoc) + W.serialize(W.state.favDoc);
+      const found = [];
+      for (const [label, source] of steps) {
+        (0, eval)(source)();
+        W.rebuildModels();
+        const edited = texts();
+        W.normalizeFavoritePair({ rebuild: true });
+        if (texts() !== edited) found.push(label);
+      }
+      return found;
+    }, actions.map(([label, action]) => [label, String(action)]));
+    assert.deepEqual(mismatches, []);
+  });
+});
+
 describe("primary markers", () => {
   test("of two main records of one service, the one the first favourite points at carries the mask", async () => {
     const groups = [["News", "1"], ["Sport", "2"]];

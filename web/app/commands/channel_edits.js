@@ -24,7 +24,7 @@ import {
   toggleLock,
   writeDisplayOrder,
 } from "../workspace/channel_edits.js";
-import { normalizeFavoritePair } from "../workspace/favorite_normalize.js";
+import { keepFavoritePairNormalized } from "../workspace/favorite_normalize.js";
 
 const selectedNodes = () => Array.from(state.selectedChannelNodes).filter((node) => node.parentNode);
 const plural = (n, one, many) => (n === 1 ? one : many);
@@ -177,7 +177,7 @@ export function reorderNodeGroup(nodes, target, kind) {
     moveBeside(nodes, target);
     if (kind === "favGroup") {
       state.favoriteOrderEdited = true;
-      normalizeFavoritePair();
+      keepFavoritePairNormalized();
     }
   });
   if (kind === "favGroup") markDirty("both", L(`${n} favorite group(s) reordered and synchronized`, `تمت إعادة ترتيب ${n} مجموعة مفضلة ومزامنتها`));

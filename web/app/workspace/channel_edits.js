@@ -4,7 +4,7 @@ import { state } from "./state.js";
 import { setAttributes } from "./helpers.js";
 import { matchingFavChannels } from "./models.js";
 import { currentModels } from "./model_updates.js";
-import { normalizeFavoritePair } from "./favorite_normalize.js";
+import { keepFavoritePairNormalized } from "./favorite_normalize.js";
 import { markerLabel } from "./markers.js";
 
 // The attributes of a channel made from nothing, in the receiver's order.
@@ -46,7 +46,7 @@ export function editChannel(model, fields) {
     for (const name of ["name", "angel", "freq", "service_id"]) if (copy.getAttribute(name) === old[name]) copy.setAttribute(name, values[name]);
     setAttributes(copy, [["symbolrate", values.symbolrate], ["polar", values.polar], ["HD", values.HD]]);
   }
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
   return copies.length;
 }
 

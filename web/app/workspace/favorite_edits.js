@@ -7,7 +7,7 @@ import { ensureSection } from "./xml.js";
 import { currentModels } from "./model_updates.js";
 import { favoriteGroupNodes } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";
-import { normalizeFavoritePair } from "./favorite_normalize.js";
+import { keepFavoritePairNormalized } from "./favorite_normalize.js";
 
 const LIST_TAGS = { tv: "dvbs_video_list", radio: "dvbs_radio_list" };
 
@@ -85,7 +85,7 @@ export function addToGroup(models, conflicts, group, moveExisting) {
     });
   appendByType(copies, group.number);
   appendByType(existing, group.number);
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
   return existing.length;
 }
 
@@ -99,14 +99,14 @@ export function moveToGroup(models, conflicts, group, merge) {
   appendByType(moving, group.number);
   appendByType(existing, group.number);
   if (merge) for (const model of conflicts) model.node.remove();
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
   return merge ? conflicts.length : 0;
 }
 
 // The group's records of one list in the given order.
 export function orderGroupRecords(group, type, models) {
   placeFavoriteGroupNodes(favParentForType(type), group.number, models.map((model) => model.node));
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
 }
 
 export function addGroup(name) {
@@ -116,25 +116,25 @@ export function addGroup(name) {
   node.setAttribute("favName", name(number));
   node.setAttribute("numble", String(number));
   section.appendChild(node);
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
   return node;
 }
 
 export function renameGroup(group, name) {
   group.node.setAttribute("favName", name);
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
 }
 
 // The group and its records; the later groups move up one number and their records follow.
 export function deleteGroup(group) {
   for (const record of groupRecordModels(group)) record.node.remove();
   group.node.remove();
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
 }
 
 export function removeRecords(nodes) {
   for (const node of nodes) node.remove();
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
 }
 
 // The group elements in the given order, kept by hand from now on.
@@ -142,6 +142,6 @@ export function orderGroups(groups) {
   const section = ensureSection(state.favDoc, "fav_group", "");
   for (const group of groups) section.appendChild(group.node);
   state.favoriteOrderEdited = true;
-  normalizeFavoritePair();
+  keepFavoritePairNormalized();
 }
 

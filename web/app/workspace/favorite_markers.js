@@ -6,23 +6,33 @@ import { favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupOrder, sortByGroupOrder } from "./favorite_groups.js";
 import { modelMatchingFavorite } from "./favorite_matching.js";
 
+// A service's membership from its favourites records in list order: {type, groups (distinct, in group
+// order), firstNode}, or null when no record names a group.
+function membershipOf(models, order) {
+  let membership = null;
+  for (const { node, type, fav: modelled } of models) {
+    // The model reads an empty value and a missing one alike; only the element tells them apart.
+    const fav = modelled || attr(node, "fav", "0");
+    if (fav === "0") continue;
+    const number = int(fav);
+    if (!membership) membership = { type, groups: [number], firstNode: node };
+    else if (!membership.groups.includes(number)) membership.groups.push(number);
+  }
+  if (membership?.groups.length > 1) sortByGroupOrder(membership.groups, order);
+  return membership;
+}
+
 // Identity key → {key, type, groups (distinct, in group order), firstNode} over the workspace favourites
 // list, read from its models once they are brought up to date.
 export function collectFavoriteMembershipsFromDoc() {
   const memberships = new Map();
   if (!state.favDoc) return memberships;
   currentModels();
-  for (const { node, type, key, fav: modelled } of state.favChannels) {
-    // The model reads an empty value and a missing one alike; only the element tells them apart.
-    const fav = modelled || attr(node, "fav", "0");
-    if (fav === "0") continue;
-    const number = int(fav);
-    const entry = memberships.get(key);
-    if (!entry) memberships.set(key, { key, type, groups: [number], firstNode: node });
-    else if (!entry.groups.includes(number)) entry.groups.push(number);
-  }
   const order = favoriteGroupOrder();
-  for (const entry of memberships.values()) if (entry.groups.length > 1) sortByGroupOrder(entry.groups, order);
+  for (const [key, models] of state.favModelsByKey) {
+    const membership = membershipOf(models, order);
+    if (membership) memberships.set(key, { key, ...membership });
+  }
   return memberships;
 }
 
@@ -62,4 +72,21 @@ export function syncMainPrimaryFavoriteMarkers() {
     if (value === "0") canonicalizedMain++;
   }
   return { membershipChanges: changes.length, canonicalizedMain, multiGroupMemberships };
+}
+
+// Puts the markers of these services' main records in step: the same as syncing them all, when the
+// records of every other service already are. The models must be current.
+export function syncFavoriteMarkersOf(keys) {
+  const order = favoriteGroupOrder();
+  for (const key of keys) {
+    const main = state.mainModelsByKey.get(key);
+    if (!main) continue;
+    const membership = membershipOf(state.favModelsByKey.get(key) ?? [], order);
+    const marked = membership ? modelMatchingFavorite(main, membership.firstNode).node : null;
+    const mask = membership ? favoriteMaskFromGroups(membership.groups) : "0";
+    for (const { node, fav } of main) {
+      const value = node === marked ? mask : "0";
+      if (fav !== value && attr(node, "fav", "0") !== value) node.setAttribute("fav", value);
+    }
+  }
 }

@@ -3,9 +3,9 @@ import { state } from "./state.js";
 import { attr, int } from "./helpers.js";
 import { ensureSection } from "./xml.js";
 import { rebuildModels } from "./models.js";
-import { currentModels } from "./model_updates.js";
+import { currentModels, takeChangedKeys } from "./model_updates.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
-import { syncMainPrimaryFavoriteMarkers } from "./favorite_markers.js";
+import { syncFavoriteMarkersOf, syncMainPrimaryFavoriteMarkers } from "./favorite_markers.js";
 
 const NO_CHANGES = { renumbered: 0, duplicatesRemoved: 0, membershipChanges: 0, canonicalizedMain: 0, multiGroupMemberships: 0 };
 
@@ -48,12 +48,13 @@ function copyGroupsToMainList(groups) {
   section.replaceChildren(copies);
 }
 
+const listNumber = (node) => (node.hasAttribute("fav") ? int(node.getAttribute("fav")) : 9999);
+
 // Records of one group together, groups in number order; a stable sort keeps each group's own order.
 function groupRecords(list) {
   if (!list) return;
   const records = Array.from(list.children);
-  const number = (node) => (node.hasAttribute("fav") ? int(node.getAttribute("fav")) : 9999);
-  const keyed = records.map((node, i) => ({ node, n: number(node), i }));
+  const keyed = records.map((node, i) => ({ node, n: listNumber(node), i }));
   if (keyed.every((e, i) => i === 0 || keyed[i - 1].n <= e.n)) return;
   keyed.sort((a, b) => a.n - b.n || a.i - b.i);
   const ordered = list.ownerDocument.createDocumentFragment();
@@ -61,26 +62,66 @@ function groupRecords(list) {
   list.replaceChildren(ordered);
 }
 
-export function normalizeFavoritePair({ rebuild = false } = {}) {
-  if (!state.channelDoc || !state.favDoc) return { ...NO_CHANGES };
+// Whether a record stands in its group's run: a list in order stays so when every record that changed does.
+function inOrder(node) {
+  const n = listNumber(node);
+  const before = node.previousElementSibling;
+  const after = node.nextElementSibling;
+  return (!before || listNumber(before) <= n) && (!after || n <= listNumber(after));
+}
+
+// Groups in number order (unless ordered by hand), numbered 1 … n, copied to the main list.
+function normalizeGroups() {
   const section = ensureSection(state.favDoc, "fav_group", "");
   let groups = favoriteGroupNodes(state.favDoc);
   if (!state.favoriteOrderEdited) groups = sortGroupsByNumber(section, groups);
   const renumbering = renumberGroups(groups);
-
-  for (const { node } of favoriteRecords(state.favDoc)) {
-    const renumbered = renumbering.get(recordGroupNumber(node));
-    // Set only where it differs: an unchanged record then costs no undo record and no model update.
-    if (renumbered !== undefined && node.getAttribute("fav") !== String(renumbered)) node.setAttribute("fav", String(renumbered));
-  }
   copyGroupsToMainList(groups);
-  groupRecords(state.favDoc.getElementsByTagName("dvbs_video_list")[0]);
-  groupRecords(state.favDoc.getElementsByTagName("dvbs_radio_list")[0]);
-
-  currentModels();
-  const markers = syncMainPrimaryFavoriteMarkers();
-
   state.favoriteOrderEdited = false;
+  return { groups, renumbering };
+}
+
+// Set only where it differs: an unchanged record then costs no undo record and no model update.
+function renumberRecord(node, renumbering) {
+  const renumbered = renumbering.get(recordGroupNumber(node));
+  if (renumbered !== undefined && node.getAttribute("fav") !== String(renumbered)) node.setAttribute("fav", String(renumbered));
+}
+
+const favoriteLists = () => ["dvbs_video_list", "dvbs_radio_list"].map((tag) => state.favDoc.getElementsByTagName(tag)[0]);
+
+// Every record after the groups: renumbered, grouped, and the main records' markers in step.
+function normalizeAllRecords(renumbering) {
+  for (const { node } of favoriteRecords(state.favDoc)) renumberRecord(node, renumbering);
+  for (const list of favoriteLists()) groupRecords(list);
+  currentModels();
+  return syncMainPrimaryFavoriteMarkers();
+}
+
+// Every record of the pair brought into canonical form; answers what it changed.
+export function normalizeFavoritePair({ rebuild = false } = {}) {
+  if (!state.channelDoc || !state.favDoc) return { ...NO_CHANGES };
+  const { groups, renumbering } = normalizeGroups();
+  // What changed so far is all covered here: the next pass after an edit starts from this one.
+  takeChangedKeys();
+  const markers = normalizeAllRecords(renumbering);
   if (rebuild) rebuildModels();
   return { renumbered: groups.length, duplicatesRemoved: 0, ...markers };
+}
+
+// The same after an edit, over the services whose records changed since the last pass: the rest are
+// already in form. Passes over everything after a change to the groups.
+export function keepFavoritePairNormalized() {
+  if (!state.channelDoc || !state.favDoc) return;
+  const { renumbering } = normalizeGroups();
+  // Taken after the groups' own changes, which ask for a whole pass.
+  const keys = takeChangedKeys();
+  if (keys === null) {
+    normalizeAllRecords(renumbering);
+    return;
+  }
+  const records = () => Array.from(keys, (key) => state.favModelsByKey.get(key) ?? []).flat();
+  for (const { node } of records()) renumberRecord(node, renumbering);
+  if (records().some(({ node }) => node.parentNode && !inOrder(node))) for (const list of favoriteLists()) groupRecords(list);
+  currentModels();
+  syncFavoriteMarkersOf(keys);
 }

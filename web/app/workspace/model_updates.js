@@ -23,6 +23,13 @@ const RADIO = "dvbs_radio_list > channel";
 // Changes since the models were last built or brought up to date.
 const followed = new DocumentChanges(WATCHED);
 
+// Identity keys whose records changed since the last take, in either list; null when any may have.
+let changedKeys = null;
+
+function noteKey(model) {
+  if (changedKeys && model) changedKeys.add(model.key);
+}
+
 export function buildAllModels() {
   const { channelDoc, favDoc } = state;
   state.satellites = makeSatellites(channelDoc);
@@ -34,6 +41,7 @@ export function buildAllModels() {
   state.favModelsByKey = indexByKey(state.favChannels);
   state.favMembershipIndex = buildMembershipIndex(state.favModelsByKey, state.favGroups);
   state.mainModelsVersion++;
+  changedKeys = null;
   followed.watch(channelDoc, favDoc);
 }
 
@@ -51,7 +59,10 @@ function note(record, touched) {
     return true;
   }
   if (!hasElements(record.addedNodes) && !hasElements(record.removedNodes)) return true;
-  if (LISTS.has(node.nodeName)) side.lists = true;
+  if (LISTS.has(node.nodeName)) {
+    side.lists = true;
+    for (const nodes of [record.addedNodes, record.removedNodes]) for (const moved of nodes) if (moved.nodeType === 1) side.moved.add(moved);
+  }
   else if (node.nodeName === "satellite" || node.nodeName === "sat") touched.satellites = true;
   else if (node.nodeName === "fav_group") touched.groups = true;
   else return false;
@@ -79,28 +90,48 @@ function* remade(nodes, slotOf) {
     if (!slot || slot.list[slot.at] !== old) continue;
     const made = remakeModel(old);
     slot.list[slot.at] = made;
+    noteKey(old);
+    noteKey(made);
     yield [old, made];
   }
 }
 
-function updateMain({ lists, nodes }) {
+// A list made again after records came or went: the keys of every record changed, added or taken out,
+// as they were and as they are.
+function remakeLists(side, remake) {
+  const touched = [...side.nodes, ...side.moved];
+  for (const node of touched) noteKey(listedModel(node));
+  remake((node) => side.nodes.has(node));
+  for (const node of touched) noteKey(listedModel(node));
+}
+
+function updateMain(side) {
   const doc = state.channelDoc;
-  if (lists || nodes.size) state.mainModelsVersion++;
-  if (lists) {
-    state.tv = listModels(doc, TV, "tv", (node) => nodes.has(node));
-    state.radio = listModels(doc, RADIO, "radio", (node) => nodes.has(node));
+  if (side.lists || side.nodes.size) state.mainModelsVersion++;
+  if (side.lists) {
+    remakeLists(side, (fresh) => {
+      state.tv = listModels(doc, TV, "tv", fresh);
+      state.radio = listModels(doc, RADIO, "radio", fresh);
+    });
     state.mainModelsByKey = indexByKey(state.tv.concat(state.radio));
     return;
   }
   const slotOf = (model) => ({ list: model.type === "tv" ? state.tv : state.radio, at: model.index });
-  for (const [old, made] of remade(nodes, slotOf)) moveInIndex(state.mainModelsByKey, old, made);
+  for (const [old, made] of remade(side.nodes, slotOf)) moveInIndex(state.mainModelsByKey, old, made);
 }
 
-function updateFavorites({ lists, nodes }, groups) {
+function updateFavorites(side, groups) {
   const doc = state.favDoc;
-  if (groups) state.favGroups = makeFavGroups(doc);
+  const { lists, nodes } = side;
+  if (groups) {
+    state.favGroups = makeFavGroups(doc);
+    // Group numbers and their order decide every record's marker.
+    changedKeys = null;
+  }
   if (lists) {
-    state.favChannels = listModels(doc, TV, "tv", (node) => nodes.has(node)).concat(listModels(doc, RADIO, "radio", (node) => nodes.has(node)));
+    remakeLists(side, (fresh) => {
+      state.favChannels = listModels(doc, TV, "tv", fresh).concat(listModels(doc, RADIO, "radio", fresh));
+    });
     state.favModelsByKey = indexByKey(state.favChannels);
   }
   if (lists || groups) {
@@ -140,10 +171,20 @@ export function currentModels() {
   if (!updateModels()) buildAllModels();
 }
 
+// The identity keys whose records changed in either list since the last take, the models brought up to
+// date first; null when any record may have changed (a full build, a change to the groups).
+export function takeChangedKeys() {
+  currentModels();
+  const keys = changedKeys;
+  changedKeys = new Set();
+  return keys;
+}
+
 // Brings the models up to the documents' changes since they were built; false when only a full build can.
 function updateModels() {
   if (!followed.watching(state.channelDoc, state.favDoc)) return false;
-  const touched = { main: { lists: false, nodes: new Set() }, fav: { lists: false, nodes: new Set() }, satellites: false, groups: false };
+  const side = () => ({ lists: false, nodes: new Set(), moved: new Set() });
+  const touched = { main: side(), fav: side(), satellites: false, groups: false };
   for (const record of followed.take()) if (!note(record, touched)) return false;
   if (touched.satellites) state.satellites = makeSatellites(state.channelDoc);
   updateMain(touched.main);

@@ -6,7 +6,7 @@ import { channelListParent } from "./channel_edits.js";
 import { matchingFavChannels } from "./models.js";
 import { favoriteGroupNodes, groupNumberOf } from "./favorite_groups.js";
 import { appendToGroup } from "./favorite_edits.js";
-import { normalizeFavoritePair } from "./favorite_normalize.js";
+import { keepFavoritePairNormalized } from "./favorite_normalize.js";
 
 // The new order of one list's records: `matched` (open-list nodes, in the other list's order) first or in
 // the places matched records held, the rest in their present order.
@@ -92,6 +92,6 @@ export function orderLike(pairs, { others = "after", names = false, groups = fal
     }
   }
   const regrouped = copies && groups ? takeGroups(pairs, sharedGroups, copies) : 0;
-  if ((renamed || regrouped) && state.favDoc) normalizeFavoritePair();
+  if ((renamed || regrouped) && state.favDoc) keepFavoritePairNormalized();
   return { moved, renamed, regrouped };
 }
