@@ -1,6 +1,7 @@
 // The Channels view's actions in headless Chromium on the generated pair: drawing the view, scrolling the
 // table from top to bottom frame by frame, a click, a rename and its undo, a drag of one row, a move of
-// 100 channels to position 1 and its undo, a display sort and a search keystroke; medians of 5.
+// 100 channels to position 1 and its undo, a display sort (its first time alone) and a search keystroke;
+// medians of 5.
 // Run: node bench/channels/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
 import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
@@ -77,6 +78,11 @@ async function measure() {
   figures.blockMove = median(moves);
   figures.blockUndo = median(undos);
   filter.sort = "name-asc";
+  // The first sort ranks every name; later ones only the names they have not met.
+  figures.firstSort = time(() => {
+    state.modelsVersion++;
+    view.renderChannels();
+  }, 1);
   figures.sort = time(() => {
     state.modelsVersion++;
     view.renderChannels();
@@ -102,6 +108,7 @@ function report(count, r) {
   console.log(`  drag one row                  ${ms(r.move)}   goal ≤ 50 ms`);
   console.log(`  move 100 to position 1        ${ms(r.blockMove)}   goal ≤ 200 ms`);
   console.log(`  undo the move                 ${ms(r.blockUndo)}   goal ≤ 200 ms`);
+  console.log(`  sort by name, the first time   ${ms(r.firstSort)}   (every name ranked once)`);
   console.log(`  sort by name (all TV rows)    ${ms(r.sort)}   goal ≤ 100 ms`);
   console.log(`  search keystroke (all TV rows)${ms(r.search)}   goal ≤ 100 ms`);
 }

@@ -3,7 +3,7 @@ import { state } from "./state.js";
 import { int, uid } from "./helpers.js";
 import { isMarker } from "./markers.js";
 
-import { compareNamed, naturalCompare, naturalKey } from "./natural_order.js";
+import { nameRanks, naturalCompare } from "./natural_order.js";
 
 export { naturalCompare };
 
@@ -17,7 +17,8 @@ export function orbitalValue(angle) {
   return match[2] === "W" ? -value : value;
 }
 
-const byName = (a, b) => compareNamed(a.model.name, a.name, b.model.name, b.name);
+// Rows carry their name's rank in natural order.
+const byName = (a, b) => a.name - b.name;
 
 // Each sort as the values it reads once per row (`key`) and how two rows compare on them.
 const SORTS = {
@@ -38,18 +39,12 @@ const SORTS = {
   },
 };
 
-export function channelComparator(mode) {
-  const sort = SORTS[mode];
-  if (!sort) return (a, b) => a.index - b.index;
-  const row = (model) => ({ model, key: sort.key(model), name: naturalKey(model.name) });
-  return (a, b) => sort.compare(row(a), row(b));
-}
-
 // A sorted copy; "original" (or an unknown mode) keeps model order. Ties keep the input order.
 export function sortChannels(list, mode) {
   const sort = SORTS[mode];
   if (!sort) return list.slice();
-  const rows = list.map((model) => ({ model, key: sort.key(model), name: naturalKey(model.name) }));
+  const ranks = nameRanks(list.map((model) => model.name));
+  const rows = list.map((model) => ({ model, key: sort.key(model), name: ranks.get(model.name) }));
   rows.sort(sort.compare);
   return rows.map((row) => row.model);
 }

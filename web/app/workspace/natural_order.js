@@ -55,6 +55,67 @@ export function compareNamed(a, keyA, b, keyB) {
   return naturalCompare(a, b);
 }
 
+// Names ranked in natural order, kept from sort to sort: names that compare equal share a rank, and a sort
+// after an edit places only the names it has not met, each by a binary search among the others.
+let classes = [];
+let rankOf = new Map();
+// The most names one sort asked for since the ranks were last started afresh; names no list holds any
+// more are let go once the ranks hold far more than that.
+let largest = 0;
+
+const byOrder = (a, b) => compareNamed(a.name, a.key, b.name, b.key);
+
+// Every missing entry into the ranks at once: sorted, then merged with the ranks already made.
+function mergeNames(missing) {
+  missing.sort(byOrder);
+  const merged = [];
+  let i = 0;
+  for (const entry of missing) {
+    let order = -1;
+    while (i < classes.length && (order = byOrder(classes[i], entry)) < 0) merged.push(classes[i++]);
+    if (i < classes.length && order === 0) classes[i].names.push(entry.name);
+    else if (merged.length && byOrder(merged.at(-1), entry) === 0) merged.at(-1).names.push(entry.name);
+    else merged.push({ ...entry, names: [entry.name] });
+  }
+  classes = merged.concat(classes.slice(i));
+}
+
+function insertName(entry) {
+  let low = 0;
+  let high = classes.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (byOrder(classes[middle], entry) < 0) low = middle + 1;
+    else high = middle;
+  }
+  if (low < classes.length && byOrder(classes[low], entry) === 0) classes[low].names.push(entry.name);
+  else classes.splice(low, 0, { ...entry, names: [entry.name] });
+}
+
+// Name → rank for these names (and others met before); a lower rank comes first.
+export function nameRanks(names) {
+  if (rankOf.size > 2 * largest + 1000) {
+    classes = [];
+    rankOf = new Map();
+    largest = 0;
+  }
+  largest = Math.max(largest, names.length);
+  const missing = [];
+  for (const name of names) {
+    if (rankOf.has(name)) continue;
+    rankOf.set(name, -1);
+    missing.push({ name, key: naturalKey(name) });
+  }
+  if (!missing.length) return rankOf;
+  // A search per name while that costs fewer comparisons than a merge.
+  if (missing.length * Math.log2(classes.length + 2) < classes.length + missing.length) missing.forEach(insertName);
+  else mergeNames(missing);
+  classes.forEach((entry, rank) => {
+    for (const name of entry.names) rankOf.set(name, rank);
+  });
+  return rankOf;
+}
+
 // A locale whose collator joins letters into one (Czech "ch", Danish "aa") cannot use keys built letter
 // by letter: every pair of ASCII letters and digits is checked once, and any disagreement turns keys off.
 function keysAgree() {
