@@ -221,6 +221,41 @@ describe("keeping the pair normalised after each edit", () => {
   });
 });
 
+describe("the same favourite in a group", () => {
+  test("is the same service, or the same name on the same satellite and of the same type; the first record is found", async () => {
+    const groups = [["News", "1"]];
+    await loadLists(ctx.page, {
+      channel: mainXml({
+        groups,
+        tv: [
+          service(1, { name: "Renamed" }),
+          service(2, { name: "s3" }),
+          service(4, { name: "S3", angel: "13.0E" }),
+          service(5),
+        ],
+        radio: [service(6, { name: "S3" })],
+      }),
+      fav: favXml({ groups, tv: [service(1, { fav: "1" }), service(3, { fav: "1" }), service(7, { name: "S3", fav: "1" })] }),
+    });
+    const found = await ctx.page.evaluate(() => {
+      const group = W.state.favGroups[0];
+      const models = W.state.tv.concat(W.state.radio);
+      return {
+        conflicts: W.existingFavoriteConflicts(models, group).map((m) => m.name),
+        records: W.addToGroup(models, W.existingFavoriteConflicts(models, group), group, true),
+        order: W.rows(W.state.favDoc, "dvbs_video_list", ["name", "service_id"]),
+      };
+    });
+    // S3 on 13.0E and the radio S3 are other favourites; "s3" names the first S3 record of the group,
+    // which moves to the end after the copies, as the record of the renamed service does.
+    assert.deepEqual(found, {
+      conflicts: ["Renamed", "s3"],
+      records: 2,
+      order: ["S3:7", "S3:4", "S5:5", "S1:1", "S3:3"],
+    });
+  });
+});
+
 describe("primary markers", () => {
   test("of two main records of one service, the one the first favourite points at carries the mask", async () => {
     const groups = [["News", "1"], ["Sport", "2"]];

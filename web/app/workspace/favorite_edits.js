@@ -11,23 +11,31 @@ import { keepFavoritePairNormalized } from "./favorite_normalize.js";
 
 const LIST_TAGS = { tv: "dvbs_video_list", radio: "dvbs_radio_list" };
 
-// The same favourite: same type, and the same service or the same name on the same satellite.
-export function sameFavoriteIdentity(a, b) {
-  if (a.type !== b.type) return false;
-  if (a.key === b.key) return true;
-  return normalizeFavoriteName(a.name) === normalizeFavoriteName(b.name) && a.angle === b.angle;
-}
-
 // The group's records as models, TV first, each list in document order.
 export function groupRecordModels(group) {
   currentModels();
   return state.favChannels.filter((model) => model.fav === group.number);
 }
 
+// Finds, for a model, the first of the records that is the same favourite: of the same type, and the same
+// service (the identity key holds the type) or the same name on the same satellite. Two indexes rather
+// than a walk over the records per model.
+function sameFavoriteFinder(records) {
+  const byKey = new Map();
+  const byName = new Map();
+  const nameOf = (model) => `${model.type}|${model.angle}|${normalizeFavoriteName(model.name)}`;
+  records.forEach((record, i) => {
+    if (!byKey.has(record.key)) byKey.set(record.key, i);
+    const name = nameOf(record);
+    if (!byName.has(name)) byName.set(name, i);
+  });
+  return (model) => records[Math.min(byKey.get(model.key) ?? Infinity, byName.get(nameOf(model)) ?? Infinity)];
+}
+
 // The models that are already in the group as the same favourite (records in `excluding` not counted).
 export function existingFavoriteConflicts(models, group, excluding = new Set()) {
-  const present = groupRecordModels(group).filter((record) => !excluding.has(record.node));
-  return models.filter((model) => present.some((record) => sameFavoriteIdentity(model, record)));
+  const present = sameFavoriteFinder(groupRecordModels(group).filter((record) => !excluding.has(record.node)));
+  return models.filter((model) => present(model));
 }
 
 // The favourites list of a type, made at the end of the root when missing.
@@ -67,8 +75,8 @@ function appendByType(entries, number) {
 
 // For each model, the first record of the group (not one of `except`) that is the same favourite.
 function existingRecords(models, group, except = new Set()) {
-  const records = groupRecordModels(group).filter((record) => !except.has(record.node));
-  return models.map((model) => records.find((record) => sameFavoriteIdentity(model, record))).filter(Boolean);
+  const record = sameFavoriteFinder(groupRecordModels(group).filter((record) => !except.has(record.node)));
+  return models.map(record).filter(Boolean);
 }
 
 // Copies of the main records go to the group's end; with `moveExisting`, each conflict's present record
