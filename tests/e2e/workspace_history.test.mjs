@@ -48,6 +48,11 @@ const ACTIONS = {
     W.pushHistory("To radio");
     W.state.channelDoc.querySelector("dvbs_radio_list").appendChild(W.state.tv[3].node);
   },
+  "move a favourite before the other records of its service": () => {
+    W.pushHistory("Favourite first");
+    const list = W.state.favDoc.querySelector("dvbs_video_list");
+    list.insertBefore(list.lastElementChild, list.firstElementChild);
+  },
   "renumber a group and rename a satellite": () => {
     W.pushHistory("Groups");
     W.state.favDoc.querySelectorAll("fav")[1].setAttribute("numble", "7");
@@ -126,7 +131,7 @@ describe("undo and redo", () => {
       return { mismatches, labels, stacks: [W.state.history.length, W.state.future.length] };
     }, sources);
     assert.deepEqual(outcome.mismatches, []);
-    assert.deepEqual(outcome.labels, ["Rename", "Rename twice", "Move", "Sort", "Text", "Identity", "To radio", "Groups", "Satellite", "Both", "Create favorites list", "Name group"]);
+    assert.deepEqual(outcome.labels, ["Rename", "Rename twice", "Move", "Sort", "Text", "Identity", "To radio", "Favourite first", "Groups", "Satellite", "Both", "Create favorites list", "Name group"]);
     assert.deepEqual(outcome.stacks, [8, 0]);
   });
 

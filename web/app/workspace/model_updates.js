@@ -26,8 +26,8 @@ const followed = new DocumentChanges(WATCHED);
 // Identity keys whose records changed since the last take, in either list; null when any may have.
 let changedKeys = null;
 
-function noteKey(model) {
-  if (changedKeys && model) changedKeys.add(model.key);
+function noteChangedKey(key) {
+  if (changedKeys) changedKeys.add(key);
 }
 
 export function buildAllModels() {
@@ -62,8 +62,7 @@ function note(record, touched) {
   if (LISTS.has(node.nodeName)) {
     side.lists = true;
     for (const nodes of [record.addedNodes, record.removedNodes]) for (const moved of nodes) if (moved.nodeType === 1) side.moved.add(moved);
-  }
-  else if (node.nodeName === "satellite" || node.nodeName === "sat") touched.satellites = true;
+  } else if (node.nodeName === "satellite" || node.nodeName === "sat") touched.satellites = true;
   else if (node.nodeName === "fav_group") touched.groups = true;
   else return false;
   return true;
@@ -72,81 +71,114 @@ function note(record, touched) {
 // TV records first, then radio, each in list order: the order of a key's models.
 const listOrder = (model) => (model.type === "radio" ? 2 ** 40 : 0) + model.index;
 
-function moveInIndex(index, old, made) {
-  const before = index.get(old.key);
-  before.splice(before.indexOf(old), 1);
-  if (!before.length) index.delete(old.key);
-  const after = index.get(made.key) ?? [];
-  const at = after.findIndex((model) => listOrder(model) > listOrder(made));
-  after.splice(at < 0 ? after.length : at, 0, made);
-  index.set(made.key, after);
+function removeFromIndex(index, model) {
+  const same = index.get(model.key);
+  const at = same ? same.indexOf(model) : -1;
+  if (at < 0) return;
+  same.splice(at, 1);
+  if (!same.length) index.delete(model.key);
 }
 
-// The listed models of changed elements, made again; each yields its old and new model.
-function* remade(nodes, slotOf) {
+function addToIndex(index, model) {
+  const same = index.get(model.key);
+  if (!same) {
+    index.set(model.key, [model]);
+    return;
+  }
+  const at = same.findIndex((other) => listOrder(other) > listOrder(model));
+  same.splice(at < 0 ? same.length : at, 0, model);
+}
+
+// Where a model stands in the workspace's lists, found from the lists as they are when asked.
+const mainSlots = () => (model) => ({ list: model.type === "tv" ? state.tv : state.radio, at: model.index });
+
+function favoriteSlots() {
+  const radioStart = state.favChannels.findIndex((model) => model.type === "radio");
+  const tvCount = radioStart < 0 ? state.favChannels.length : radioStart;
+  return (model) => ({ list: state.favChannels, at: model.type === "tv" ? model.index : tvCount + model.index });
+}
+
+const listedBy = (slotOf) => (model) => {
+  const slot = slotOf(model);
+  return slot.list[slot.at] === model;
+};
+
+// The listed models of changed elements made again in their slots and in the index; answers the keys
+// they had and have.
+function remakeChanged(nodes, index, slots) {
+  const keys = new Set();
+  const slotOf = slots();
   for (const node of nodes) {
     const old = listedModel(node);
     const slot = old && slotOf(old);
     if (!slot || slot.list[slot.at] !== old) continue;
     const made = remakeModel(old);
     slot.list[slot.at] = made;
-    noteKey(old);
-    noteKey(made);
-    yield [old, made];
+    removeFromIndex(index, old);
+    addToIndex(index, made);
+    keys.add(old.key).add(made.key);
   }
+  return keys;
 }
 
-// A list made again after records came or went: the keys of every record changed, added or taken out,
-// as they were and as they are.
-function remakeLists(side, remake) {
-  const touched = [...side.nodes, ...side.moved];
-  for (const node of touched) noteKey(listedModel(node));
+// Lists made again after records came or went. Models of untouched records are kept and keep their
+// order in the index; each touched record's old model leaves it and its new one enters. Answers the
+// keys of the touched records, as they were and as they are.
+function remakeLists(side, index, slots, remake) {
+  const touched = new Set([...side.nodes, ...side.moved]);
+  const wasListed = listedBy(slots());
+  const before = [];
+  for (const node of touched) {
+    const old = listedModel(node);
+    if (old && wasListed(old)) before.push(old);
+  }
   remake((node) => side.nodes.has(node));
-  for (const node of touched) noteKey(listedModel(node));
+  const isListed = listedBy(slots());
+  const keys = new Set();
+  for (const old of before) {
+    removeFromIndex(index, old);
+    keys.add(old.key);
+  }
+  for (const node of touched) {
+    const model = listedModel(node);
+    if (!model || !isListed(model)) continue;
+    addToIndex(index, model);
+    keys.add(model.key);
+  }
+  return keys;
 }
 
 function updateMain(side) {
   const doc = state.channelDoc;
-  if (side.lists || side.nodes.size) state.mainModelsVersion++;
-  if (side.lists) {
-    remakeLists(side, (fresh) => {
-      state.tv = listModels(doc, TV, "tv", fresh);
-      state.radio = listModels(doc, RADIO, "radio", fresh);
-    });
-    state.mainModelsByKey = indexByKey(state.tv.concat(state.radio));
-    return;
-  }
-  const slotOf = (model) => ({ list: model.type === "tv" ? state.tv : state.radio, at: model.index });
-  for (const [old, made] of remade(side.nodes, slotOf)) moveInIndex(state.mainModelsByKey, old, made);
+  if (!side.lists && !side.nodes.size) return;
+  state.mainModelsVersion++;
+  const keys = side.lists
+    ? remakeLists(side, state.mainModelsByKey, mainSlots, (fresh) => {
+        state.tv = listModels(doc, TV, "tv", fresh);
+        state.radio = listModels(doc, RADIO, "radio", fresh);
+      })
+    : remakeChanged(side.nodes, state.mainModelsByKey, mainSlots);
+  for (const key of keys) noteChangedKey(key);
 }
 
 function updateFavorites(side, groups) {
   const doc = state.favDoc;
-  const { lists, nodes } = side;
   if (groups) {
     state.favGroups = makeFavGroups(doc);
     // Group numbers and their order decide every record's marker.
     changedKeys = null;
   }
-  if (lists) {
-    remakeLists(side, (fresh) => {
-      state.favChannels = listModels(doc, TV, "tv", fresh).concat(listModels(doc, RADIO, "radio", fresh));
-    });
-    state.favModelsByKey = indexByKey(state.favChannels);
-  }
-  if (lists || groups) {
+  const keys = side.lists
+    ? remakeLists(side, state.favModelsByKey, favoriteSlots, (fresh) => {
+        state.favChannels = listModels(doc, TV, "tv", fresh).concat(listModels(doc, RADIO, "radio", fresh));
+      })
+    : remakeChanged(side.nodes, state.favModelsByKey, favoriteSlots);
+  for (const key of keys) noteChangedKey(key);
+  if (groups) {
     state.favMembershipIndex = buildMembershipIndex(state.favModelsByKey, state.favGroups);
     return;
   }
-  const radioStart = state.favChannels.findIndex((model) => model.type === "radio");
-  const tvCount = radioStart < 0 ? state.favChannels.length : radioStart;
-  const slotOf = (model) => ({ list: state.favChannels, at: model.type === "tv" ? model.index : tvCount + model.index });
   const rank = groupRank(state.favGroups);
-  const keys = new Set();
-  for (const [old, made] of remade(nodes, slotOf)) {
-    moveInIndex(state.favModelsByKey, old, made);
-    keys.add(old.key).add(made.key);
-  }
   for (const key of keys) {
     const models = state.favModelsByKey.get(key);
     if (models) state.favMembershipIndex.set(key, groupNumbers(models, rank));
