@@ -159,6 +159,20 @@ describe("moving to a position", () => {
     await undoesTo(before);
   });
 
+  test("channels given in any order move in list order, however many", async () => {
+    const twenty = Array.from({ length: 20 }, (_, i) => `C${i + 1}`);
+    await showChannels(ctx.page, { channel: channelList({ tv: twenty }) });
+    // Ten given out of order, then two (C1 now stands before C19): many nodes are put in order by one walk
+    // over the list, a few by comparing them.
+    const moved = await ctx.page.evaluate(() => {
+      const nodes = Array.from(W.state.channelDoc.querySelectorAll("dvbs_video_list > channel"));
+      const many = W.moveToPosition([19, 3, 17, 5, 15, 7, 13, 9, 11, 1].map((i) => nodes[i]), 1).map((n) => n.getAttribute("name"));
+      const few = W.moveToPosition([nodes[18], nodes[0]], 3).map((n) => n.getAttribute("name"));
+      return { many, few };
+    });
+    assert.deepEqual(moved, { many: ["C2", "C4", "C6", "C8", "C10", "C12", "C14", "C16", "C18", "C20"], few: ["C1", "C19"] });
+  });
+
   test("the position button moves its channel alone; a sorted table returns to receiver order", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: ten }) });
     await ctx.page.selectOption("#channelSort", "name-desc");

@@ -30,9 +30,18 @@ export function channelListParent(type) {
 
 const recordType = (node) => (node.parentNode?.nodeName.includes("radio") ? "radio" : "tv");
 
-// Nodes in document order.
+// Nodes in document order. Many children of one list are picked out in one walk over the list: each
+// comparison of two siblings walks the siblings between them.
 export function inDocumentOrder(nodes) {
-  return Array.from(nodes).sort((a, b) => (a === b ? 0 : a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
+  const given = Array.from(nodes);
+  const parent = given[0]?.parentNode;
+  if (given.length > 8 && given.every((node) => node.parentNode === parent)) {
+    const wanted = new Set(given);
+    const ordered = [];
+    for (let child = parent.firstElementChild; child; child = child.nextElementSibling) if (wanted.has(child)) ordered.push(child);
+    return ordered;
+  }
+  return given.sort((a, b) => (a === b ? 0 : a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
 }
 
 // The edited fields of one channel, written to it and to its favourite copies (collected before anything
