@@ -1,13 +1,15 @@
-// NSVC open and save in headless Chromium against the real program, for generated databases of 5,000,
-// 20,000 and 50,000 services (3 transponders per 20 services, 30 satellites, 32 groups), beside the floor of
-// reading the same tables with the sqlite3 program. Figures only, nothing asserted.
+// NSVC open and save in headless Chromium against the real program (driven without watching its
+// requests, which would slow the upload of the file and the download of the snapshot), for generated
+// databases of 5,000, 20,000 and 50,000 services (3 transponders per 20 services, 30 satellites, 32 groups),
+// beside the floor of reading the same tables with the sqlite3 program. Figures only, nothing asserted.
 // Run: node bench/nsvc/run.mjs [services…]  (ORVANTA_BIN picks the program, NSVC_BENCH_RUNS the runs)
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { launchBrowser, startService } from "../../tests/e2e/harness.mjs";
+import { startService } from "../../tests/e2e/harness.mjs";
+import { openUnwatchedPage } from "../unwatched_page.mjs";
 import { fakeDialogs } from "../../tests/support/fake_dialogs.mjs";
 import { buildDatabase } from "../../tests/e2e/nsvc_fixture.mjs";
 
@@ -117,20 +119,20 @@ const row = (label, value, goal = "", floor = 0) =>
 
 const dir = mkdtempSync(path.join(tmpdir(), "orv-bench-nsvc-"));
 const dialog = fakeDialogs();
-let service, browser;
+let service;
 try {
   dialog.always(path.join(dir, "bench_saved.nsvc"));
   service = await startService({ env: dialog.env });
-  browser = await launchBrowser();
   console.log(`Goals: the open and the host's snapshot ${FLOOR_FACTOR}× the floor of the same database, the whole save ${saveGoal(20000)} ms per 20,000 services.`);
   console.log(`"The same request from Node" is the host's share of the snapshot, without the browser's transfer and JSON reading.`);
   for (const services of SIZES.length ? SIZES : [5000, 20000, 50000]) {
     const database = path.join(dir, `bench-${services}.nsvc`);
     generate(database, services);
     const content = readFileSync(database).toString("base64");
-    const page = await browser.newPage();
-    await page.goto(service.url);
-    await page.waitForFunction(() => document.getElementById("statusText")?.textContent.startsWith("Ready"));
+    const page = await openUnwatchedPage(service.url);
+    while (!(await page.evaluate(() => Boolean(document.getElementById("statusText")?.textContent.startsWith("Ready"))))) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     const inPage = await page.evaluate(measureInPage, { content, runs: RUNS });
     await page.close();
     const host = await hostFromNode(service.url, Buffer.from(JSON.stringify({ name: "bench.nsvc", content_base64: content })));
@@ -148,7 +150,6 @@ try {
     row("       whole save (request, host rebuild, write)", inPage.save, saveGoal(services));
   }
 } finally {
-  await browser?.close();
   await service?.stop();
   rmSync(dir, { recursive: true, force: true });
   dialog.cleanup();
