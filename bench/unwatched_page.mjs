@@ -56,10 +56,15 @@ export async function openUnwatchedPage(url) {
   }
   return {
     evaluate,
+    // Closed through DevTools, so that the browser ends its own helper processes before the profile goes:
+    // killed, they could still be writing into it.
     async close() {
-      browser.kill();
-      await new Promise((resolve) => (browser.exitCode !== null || browser.signalCode ? resolve() : browser.once("exit", resolve)));
-      rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+      const exited = new Promise((resolve) => (browser.exitCode !== null || browser.signalCode ? resolve() : browser.once("exit", resolve)));
+      send("Browser.close").catch(() => {});
+      const timer = setTimeout(() => browser.kill("SIGKILL"), 5000);
+      await exited;
+      clearTimeout(timer);
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
 }
