@@ -4,8 +4,8 @@ import { state } from "./state.js";
 import { attr } from "./helpers.js";
 import { copyWithoutContent, ensureSection, serialize } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
-import { listedModel, rawChannelKey } from "./channel_models.js";
-import { currentModels, keysNow } from "./model_updates.js";
+import { rawChannelKey } from "./channel_models.js";
+import { keysNow } from "./model_updates.js";
 import { favoriteGroupsFromMask, favoriteMaskFromGroups } from "./favorite_masks.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";
@@ -98,12 +98,15 @@ function leftOutService(node, kept, type) {
   };
 }
 
-// One list of the copied main list: duplicates merged, favourites moved into the favourite slots in
-// priority order, each slot keeping its channel number so the receiver's sort by `lcn` agrees.
-function prepareReceiverSafeSection(doc, listTag, type, plan, keyOf) {
-  const list = doc.getElementsByTagName(listTag)[0];
-  if (!list) return { duplicatesRemoved: 0, movedFavorites: 0, leftOut: [] };
-  const records = Array.from(list.children);
+// One list of the receiver-safe copy, made from the same list of the open document: duplicates merged,
+// favourites moved into the favourite slots in priority order, each slot keeping its channel number so
+// the receiver's sort by `lcn` agrees. Records are copied one by one into the copy's emptied list, in
+// their new order; `copiedKeys` receives each copy's identity key.
+function prepareReceiverSafeSection(copy, listTag, type, plan, keyOf, copiedKeys) {
+  const source = state.channelDoc.getElementsByTagName(listTag)[0];
+  const list = copy.getElementsByTagName(listTag)[0];
+  if (!source || !list) return { duplicatesRemoved: 0, movedFavorites: 0, leftOut: [] };
+  const records = Array.from(source.children);
   const recordsByKey = new Map();
   for (const node of records) {
     const key = keyOf(node, type);
@@ -126,20 +129,16 @@ function prepareReceiverSafeSection(doc, listTag, type, plan, keyOf) {
     if (favoriteSlots[i] !== own) movedFavorites++;
   });
 
-  // Attributes are set only where they change: a parsed element's first change copies all its attributes.
+  // Attributes are set only where they change: a copied element's first change copies all its attributes.
+  const written = copy.createDocumentFragment();
   placed.forEach((index, slot) => {
-    const node = canonical[index];
-    setChanged(node, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
-    if (slotLcn[slot] !== "") setChanged(node, "lcn", slotLcn[slot]);
+    const record = copy.importNode(canonical[index], true);
+    setChanged(record, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
+    if (slotLcn[slot] !== "") setChanged(record, "lcn", slotLcn[slot]);
+    copiedKeys.set(record, keys[index]);
+    written.appendChild(record);
   });
-  // A list already in receiver order keeps its elements where they are.
-  // Emptied at once first: taking each record out of the full list one by one costs a third more.
-  if (movedFavorites || keys.length !== records.length) {
-    list.replaceChildren();
-    const written = doc.createDocumentFragment();
-    for (const index of placed) written.appendChild(canonical[index]);
-    list.appendChild(written);
-  }
+  list.appendChild(written);
   const leftOut = [];
   keys.forEach((key, index) => {
     const same = recordsByKey.get(key);
@@ -164,7 +163,7 @@ function buildReceiverFavoriteDocument(channelDoc, favDoc, plan, keyOf) {
       const entry = plan.byKey.get(keyOf(node, type));
       if (!entry) continue;
       const record = copy.importNode(node, true);
-      record.setAttribute("fav", entry.mask);
+      setChanged(record, "fav", entry.mask);
       records.appendChild(record);
       sources.set(record, node);
     }
@@ -206,36 +205,22 @@ export function verifyReceiverPair(channelDoc, plan, keyOf = rawChannelKey) {
   };
 }
 
-// The identity keys of a copy of the main list's records, from the models of the records copied: the
-// copy is made at once, so its records stand where the originals do.
-function copiedKeys(copy) {
-  currentModels();
-  const keys = new Map();
-  for (const [tag] of LISTS) {
-    const from = state.channelDoc.getElementsByTagName(tag)[0]?.children ?? [];
-    const to = copy.getElementsByTagName(tag)[0]?.children ?? [];
-    for (let i = 0; i < to.length; i++) {
-      const model = listedModel(from[i]);
-      if (model?.parent === from[i].parentNode) keys.set(to[i], model.key);
-    }
-  }
-  return (node, type) => keys.get(node) ?? rawChannelKey(node, type);
-}
-
 // Normalises the workspace pair, then builds and verifies new receiver-safe documents beside it.
 export function prepareDevicePair() {
   if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
   if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
   const normalized = normalizeFavoritePair();
-  const plan = collectReceiverFavoritePlan(state.favDoc);
-  // Cloned rather than written and parsed: the closing check below writes the result and reads it back.
-  const channelCopy = state.channelDoc.cloneNode(true);
-  const keyOf = copiedKeys(channelCopy);
+  const keysOfOpen = keysNow();
+  const plan = collectReceiverFavoritePlan(state.favDoc, keysOfOpen);
+  // Copied rather than written and parsed: the closing check below writes the result and reads it back.
+  const channelCopy = copyWithoutContent(state.channelDoc, LISTS.map(([tag]) => tag));
+  const copiedKeys = new Map();
+  const keyOf = (node, type) => copiedKeys.get(node) ?? rawChannelKey(node, type);
   let duplicatesRemoved = 0;
   let movedFavorites = 0;
   const leftOut = [];
   for (const [tag, type] of LISTS) {
-    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan, keyOf);
+    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan, keysOfOpen, copiedKeys);
     duplicatesRemoved += section.duplicatesRemoved;
     movedFavorites += section.movedFavorites;
     leftOut.push(...section.leftOut);
