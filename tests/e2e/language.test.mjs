@@ -43,6 +43,8 @@ describe("switching the language", () => {
   test("Arabic turns every table text, tab, placeholder and sort option, and English restores them exactly", async () => {
     const english = await shownTexts();
     assert.equal(english.root, "en ltr ");
+    // A selector that finds nothing would leave its text English without a word.
+    assert.deepEqual(await ctx.page.evaluate(() => W.ARABIC_TEXTS.map(([selector]) => selector).filter((selector) => !document.querySelector(selector))), []);
     await ctx.page.click("#langBtn");
     const arabic = await shownTexts();
     assert.equal(arabic.root, "ar rtl rtl");
