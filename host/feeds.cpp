@@ -4,11 +4,9 @@
 #include <netinet/in.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 
-#include "common/ascii_case.h"
 #include "common/json_reply.h"
 #include "common/request_context.h"
 #include "common/request_fields.h"
@@ -54,11 +52,7 @@ std::optional<ProviderRequest> readProviderRequest(std::string_view body) {
   auto fields = RequestFields::parse(body);
   if (!fields) return std::nullopt;
   ProviderRequest r;
-  for (auto [key, target] : {std::pair{"url", &r.url}, {"api_key", &r.apiKey}, {"satellite", &r.satellite}}) {
-    auto text = fields->text(key);
-    if (!text) return std::nullopt;
-    *target = text->value_or("");
-  }
+  if (!fields->texts({{"url", &r.url}, {"api_key", &r.apiKey}, {"satellite", &r.satellite}})) return std::nullopt;
   return r;
 }
 
@@ -76,7 +70,7 @@ std::string placeSatellite(std::string_view url, std::string_view satellite) {
 // An https URL with a host that is neither the local machine nor a private network's.
 std::optional<URL> approvedProviderURL(std::string_view text) {
   auto url = URL::parse(text);
-  if (!url || lowered(url->scheme()) != "https" || url->host().empty() || blockedDataSourceHost(url->host()))
+  if (!url || url->scheme() != "https" || url->host().empty() || blockedDataSourceHost(url->host()))
     return std::nullopt;
   return std::move(*url);
 }
@@ -90,13 +84,10 @@ std::string feedName(const URL& url) {
   return path.substr(path.rfind('/') + 1);
 }
 
-bool isSuccess(long status) { return status >= 200 && status <= 299; }
-
 }  // namespace
 
 bool blockedDataSourceHost(std::string_view host) {
-  std::string name = lowered(withoutBrackets(trimSpace(host)));
-  if (name.ends_with('.')) name.pop_back();  // the same host, written absolute
+  std::string name = comparableHost(trimSpace(host));
   if (name == "localhost" || name.ends_with(".localhost")) return true;
   // Every numeric form the system's resolver reads as IPv4, as curl does: 127.1, 0x7f.0.0.1, 2130706433.
   in_addr v4;
@@ -140,7 +131,7 @@ void handleFetchDataSource(const FeedsConfig& config, const httplib::Request& re
   auto answer = httpsGet(config.client, get);
   if (!answer && firstHostRefused) return replyError(res, 400, kRefusedURL);
   if (!answer) return replyError(res, 502, "provider connection failed: " + answer.error().message);
-  if (!isSuccess(answer->status)) return replyError(res, 502, "provider returned HTTP " + std::to_string(answer->status));
+  if (!answer->succeeded()) return replyError(res, 502, "provider returned HTTP " + std::to_string(answer->status));
   if (!answer->body || !isValidUTF8(*answer->body)) return replyError(res, 502, kBadFeed);
 
   json out{{"ok", true},
@@ -162,7 +153,7 @@ void handleFetchOpenPli(const FeedsConfig& config, const httplib::Request& req, 
   };
   auto answer = httpsGet(config.client, get);
   if (!answer) return replyError(res, 502, "OpenPLi connection failed: " + answer.error().message);
-  if (!isSuccess(answer->status)) return replyError(res, 502, "OpenPLi returned HTTP " + std::to_string(answer->status));
+  if (!answer->succeeded()) return replyError(res, 502, "OpenPLi returned HTTP " + std::to_string(answer->status));
   const auto& body = answer->body;
   if (!body || !isValidUTF8(*body) || !body->contains("<satellites") || !body->contains("<transponder"))
     return replyError(res, 502, kBadSatellitesList);

@@ -1,7 +1,6 @@
 #include "update.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <memory>
@@ -41,10 +40,7 @@ std::optional<long long> wholeNumber(std::string_view text) {
 }
 
 bool approvedHostURL(const URL& url) {
-  if (lowered(url.scheme()) != "https") return false;
-  std::string host = lowered(url.host());
-  if (host.ends_with('.')) host.pop_back();
-  return std::ranges::find(kApprovedUpdateHosts, host) != kApprovedUpdateHosts.end();
+  return url.scheme() == "https" && std::ranges::find(kApprovedUpdateHosts, comparableHost(url.host())) != kApprovedUpdateHosts.end();
 }
 
 // The manifest as the update server writes it, and as the check answers it once normalised.
@@ -64,13 +60,10 @@ std::optional<UpdateManifest> readManifest(std::string_view body) {
   auto fields = RequestFields::parse(body);
   if (!fields) return std::nullopt;
   UpdateManifest m;
-  for (auto [key, target] : {std::pair{"latest_version", &m.latestVersion}, {"minimum_version", &m.minimumVersion},
-                             {"title", &m.title}, {"message", &m.message}, {"download_url", &m.downloadURL},
-                             {"sha256", &m.sha256}, {"published_at", &m.publishedAt}}) {
-    auto text = fields->text(key);
-    if (!text) return std::nullopt;
-    *target = text->value_or("");
-  }
+  if (!fields->texts({{"latest_version", &m.latestVersion}, {"minimum_version", &m.minimumVersion}, {"title", &m.title},
+                      {"message", &m.message}, {"download_url", &m.downloadURL}, {"sha256", &m.sha256},
+                      {"published_at", &m.publishedAt}}))
+    return std::nullopt;
   auto mandatory = fields->flag("mandatory");
   if (!mandatory) return std::nullopt;
   m.mandatory = mandatory->value_or(false);
@@ -140,15 +133,13 @@ bool allowedUpdateHost(std::string_view url) {
   return parsed && approvedHostURL(*parsed);
 }
 
-void writeUpdateError(httplib::Response& res, int status, std::string_view message) { replyError(res, status, message); }
-
 void handleUpdateCheck(const UpdateConfig& config, const httplib::Request&, httplib::Response& res) {
   RequestContext context = contextWithTimeout(kUpdateCheckLimit);
   auto address = URL::parse(config.manifestURL);
-  if (!address) return writeUpdateError(res, 500, "update URL is invalid");
+  if (!address) return replyError(res, 500, "update URL is invalid");
   address->setQueryParameters({{"app", std::string(kVersion)}, {"_ts", nanosecondsNow()}});
   std::string url = address->text();
-  if (url.empty()) return writeUpdateError(res, 500, "update request could not be prepared");
+  if (url.empty()) return replyError(res, 500, "update request could not be prepared");
 
   HttpsGet get{
       .url = url,
@@ -163,17 +154,17 @@ void handleUpdateCheck(const UpdateConfig& config, const httplib::Request&, http
       },
   };
   auto answer = httpsGet(config.client, get);
-  if (!answer) return writeUpdateError(res, 502, "update server is unavailable");
-  if (answer->status < 200 || answer->status > 299)
-    return writeUpdateError(res, 502, "update server returned HTTP " + std::to_string(answer->status));
-  if (!answer->body) return writeUpdateError(res, 502, "update manifest is invalid");
+  if (!answer) return replyError(res, 502, "update server is unavailable");
+  if (!answer->succeeded())
+    return replyError(res, 502, "update server returned HTTP " + std::to_string(answer->status));
+  if (!answer->body) return replyError(res, 502, "update manifest is invalid");
   auto manifest = readManifest(*answer->body);
-  if (!manifest) return writeUpdateError(res, 502, "update manifest is not valid JSON");
+  if (!manifest) return replyError(res, 502, "update manifest is not valid JSON");
 
   normalize(*manifest);
-  if (manifest->latestVersion.empty()) return writeUpdateError(res, 502, "update manifest has no version");
+  if (manifest->latestVersion.empty()) return replyError(res, 502, "update manifest has no version");
   if (manifest->downloadURL.empty()) manifest->downloadURL = kUpdateDownloadPage;
-  if (!allowedUpdateHost(manifest->downloadURL)) return writeUpdateError(res, 502, "update download URL is not approved");
+  if (!allowedUpdateHost(manifest->downloadURL)) return replyError(res, 502, "update download URL is not approved");
   bool available = compareVersions(manifest->latestVersion, kVersion) > 0;
   if (!manifest->minimumVersion.empty() && compareVersions(kVersion, manifest->minimumVersion) < 0)
     manifest->mandatory = true;
@@ -186,12 +177,12 @@ void handleUpdateCheck(const UpdateConfig& config, const httplib::Request&, http
 
 void handleOpenUpdatePage(const UpdateConfig& config, const httplib::Request& req, httplib::Response& res) {
   auto fields = RequestFields::parse(req.body);
-  if (!fields) return writeUpdateError(res, 400, "invalid update URL");
+  if (!fields) return replyError(res, 400, "invalid update URL");
   auto url = fields->text("url");
-  if (!url) return writeUpdateError(res, 400, "invalid update URL");
+  if (!url) return replyError(res, 400, "invalid update URL");
   auto parsed = URL::parse(trimSpace(url->value_or("")));
-  if (!parsed || !approvedHostURL(*parsed)) return writeUpdateError(res, 400, "update URL is not approved");
-  if (!config.openURL || !config.openURL(parsed->text())) return writeUpdateError(res, 500, "could not open the download page");
+  if (!parsed || !approvedHostURL(*parsed)) return replyError(res, 400, "update URL is not approved");
+  if (!config.openURL || !config.openURL(parsed->text())) return replyError(res, 500, "could not open the download page");
   replyJson(res, 200, json{{"ok", true}});
 }
 

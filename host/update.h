@@ -30,9 +30,6 @@ int compareVersions(std::string_view a, std::string_view b);
 // An https URL on one of the maker's hosts (the host without port, one trailing dot, any case).
 bool allowedUpdateHost(std::string_view url);
 
-// {"error": message, "ok": false} with the status.
-void writeUpdateError(httplib::Response& res, int status, std::string_view message);
-
 void handleUpdateCheck(const UpdateConfig& config, const httplib::Request& req, httplib::Response& res);
 void handleOpenUpdatePage(const UpdateConfig& config, const httplib::Request& req, httplib::Response& res);
 

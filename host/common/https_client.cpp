@@ -6,13 +6,13 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <optional>
 
+#include "common/ascii_case.h"
 #include "common/url.h"
 
 namespace orv {
@@ -102,9 +102,7 @@ curl_socket_t openCheckedSocket(void* state, curlsocktype, curl_sockaddr* addres
 std::string authority(std::string_view url) {
   auto parsed = URL::parse(url);
   if (!parsed) return {};
-  std::string out = parsed->host() + ":" + parsed->port();
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
+  return lowered(parsed->host() + ":" + parsed->port());
 }
 
 // A line break inside a value would start a header of the value's choosing.

@@ -42,6 +42,8 @@ struct HttpsAnswer {
   std::string contentType;  // the final answer's "Content-Type", or empty
   // The whole body, or why it could not be had whole: too large, broken off, out of time.
   Result<std::string> body;
+
+  bool succeeded() const { return status >= 200 && status <= 299; }
 };
 
 // Fails when no final answer arrived: no connection, TLS refused, a protocol other than https, time

@@ -284,6 +284,15 @@ Result<std::optional<std::string>> RequestFields::text(std::string_view key) con
   return v->get<std::string>();
 }
 
+bool RequestFields::texts(std::initializer_list<std::pair<std::string_view, std::string*>> targets) const {
+  for (auto [key, target] : targets) {
+    auto found = text(key);
+    if (!found) return false;
+    *target = found->value_or("");
+  }
+  return true;
+}
+
 Result<std::optional<std::string>> RequestFields::takeText(std::string_view key) {
   ordered_json* v = find(key);
   if (!v) return std::nullopt;

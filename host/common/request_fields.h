@@ -1,8 +1,10 @@
 #pragma once
 // How the service reads JSON requests.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/error.h"
 #include "common/json.h"
@@ -21,6 +23,8 @@ class RequestFields {
   Result<std::optional<std::string>> text(std::string_view key) const;
   // As text(), moving the value out.
   Result<std::optional<std::string>> takeText(std::string_view key);
+  // Each key's text into its target, "" when absent; false when one holds another JSON type.
+  bool texts(std::initializer_list<std::pair<std::string_view, std::string*>> targets) const;
   Result<std::optional<bool>> flag(std::string_view key) const;
   Result<std::optional<long long>> integer(std::string_view key) const;
   // The raw value, for nested data; nullptr when absent.

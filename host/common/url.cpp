@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/ascii_case.h"
+
 namespace orv {
 
 namespace {
@@ -105,6 +107,13 @@ std::string queryEscape(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string comparableHost(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  std::string name = lowered(host);
+  if (name.ends_with('.')) name.pop_back();
+  return name;
 }
 
 }  // namespace orv

@@ -36,6 +36,10 @@ class URL {
   std::unique_ptr<Curl_URL, Free> handle_;
 };
 
+// A host name as hosts are compared: without the brackets of an IPv6 address, in lower case, and
+// without one trailing dot (the same host, written absolute).
+std::string comparableHost(std::string_view host);
+
 // A text escaped for a query component: letters, digits and "-_.~" stay, a blank becomes "+",
 // every other byte "%XX" in upper-case hexadecimal.
 std::string queryEscape(std::string_view text);

@@ -32,7 +32,7 @@ TEST(FeedHosts, LocalAndPrivateAddressesAreRefusedOtherHostsPass) {
 
 namespace {
 
-std::string failed(const std::string& message) { return R"({"error":")" + message + R"(","ok":false})" "\n"; }
+const auto failed = TlsTestServer::failed;
 
 const std::string kBadFeed = "provider response must be UTF-8 JSON/CSV and no larger than 16 MB";
 const std::string kRefusedURL = "use an approved public HTTPS provider URL";
@@ -64,11 +64,7 @@ struct FeedFetch : testing::Test {
   // Every request gets this body, unless its path is redirected.
   void serve(const std::string& body, int status = 200, std::map<std::string, std::string> redirects = {},
              const std::string& type = "text/csv; charset=utf-8") {
-    server.serve([=](const httplib::Request& req, httplib::Response& res) {
-      if (auto to = redirects.find(req.path); to != redirects.end()) return res.set_redirect(to->second, 302);
-      res.status = status;
-      res.set_content(body, type);
-    });
+    server.serveBody(body, status, std::move(redirects), type);
   }
   TlsTestServer server;
 };

@@ -99,6 +99,15 @@ void TlsTestServer::serve(Handler handler) {
   handler_ = std::move(handler);
 }
 
+void TlsTestServer::serveBody(const std::string& body, int status, std::map<std::string, std::string> redirects,
+                              const std::string& type) {
+  serve([=](const httplib::Request& req, httplib::Response& res) {
+    if (auto to = redirects.find(req.path); to != redirects.end()) return res.set_redirect(to->second, 302);
+    res.status = status;
+    res.set_content(body, type);
+  });
+}
+
 std::vector<TlsTestServer::Seen> TlsTestServer::seen() const {
   std::lock_guard lock(mutex_);
   return seen_;

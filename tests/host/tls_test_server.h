@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,8 @@ class TlsTestServer {
 
   // Answers every request from now on.
   void serve(Handler handler);
+  // Every request gets this status and body, unless its path is redirected (path → target, 302).
+  void serveBody(const std::string& body, int status, std::map<std::string, std::string> redirects, const std::string& type);
   std::vector<Seen> seen() const;
 
   int port() const { return port_; }
@@ -38,6 +41,9 @@ class TlsTestServer {
   orv::HttpsClientOptions clientOptions() const;
 
   static const std::vector<std::string> kNames;
+
+  // The host's JSON answer to a refused request: {"error": message, "ok": false}.
+  static std::string failed(const std::string& message) { return R"({"error":")" + message + R"(","ok":false})" "\n"; }
 
  private:
   std::filesystem::path dir_;

@@ -65,18 +65,14 @@ struct UpdateCheck : testing::Test {
   httplib::Response check() const { return check(config()); }
   // Every request gets this status and body, unless its path is redirected.
   void serveManifest(const std::string& body, int status = 200, std::map<std::string, std::string> redirects = {}) {
-    server.serve([=](const httplib::Request& req, httplib::Response& res) {
-      if (auto to = redirects.find(req.path); to != redirects.end()) return res.set_redirect(to->second, 302);
-      res.status = status;
-      res.set_content(body, "application/json");
-    });
+    server.serveBody(body, status, std::move(redirects), "application/json");
   }
   TlsTestServer server;
 };
 
 const std::string kAnswerHead = R"({"current_version":"7.0.16","manifest":)";
 
-std::string failed(const std::string& message) { return R"({"error":")" + message + R"(","ok":false})" "\n"; }
+const auto failed = TlsTestServer::failed;
 
 }  // namespace
 
