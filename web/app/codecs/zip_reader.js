@@ -9,7 +9,7 @@ const LONGEST_COMMENT = 65535;
 const CENTRAL_SIZE = 46;
 const LOCAL_SIZE = 30;
 // A picon is a small logo; a larger entry is refused before anything is inflated.
-export const PICON_ENTRY_LIMIT = 32 * 1048576;
+const PICON_ENTRY_LIMIT = 32 * 1048576;
 
 const u16 = (bytes, at) => bytes[at] | (bytes[at + 1] << 8);
 const u32 = (bytes, at) => (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24)) >>> 0;
@@ -74,7 +74,7 @@ export function parsePiconZipEntries(buffer) {
 }
 
 // Raw deflate through the browser's own stream, stopped as soon as it passes `size`.
-export async function inflateRaw(data, size, name) {
+async function inflateRaw(data, size, name) {
   let stream;
   try {
     stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));

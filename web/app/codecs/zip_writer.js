@@ -44,7 +44,7 @@ function record(length, fields) {
   return out;
 }
 
-export function zipLocalHeader(name, crc, size, { time, date }) {
+function zipLocalHeader(name, crc, size, { time, date }) {
   const out = record(LOCAL_SIZE + name.length, [
     [4, 0x04034b50], [2, VERSION], [2, UTF8_NAME], [2, 0], [2, time], [2, date], [4, crc], [4, size], [4, size], [2, name.length], [2, 0],
   ]);
@@ -52,7 +52,7 @@ export function zipLocalHeader(name, crc, size, { time, date }) {
   return out;
 }
 
-export function zipCentralHeader(name, crc, size, offset, { time, date }) {
+function zipCentralHeader(name, crc, size, offset, { time, date }) {
   const out = record(CENTRAL_SIZE + name.length, [
     [4, 0x02014b50], [2, VERSION], [2, VERSION], [2, UTF8_NAME], [2, 0], [2, time], [2, date], [4, crc], [4, size], [4, size],
     [2, name.length], [2, 0], [2, 0], [2, 0], [2, 0], [4, 0], [4, offset],
@@ -61,7 +61,7 @@ export function zipCentralHeader(name, crc, size, offset, { time, date }) {
   return out;
 }
 
-export function zipEnd(count, centralSize, centralOffset) {
+function zipEnd(count, centralSize, centralOffset) {
   return record(END_SIZE, [[4, 0x06054b50], [2, 0], [2, 0], [2, count], [2, count], [4, centralSize], [4, centralOffset], [2, 0]]);
 }
 

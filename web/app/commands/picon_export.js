@@ -18,7 +18,7 @@ const ZIP_TYPE = { description: "Picon ZIP archive", mime: "application/zip", ex
 const pad = (n) => String(n).padStart(2, "0");
 
 // 20250131-094500 for 31 January 2025, 09:45:00 local time.
-export function fileStamp(when = new Date()) {
+function fileStamp(when = new Date()) {
   return `${when.getFullYear()}${pad(when.getMonth() + 1)}${pad(when.getDate())}-${pad(when.getHours())}${pad(when.getMinutes())}${pad(when.getSeconds())}`;
 }
 

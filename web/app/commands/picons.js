@@ -6,12 +6,13 @@ import { piconErrorText } from "./picon_messages.js";
 import { isPiconImageName, piconExtension, piconMime } from "../workspace/picon_names.js";
 import { clearPiconLibrary, finishPiconLibrary, indexPiconChannels, matchNextPicon, startPiconLibrary } from "../workspace/picon_library.js";
 import { parsePiconZipEntries, readPiconZipEntry } from "../codecs/zip_reader.js";
+import { randomId } from "../workspace/helpers.js";
 
 // The page redraws the status line between steps of this many picons.
 const MATCH_STEP = 250;
 
 const grouped = (n) => n.toLocaleString();
-const recordId = (prefix, position) => `${prefix}-${position}-${Math.random().toString(36).slice(2, 10)}`;
+const recordId = (prefix, position) => `${prefix}-${position}-${randomId()}`;
 
 function fileRecord(file, position) {
   return {

@@ -22,8 +22,8 @@ const port = {
   navigate(view) {},
   // An update check started (true) or ended (false).
   updateChecking(running) {},
-  // Offers a newer version (the host's check answer); `manual` when the user asked for the check.
-  offerUpdate(answer, options) {},
+  // Offers a newer version (the host's check answer).
+  offerUpdate(answer) {},
 };
 
 export const page = port;

@@ -2,7 +2,7 @@
 // opens the offer's download page in the user's browser.
 import { L } from "./language.js";
 import { page } from "./port.js";
-import { postJson } from "./host.js";
+import { getJson, postJson } from "./host.js";
 import { storeText, storedText } from "./local_store.js";
 
 const SKIPPED_KEY = "orv-skipped-update";
@@ -12,8 +12,15 @@ const OLDER_SKIPPED_KEY = "orv-v709-skipped-update";
 let updateCheckInFlight = false;
 
 // The version the user chose to skip; empty when there is none or storage cannot be read.
-export function updateSkippedVersion() {
+function updateSkippedVersion() {
   return storedText(SKIPPED_KEY) ?? storedText(OLDER_SKIPPED_KEY) ?? "";
+}
+
+// An offer the user skipped; a mandatory one is never skipped.
+function skippedOffer(answer) {
+  const manifest = answer.manifest && typeof answer.manifest === "object" ? answer.manifest : {};
+  const skipped = updateSkippedVersion();
+  return manifest.mandatory !== true && skipped !== "" && skipped === manifest.latest_version;
 }
 
 // Without storage the offer simply comes back at the next start.
@@ -22,10 +29,8 @@ export function setUpdateSkippedVersion(version) {
 }
 
 async function askUpdateServer() {
-  const response = await fetch(`/api/update/check?t=${Date.now()}`, { cache: "no-store" });
-  const reply = await response.json().catch(() => ({}));
-  const answer = reply && typeof reply === "object" ? reply : {};
-  if (!response.ok || answer.ok !== true) throw new Error(answer.error || L("Update server is unavailable.", "خادم التحديثات غير متاح."));
+  const answer = await getJson(`/api/update/check?t=${Date.now()}`);
+  if (answer.ok !== true) throw new Error(answer.error || L("Update server is unavailable.", "خادم التحديثات غير متاح."));
   return answer;
 }
 
@@ -38,7 +43,9 @@ export async function checkForUpdates({ manual = false } = {}) {
   if (manual) page.status(L("Checking the official Velmora update server…", "جارٍ التحقق من خادم تحديثات Velmora الرسمي…"), "busy");
   try {
     const answer = await askUpdateServer();
-    if (answer.update_available === true) page.offerUpdate(answer, { manual });
+    if (answer.update_available === true) {
+      if (manual || !skippedOffer(answer)) page.offerUpdate(answer);
+    }
     else if (manual) page.notify(L(`Orvanta V${answer.current_version} is up to date.`, `Orvanta V${answer.current_version} محدّث.`), 5000);
   } catch (error) {
     if (manual) page.notify(error?.message || L("Could not check for updates now.", "تعذّر التحقق من التحديثات الآن."), 6500);

@@ -30,14 +30,12 @@ let onDismiss = null;
 let emojiCache = null;
 let flagCache = null;
 
-export const keyboardItemKey = itemKey;
-
-export function allEmojiItems() {
+function allEmojiItems() {
   emojiCache ??= emojiItems(globalThis.ORV_EMOJI_CATEGORIES);
   return emojiCache;
 }
 
-export function allFlagItems() {
+function allFlagItems() {
   flagCache ??= flagItems(globalThis.ORV_FLAGS);
   return flagCache;
 }
@@ -48,28 +46,23 @@ export function loadKeyboardMemory() {
 }
 
 // A full or closed storage only loses the memory.
-export function saveKeyboardMemory() {
+function saveKeyboardMemory() {
   storeJson(RECENT_KEY, keyboard.recent.slice(0, RECENT_LIMIT));
   storeJson(FAVORITES_KEY, keyboard.favorites.slice(0, FAVORITES_LIMIT));
 }
 
-export function rememberKeyboardItem(item) {
+function rememberKeyboardItem(item) {
   keyboard.recent = withItemFirst(keyboard.recent, item, RECENT_LIMIT);
   saveKeyboardMemory();
 }
 
-export function isKeyboardFavorite(item) {
-  const key = itemKey(item);
-  return keyboard.favorites.some((other) => itemKey(other) === key);
-}
-
-export function toggleKeyboardFavorite(item) {
+function toggleKeyboardFavorite(item) {
   keyboard.favorites = toggledItem(keyboard.favorites, item, FAVORITES_LIMIT);
   saveKeyboardMemory();
   renderKeyboardKeys();
 }
 
-export function insertAtCursor(text) {
+function insertAtCursor(text) {
   const preview = byId("keyboardPreview");
   const end = preview.value.length;
   preview.setRangeText(text, preview.selectionStart ?? end, preview.selectionEnd ?? end, "end");
@@ -90,13 +83,13 @@ function clearPreview() {
   preview.focus();
 }
 
-export function populateEmojiCategories() {
+function populateEmojiCategories() {
   const select = byId("emojiCategory");
   if (select.options.length > 1) return;
   for (const category of globalThis.ORV_EMOJI_CATEGORIES ?? []) select.add(new Option(`${category.name} (${category.items.length})`, category.id));
 }
 
-export function setKeyboardSet(name) {
+function setKeyboardSet(name) {
   keyboard.set = name;
   for (const tab of document.querySelectorAll("#keyboardModal .keyboard-tab")) tab.classList.toggle("active", tab.dataset.keyset === name);
   byId("keyboardSearchRow").hidden = !SEARCHABLE_SETS.includes(name);
@@ -117,8 +110,9 @@ function symbolHtml(item) {
   return `${esc(item.char)}${flagMarkup(item)}`;
 }
 
-function itemHtml(item, i) {
-  const star = isKeyboardFavorite(item) ? "★" : "☆";
+// `favorites`: the keys of the favourite items, found once per drawing.
+function itemHtml(item, i, favorites) {
+  const star = favorites.has(itemKey(item)) ? "★" : "☆";
   const starTip = esc(L("Add or remove from favourites", "إضافة إلى المفضلة أو إزالتها منها"));
   return (
     `<div class="keyboard-item"><button type="button" class="keyboard-key keyboard-item-key" data-index="${i}" title="${esc(item.name)}">` +
@@ -128,7 +122,7 @@ function itemHtml(item, i) {
 }
 
 // One build of the whole key area; clicks are handled once for it (bindKeyboard).
-export function renderKeyboardKeys() {
+function renderKeyboardKeys() {
   const area = byId("keyboardKeys");
   const set = keyboard.set;
   area.dataset.keyset = set;
@@ -138,8 +132,9 @@ export function renderKeyboardKeys() {
     return;
   }
   keyboard.shown = searchItems(set, setItems(set), byId("keyboardSearch").value, byId("emojiCategory").value);
+  const favoriteKeys = new Set(keyboard.favorites.map(itemKey));
   area.innerHTML = keyboard.shown.length
-    ? keyboard.shown.map(itemHtml).join("")
+    ? keyboard.shown.map((item, i) => itemHtml(item, i, favoriteKeys)).join("")
     : `<p class="keyboard-empty">${esc(L("No matching items. Use ★ to save favourite emoji and flags.", "لا توجد عناصر مطابقة. استخدم ★ لحفظ الرموز والأعلام المفضلة."))}</p>`;
 }
 

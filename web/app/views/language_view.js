@@ -17,7 +17,7 @@ function captionOf(element) {
   return glyph ? element.textContent.slice(glyph.textContent.length).trim() : element.textContent;
 }
 
-export function translateSelectorText(selector, text) {
+function translateSelectorText(selector, text) {
   const element = document.querySelector(selector);
   if (!element) return;
   const glyph = element.querySelector(":scope > .glyph");

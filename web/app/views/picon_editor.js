@@ -48,7 +48,7 @@ function setSizeFields(width, height) {
   byId("piconEditHeight").value = String(height);
 }
 
-export function drawPiconEditor() {
+function drawPiconEditor() {
   if (!editor) return;
   const { image } = editor;
   const naturalWidth = image.naturalWidth;
@@ -75,7 +75,7 @@ export function drawPiconEditor() {
 }
 
 // With the proportion kept, the other field follows the unturned image's aspect.
-export function piconEditorDimensionChanged(changed) {
+function piconEditorDimensionChanged(changed) {
   if (!editor) return;
   if (byId("piconKeepAspect").checked) {
     const [source, target] = changed === "width" ? ["piconEditWidth", "piconEditHeight"] : ["piconEditHeight", "piconEditWidth"];
@@ -88,7 +88,7 @@ const canvasPng = () => new Promise((resolve) => byId("piconEditorCanvas").toBlo
 
 const typedName = () => byId("piconEditName").value.trim();
 
-export async function applyPiconEditor() {
+async function applyPiconEditor() {
   if (!editor) return;
   const png = await canvasPng();
   if (!png) return void toast(L("Could not create the edited picon", "تعذر إنشاء الشعار المعدّل"), 5000);
@@ -109,7 +109,7 @@ function download(name, blob) {
 }
 
 // The picon in the set stays as it is.
-export async function saveSinglePicon() {
+async function saveSinglePicon() {
   if (!editor) return;
   const png = await canvasPng();
   if (!png) return void toast(L("Could not create the picon file", "تعذر إنشاء ملف الشعار"), 5000);
@@ -128,7 +128,7 @@ export async function saveSinglePicon() {
   }
 }
 
-export function resetPiconEditor() {
+function resetPiconEditor() {
   if (!editor) return;
   editor.rotation = 0;
   editor.flipX = false;

@@ -23,7 +23,7 @@ const REASONS = {
   similar: ["Similar name", "اسم مشابه"],
 };
 
-export function piconStatusLabel(picon) {
+function piconStatusLabel(picon) {
   if (picon.status === "matched") return L("Matched", "مطابق");
   if (picon.status === "suggested") return L(`Suggested ${picon.score}%`, `مقترح ${picon.score}%`);
   if (picon.status === "ambiguous") return L("Review", "للمراجعة");
@@ -78,7 +78,7 @@ function showThumbnail(picon, url) {
 }
 
 // Thumbnails of the drawn rows; a hidden view keeps none. A row gone before its image is read gets no URL.
-export function hydrateVisiblePiconThumbs(rows) {
+function hydrateVisiblePiconThumbs(rows) {
   drawnIds = new Set(currentView() === "picons" ? rows.map((picon) => picon.id) : []);
   releasePiconUrls(drawnIds);
   for (const picon of rows) {

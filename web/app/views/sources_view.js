@@ -15,7 +15,7 @@ const byId = (id) => document.getElementById(id);
 const SETTINGS_KEY = "orv-live-source";
 const PREVIEW_ROWS = 1000;
 
-export function populateOpenPliSatelliteSelect() {
+function populateOpenPliSatelliteSelect() {
   const select = byId("openPliSatelliteSelect");
   const earlier = select.value;
   if (!state.satellites.length) {

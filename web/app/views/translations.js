@@ -5,7 +5,7 @@ const toolbar = (view, eyebrow, heading) => [
 ];
 
 // A card of the Data Sources view: its eyebrow, heading and state, then its description.
-const sourceCard = (n, [eyebrow, heading, stateText], [description]) => {
+const sourceCard = (n, eyebrow, heading, stateText, description) => {
   const card = `#view-sources .source-card:nth-of-type(${n})`;
   return [
     [`${card} .eyebrow`, eyebrow],
@@ -121,14 +121,16 @@ export const ARABIC_TEXTS = [
   ...toolbar("diagnostics", "التحقق من الصيغة", "التشخيص"),
   ...toolbar("sources", "مركز تحديث الأقمار", "تحديثات الترددات المباشرة واليدوية"),
   ...toolbar("compare", "مقارنة القوائم", "المقارنة مع قائمة أخرى"),
-  ...sourceCard(1, ["مصدر OpenPLi المباشر", "ملف أقمار OpenPLi بصيغة XML", "جاهز"], [
-    "ينزّل ملف satellites.xml الحالي من OpenPLi، ويأخذ قمرًا واحدًا من المشروع المفتوح، ويقارن تردداته ويضيف الجديدة فقط التي تؤكدها.",
-  ]),
+  ["#compareWithBtn", "مقارنة مع…"],
+  ["#orderLikeBtn", "الترتيب مثلها"],
+  ["#orderNamesLabel", "خذ الأسماء أيضًا"],
+  ["#orderGroupsLabel", "خذ مجموعات المفضلة أيضًا"],
+  ...sourceCard(1, "مصدر OpenPLi المباشر", "ملف أقمار OpenPLi بصيغة XML", "جاهز",
+    "ينزّل ملف satellites.xml الحالي من OpenPLi، ويأخذ قمرًا واحدًا من المشروع المفتوح، ويقارن تردداته ويضيف الجديدة فقط التي تؤكدها."),
   ['label[for="openPliSatelliteSelect"]', "قمر من المشروع الحالي"],
   ["#view-sources .source-card:nth-of-type(1) .source-note", "المصدر: OpenPLi tuxbox-xml · بيانات الترددات فقط. لا تتغير القنوات والمفضلة وأرقام LCN والترتيب تلقائيًا أبدًا."],
-  ...sourceCard(2, ["مزوّد مباشر", "عنوان JSON / CSV معتمد", "يعمل"], [
-    "ينزّل السجلات من عنوان مزوّد معتمد ويقارنها؛ لا تتغير القنوات والمفضلة والترتيب تلقائيًا أبدًا.",
-  ]),
+  ...sourceCard(2, "مزوّد مباشر", "عنوان JSON / CSV معتمد", "يعمل",
+    "ينزّل السجلات من عنوان مزوّد معتمد ويقارنها؛ لا تتغير القنوات والمفضلة والترتيب تلقائيًا أبدًا."),
   ['label[for="liveSourceUrl"]', "عنوان المصدر"],
   ['label[for="liveSourceSatellite"]', "القمر / الموقع المداري"],
   ['label[for="liveSourceKey"]', "مفتاح API (اختياري)"],
@@ -136,20 +138,14 @@ export const ARABIC_TEXTS = [
     "#view-sources .source-card:nth-of-type(2) .source-note",
     "الحقول المقبولة: satellite وangle وfreq/frequency وpolar وsr/symbolrate وFEC وsystem وmodulation. ضع {satellite} في العنوان عندما يدعم المزوّد البحث بالقمر.",
   ],
-  ...sourceCard(3, ["مصدر محلي", "ملف JSON / CSV يدوي", "جاهز"], [
-    "يستورد ملفًا مصدّرًا من مزوّد أو ملفًا معتمدًا من Velmora، ويقارنه بقائمة الأقمار الحالية ويضيف الترددات الجديدة التي تختارها فقط.",
-  ]),
-  ...sourceCard(4, ["سحابة Velmora", "خادم تحديثات Velmora", "عنوان مستقبلي"], [
-    "يمكن للمحوّل المباشر نفسه الاتصال بمصدر تديره Velmora حالما يتوفر عنوان الخادم والمصادقة وصيغة التحديث الموقّعة.",
-  ]),
+  ...sourceCard(3, "مصدر محلي", "ملف JSON / CSV يدوي", "جاهز",
+    "يستورد ملفًا مصدّرًا من مزوّد أو ملفًا معتمدًا من Velmora، ويقارنه بقائمة الأقمار الحالية ويضيف الترددات الجديدة التي تختارها فقط."),
+  ...sourceCard(4, "سحابة Velmora", "خادم تحديثات Velmora", "عنوان مستقبلي",
+    "يمكن للمحوّل المباشر نفسه الاتصال بمصدر تديره Velmora حالما يتوفر عنوان الخادم والمصادقة وصيغة التحديث الموقّعة."),
   ["#view-sources .source-preview .eyebrow", "معاينة التغييرات"],
   // The fixed facts of the status bar, between the changing ones.
   [".status-facts > span:nth-of-type(3)", "آمن للجهاز"],
   [".status-facts > span:nth-of-type(7)", "الناشر: Velmora"],
-  ["#compareWithBtn", "مقارنة مع…"],
-  ["#orderLikeBtn", "الترتيب مثلها"],
-  ["#orderNamesLabel", "خذ الأسماء أيضًا"],
-  ["#orderGroupsLabel", "خذ مجموعات المفضلة أيضًا"],
   ...toolbar("picons", "استوديو الشعارات", "مطابقة ومعاينة وتحرير وتصدير"),
   ...toolbar("about", "أورفانتا", "حول"),
 ];

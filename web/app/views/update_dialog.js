@@ -1,7 +1,7 @@
 // The update offer: the offered version, "Skip this version", "Later" and the download page. A mandatory
 // offer can only be taken: it has neither skip nor later, and Escape leaves it open.
 import { L } from "../commands/language.js";
-import { openUpdatePage, setUpdateSkippedVersion, updateSkippedVersion } from "../commands/update_check.js";
+import { openUpdatePage, setUpdateSkippedVersion } from "../commands/update_check.js";
 import { closeModal, isModalOpen, openModal } from "./dialogs.js";
 import { toast } from "./feedback.js";
 
@@ -11,11 +11,9 @@ let currentUpdateManifest = null;
 
 const offerIsMandatory = () => currentUpdateManifest?.mandatory === true;
 
-export function showUpdateModal(payload, { manual = false } = {}) {
+export function showUpdateModal(payload) {
   const manifest = payload?.manifest && typeof payload.manifest === "object" ? payload.manifest : {};
   const mandatory = manifest.mandatory === true;
-  const skipped = updateSkippedVersion();
-  if (!manual && !mandatory && skipped && skipped === manifest.latest_version) return;
   currentUpdateManifest = manifest;
   const label = manifest.latest_version ? `V${manifest.latest_version}` : "—";
   byId("updateTitle").textContent = mandatory
@@ -34,7 +32,7 @@ export function showUpdateModal(payload, { manual = false } = {}) {
   openModal("updateModal");
 }
 
-export function closeUpdateModal() {
+function closeUpdateModal() {
   closeModal("updateModal");
 }
 

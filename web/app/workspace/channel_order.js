@@ -20,13 +20,15 @@ export function orbitalValue(angle) {
 // Rows carry their name's rank in natural order.
 const byName = (a, b) => a.name - b.name;
 
-// Each sort as the values it reads once per row (`key`) and how two rows compare on them.
+// Each sort as the values it reads once per row (`key`) and how two rows compare on them; `unnamed`
+// when names do not take part, so that they are not ranked.
 const SORTS = {
   "marker-first": { key: (m) => (isMarker(m) ? 0 : 1), compare: (a, b) => a.key - b.key || byName(a, b) },
   "name-asc": { key: () => 0, compare: byName },
   "name-desc": { key: () => 0, compare: (a, b) => byName(b, a) },
   satellite: { key: (m) => orbitalValue(m.angle), compare: (a, b) => a.key - b.key || byName(a, b) },
   frequency: {
+    unnamed: true,
     key: (m) => [int(m.freq), int(m.sid)],
     compare: (a, b) => a.key[0] - b.key[0] || naturalCompare(a.model.polar, b.model.polar) || a.key[1] - b.key[1],
   },
@@ -43,8 +45,8 @@ const SORTS = {
 export function sortChannels(list, mode) {
   const sort = SORTS[mode];
   if (!sort) return list.slice();
-  const ranks = nameRanks(list.map((model) => model.name));
-  const rows = list.map((model) => ({ model, key: sort.key(model), name: ranks.get(model.name) }));
+  const ranks = sort.unnamed ? null : nameRanks(list.map((model) => model.name));
+  const rows = list.map((model) => ({ model, key: sort.key(model), name: ranks?.get(model.name) }));
   rows.sort(sort.compare);
   return rows.map((row) => row.model);
 }

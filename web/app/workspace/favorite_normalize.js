@@ -119,9 +119,9 @@ export function keepFavoritePairNormalized() {
     normalizeAllRecords(renumbering);
     return;
   }
-  const records = () => Array.from(keys, (key) => state.favModelsByKey.get(key) ?? []).flat();
-  for (const { node } of records()) renumberRecord(node, renumbering);
-  if (records().some(({ node }) => node.parentNode && !inOrder(node))) for (const list of favoriteLists()) groupRecords(list);
+  const records = Array.from(keys, (key) => state.favModelsByKey.get(key) ?? []).flat();
+  for (const { node } of records) renumberRecord(node, renumbering);
+  if (records.some(({ node }) => node.parentNode && !inOrder(node))) for (const list of favoriteLists()) groupRecords(list);
   currentModels();
   syncFavoriteMarkersOf(keys);
 }

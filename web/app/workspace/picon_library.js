@@ -32,7 +32,7 @@ export function clearPiconLibrary() {
 }
 
 // Channels added or renamed after loading are not seen until the picons are loaded again.
-export function rematchPicon(picon) {
+function rematchPicon(picon) {
   state.piconChannelIndex ??= buildPiconChannelIndex(allChannels());
   rematchPiconWith(picon, state.piconChannelIndex);
 }

@@ -1,5 +1,5 @@
 // The picons the list shows: filtered by status and search text, in the chosen order; and their counts.
-import { compareNamed, naturalKey } from "./natural_order.js";
+import { nameRanks } from "./natural_order.js";
 
 const STATUS_RANK = { matched: 0, suggested: 1, ambiguous: 2, unmatched: 3 };
 
@@ -18,15 +18,13 @@ function searchText(picon) {
     .toLowerCase();
 }
 
-// Names are compared through their natural keys, made once per row: ten thousand rows sort in
-// milliseconds where the collator alone takes far longer.
+// Names are compared through their ranks in natural order, kept from sort to sort.
 function sortByName(rows, nameOf, rankOf) {
+  const names = rows.map(nameOf);
+  const ranks = nameRanks(names);
   return rows
-    .map((picon) => {
-      const name = nameOf(picon);
-      return { picon, name, key: naturalKey(name), rank: rankOf(picon) };
-    })
-    .sort((a, b) => a.rank - b.rank || compareNamed(a.name, a.key, b.name, b.key))
+    .map((picon, i) => ({ picon, name: ranks.get(names[i]), rank: rankOf(picon) }))
+    .sort((a, b) => a.rank - b.rank || a.name - b.name)
     .map((row) => row.picon);
 }
 

@@ -1,7 +1,7 @@
 // Transponder feeds against the open main list: which records are already there (exactly or nearly),
 // which are new on a satellite of the list, and which name no satellite of it; adding the new ones.
 import { state } from "./state.js";
-import { int, setAttributes } from "./helpers.js";
+import { attr, int, setAttributes } from "./helpers.js";
 import { projectFormat } from "./formats.js";
 import { emitWorkspace } from "./events.js";
 
@@ -24,9 +24,9 @@ export function isNearExistingTp(tp, record) {
 // A satellite's transponders as the comparison reads them, made once per comparison.
 function transpondersOf(sat) {
   const tps = sat.tps.map((node) => ({
-    freq: node.getAttribute("freq") ?? "",
-    symbolrate: node.getAttribute("symbolrate") ?? "",
-    polar: (node.getAttribute("polar") ?? "").toUpperCase(),
+    freq: attr(node, "freq"),
+    symbolrate: attr(node, "symbolrate"),
+    polar: attr(node, "polar").toUpperCase(),
   }));
   return { tps, exact: new Set(tps.map((tp) => `${tp.freq}|${tp.symbolrate}|${tp.polar}`)) };
 }
