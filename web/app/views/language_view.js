@@ -25,14 +25,14 @@ function translateSelectorText(selector, text) {
   else element.textContent = text;
 }
 
-export function rememberEnglishUi() {
+function rememberEnglishUi() {
   for (const [selector] of ARABIC_TEXTS) {
     const element = document.querySelector(selector);
     if (element && !englishTexts.has(selector)) englishTexts.set(selector, captionOf(element));
   }
 }
 
-export function updateSortOptionLabels() {
+function updateSortOptionLabels() {
   for (const option of document.querySelectorAll("option[data-en][data-ar]")) option.textContent = L(option.dataset.en, option.dataset.ar);
 }
 

@@ -29,7 +29,7 @@ import { loadUiSettings } from "./ui_settings.js";
 import { applyDensity, cycleDensity } from "./density.js";
 import { applyUiZoom, changeUiZoom, resetUiZoom } from "./zoom.js";
 import { setupSplitters } from "./splitters.js";
-import { applyLanguage, rememberEnglishUi, storedLanguage, toggleLanguage, updateSortOptionLabels } from "./language_view.js";
+import { applyLanguage, storedLanguage, toggleLanguage } from "./language_view.js";
 import { progress, status, toast, validationLine } from "./feedback.js";
 import { bindUpdateDialog, markUpdateCheck, showUpdateModal } from "./update_dialog.js";
 
@@ -112,14 +112,12 @@ export function bind() {
 export async function init() {
   loadUiSettings();
   applyUiZoom(display.uiZoom, { silent: true });
-  updateSortOptionLabels();
   loadKeyboardMemory();
   applyDensity(display.density);
   bind();
   setupSplitters();
   updateUndoButtons();
   // The language before the empty workspace, so that its first texts are drawn in it.
-  rememberEnglishUi();
   applyLanguage(storedLanguage(), { silent: true });
   resetWorkspace({ silent: true });
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");

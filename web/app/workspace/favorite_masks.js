@@ -52,6 +52,15 @@ export function favoriteGroupsFromMask(mask, groupCount = favoriteGroupLimit()) 
   return groups;
 }
 
+// favoriteGroupsFromMask with each mask read once: masks repeat from record to record.
+export function favoriteMaskReader(groupCount) {
+  const read = new Map();
+  return (mask) => {
+    if (!read.has(mask)) read.set(mask, favoriteGroupsFromMask(mask, groupCount));
+    return read.get(mask);
+  };
+}
+
 const LEADING_INTEGER = /^\s*([+-]?\d+)/;
 
 // True when the leading integer of the text is a positive power of two, checked on the exact digits.

@@ -3,7 +3,7 @@
 import { attr, int } from "./helpers.js";
 import { angleTextToNumber, normalizePolar } from "./xml.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
-import { favoriteGroupsFromMask } from "./favorite_masks.js";
+import { favoriteMaskReader } from "./favorite_masks.js";
 import { rawChannelKey } from "./channel_models.js";
 import { state } from "./state.js";
 import { currentModels } from "./model_updates.js";
@@ -87,70 +87,60 @@ function groupsOf(doc) {
   return { groups, groupName: new Map(groups.map((group) => [group.number, group.name])) };
 }
 
-// Masks repeat from channel to channel: each is read once.
-function maskReader(groupCount) {
-  const read = new Map();
-  return (mask) => {
-    if (!read.has(mask)) read.set(mask, favoriteGroupsFromMask(mask, groupCount || undefined));
-    return read.get(mask);
-  };
-}
-
-// A list's documents as plain data.
-export function listSnapshot({ channelDoc, favDoc = null }) {
+// A list as plain data: its channels come as [type, items], and `read(item, type, groupsOfMask)` gives
+// an item's fields and group numbers.
+function snapshotOf(channelDoc, groupDoc, lists, read) {
   const { satellites, transponders } = satellitesOf(channelDoc);
-  const { groups, groupName } = groupsOf(favDoc ?? channelDoc);
-  const memberships = membershipsOf(favDoc);
-  const groupsOfMask = maskReader(groups.length);
+  const { groups, groupName } = groupsOf(groupDoc);
+  const groupsOfMask = favoriteMaskReader(groups.length || undefined);
   const position = positionsOf();
   const channels = [];
-  for (const [type, selector] of LISTS) {
+  for (const [type, items] of lists) {
     let place = 0;
-    for (const node of channelDoc.querySelectorAll(selector)) {
-      const fields = {
-        node,
-        type,
-        position: ++place,
-        name: attr(node, "name"),
-        angle: attr(node, "angel"),
-        freq: int(attr(node, "freq")),
-        sr: int(attr(node, "symbolrate")),
-        polar: normalizePolar(attr(node, "polar")),
-        sid: int(attr(node, "service_id")),
-        locked: attr(node, "locked") === "1",
-      };
-      const numbers = memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : groupsOfMask(attr(node, "fav", "0"));
+    for (const item of items) {
+      const { fields, numbers } = read(item, type, groupsOfMask);
+      fields.type = type;
+      fields.position = ++place;
       channels.push(channelEntry(fields, numbers, groupName, position));
     }
   }
   return { satellites, transponders, groups, channels };
 }
 
+// A list's documents as plain data.
+export function listSnapshot({ channelDoc, favDoc = null }) {
+  const memberships = membershipsOf(favDoc);
+  const lists = LISTS.map(([type, selector]) => [type, channelDoc.querySelectorAll(selector)]);
+  return snapshotOf(channelDoc, favDoc ?? channelDoc, lists, (node, type, groupsOfMask) => ({
+    fields: {
+      node,
+      name: attr(node, "name"),
+      angle: attr(node, "angel"),
+      freq: int(attr(node, "freq")),
+      sr: int(attr(node, "symbolrate")),
+      polar: normalizePolar(attr(node, "polar")),
+      sid: int(attr(node, "service_id")),
+      locked: attr(node, "locked") === "1",
+    },
+    numbers: memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : groupsOfMask(attr(node, "fav", "0")),
+  }));
+}
+
 // The open list as plain data, from its models: nothing is read from the documents again.
 export function openListSnapshot() {
   currentModels();
-  const { satellites, transponders } = satellitesOf(state.channelDoc);
-  const { groups, groupName } = groupsOf(state.favDoc ?? state.channelDoc);
-  const groupsOfMask = maskReader(groups.length);
-  const position = positionsOf();
-  const channels = [];
-  for (const [type, models] of [["tv", state.tv], ["radio", state.radio]]) {
-    models.forEach((model, i) => {
-      const fields = {
-        node: model.node,
-        type,
-        position: i + 1,
-        name: model.name,
-        angle: model.angle,
-        freq: int(model.freq),
-        sr: int(model.sr),
-        polar: normalizePolar(model.polar),
-        sid: int(model.sid),
-        locked: model.locked,
-      };
-      const numbers = state.favDoc ? (state.favMembershipIndex.get(model.key) ?? []) : groupsOfMask(model.fav || "0");
-      channels.push(channelEntry(fields, numbers, groupName, position));
-    });
-  }
-  return { satellites, transponders, groups, channels };
+  const lists = [["tv", state.tv], ["radio", state.radio]];
+  return snapshotOf(state.channelDoc, state.favDoc ?? state.channelDoc, lists, (model, type, groupsOfMask) => ({
+    fields: {
+      node: model.node,
+      name: model.name,
+      angle: model.angle,
+      freq: int(model.freq),
+      sr: int(model.sr),
+      polar: normalizePolar(model.polar),
+      sid: int(model.sid),
+      locked: model.locked,
+    },
+    numbers: state.favDoc ? (state.favMembershipIndex.get(model.key) ?? []) : groupsOfMask(model.fav || "0"),
+  }));
 }

@@ -6,7 +6,7 @@ import { copyWithoutContent, ensureSection, serialize } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
 import { rawChannelKey } from "./channel_models.js";
 import { keysNow } from "./model_updates.js";
-import { favoriteGroupsFromMask, favoriteMaskFromGroups } from "./favorite_masks.js";
+import { favoriteMaskFromGroups, favoriteMaskReader } from "./favorite_masks.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";
 import { normalizeFavoritePair } from "./favorite_normalize.js";
@@ -177,15 +177,13 @@ export function verifyReceiverPair(channelDoc, plan, keyOf = rawChannelKey) {
   const counts = new Map(plan.groups.map((group) => [group.number, 0]));
   const seen = new Set();
   let duplicates = 0;
-  // Masks repeat from record to record: each is read once.
-  const groupsOfMask = new Map();
+  const groupsOfMask = favoriteMaskReader();
   for (const { node, type } of favoriteRecords(channelDoc)) {
     const key = keyOf(node, type);
     if (seen.has(key)) duplicates++;
     else seen.add(key);
-    const mask = attr(node, "fav");
-    if (!groupsOfMask.has(mask)) groupsOfMask.set(mask, favoriteGroupsFromMask(mask).map(Number));
-    for (const number of groupsOfMask.get(mask)) {
+    for (const text of groupsOfMask(attr(node, "fav"))) {
+      const number = Number(text);
       if (counts.has(number)) counts.set(number, counts.get(number) + 1);
     }
   }
