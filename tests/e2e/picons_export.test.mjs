@@ -169,6 +169,23 @@ describe("export through a save-file picker", () => {
     assert.deepEqual(await ctx.page.evaluate(() => window.picker.chunks), []);
   });
 
+  test("one edited picon is saved as PNG to the chosen file, and only without a picker through the fallback", async () => {
+    const saved = await ctx.page.evaluate(async () => {
+      Object.assign(window.picker, { cancel: false, calls: [], chunks: [], closed: false });
+      const fallbacks = [];
+      await W.savePiconPng("Arte.png", new Blob([new Uint8Array([137, 80, 78, 71])]), (name) => fallbacks.push(name));
+      const picked = { call: window.picker.calls[0], chunks: window.picker.chunks, closed: window.picker.closed, toast: document.getElementById("toast").textContent };
+      const picker = window.showSaveFilePicker;
+      window.showSaveFilePicker = undefined;
+      await W.savePiconPng("Arte.png", new Blob([]), (name) => fallbacks.push(name));
+      window.showSaveFilePicker = picker;
+      return { ...picked, fallbacks };
+    });
+    assert.deepEqual(saved.call.types, [{ description: "PNG picon", accept: { "image/png": [".png"] } }]);
+    assert.equal(saved.call.suggestedName, "Arte.png");
+    assert.deepEqual([saved.chunks.flat(), saved.closed, saved.toast, saved.fallbacks], [[137, 80, 78, 71], true, "Saved Arte.png", ["Arte.png"]]);
+  });
+
   test("an entry that fails while exporting aborts the chosen file", async () => {
     const bomb = { path: "bomb.png", data: Buffer.alloc(4 * 1048576), size: 1000 };
     await loadZip(ctx.page, "broken.zip", zipArchive([{ path: "fine.png", data: picture(9) }, bomb]));

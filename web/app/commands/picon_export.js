@@ -1,6 +1,6 @@
 // The Export ZIP button: every picon of the matching list under its unique export name, stored in one
 // archive written entry by entry to the picker's file, or gathered and saved through the host's dialog
-// where the engine has no picker.
+// where the engine has no picker. And one edited picon saved on its own.
 import { state } from "../workspace/state.js";
 import { uniquePiconExportNames } from "../workspace/picon_export_names.js";
 import { ZipError } from "../codecs/zip_error.js";
@@ -14,6 +14,7 @@ import { piconErrorText } from "./picon_messages.js";
 const ENTRY_LIMIT = 65535;
 const STATUS_STEP = 50;
 const ZIP_TYPE = { description: "Picon ZIP archive", mime: "application/zip", ext: ".zip" };
+const PNG_TYPE = { description: "PNG picon", mime: "image/png", ext: ".png" };
 
 const pad = (n) => String(n).padStart(2, "0");
 
@@ -79,4 +80,20 @@ export async function exportPiconZip() {
   }
   page.status(L(`${entries.length.toLocaleString()} picons exported to ${savedAs}`, `تم تصدير ${entries.length.toLocaleString()} شعار إلى ${savedAs}`));
   page.notify(L("Picon ZIP exported successfully", "تم تصدير ملف ZIP للشعارات بنجاح"));
+}
+
+// To the picker's file, or through `fallback(name, png)` where the engine has no picker.
+export async function savePiconPng(name, png, fallback) {
+  try {
+    const file = await pickSaveFile(name, PNG_TYPE);
+    if (file) {
+      await file.writable.write(png);
+      await file.writable.close();
+    } else {
+      fallback(name, png);
+    }
+    page.notify(L(`Saved ${name}`, `تم حفظ ${name}`));
+  } catch (error) {
+    if (!isCancel(error)) page.notify(L("Picon save failed: ", "فشل حفظ الشعار: ") + error.message, 6000);
+  }
 }

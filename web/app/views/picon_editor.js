@@ -7,14 +7,12 @@ import { piconFileName } from "../workspace/picon_names.js";
 import { L } from "../commands/language.js";
 import { piconBlob } from "../commands/picons.js";
 import { piconErrorText } from "../commands/picon_messages.js";
-import { isCancel } from "../commands/native_save.js";
-import { pickSaveFile } from "../commands/save_picker.js";
+import { savePiconPng } from "../commands/picon_export.js";
 import { closeModal, isModalOpen, openModal } from "./dialogs.js";
 import { toast } from "./feedback.js";
 import { releasePiconUrls } from "./picon_rows.js";
 
 const byId = (id) => document.getElementById(id);
-const PNG_TYPE = { description: "PNG picon", mime: "image/png", ext: ".png" };
 // A download's URL outlives the click long enough for the browser to take the file.
 const DOWNLOAD_URL_LIFE = 30000;
 
@@ -113,19 +111,7 @@ async function saveSinglePicon() {
   if (!editor) return;
   const png = await canvasPng();
   if (!png) return void toast(L("Could not create the picon file", "تعذر إنشاء ملف الشعار"), 5000);
-  const name = piconFileName(typedName() || editor.picon.proposedName || editor.picon.name, ".png");
-  try {
-    const file = await pickSaveFile(name, PNG_TYPE);
-    if (file) {
-      await file.writable.write(png);
-      await file.writable.close();
-    } else {
-      download(name, png);
-    }
-    toast(L(`Saved ${name}`, `تم حفظ ${name}`));
-  } catch (error) {
-    if (!isCancel(error)) toast(L("Picon save failed: ", "فشل حفظ الشعار: ") + error.message, 6000);
-  }
+  await savePiconPng(piconFileName(typedName() || editor.picon.proposedName || editor.picon.name, ".png"), png, download);
 }
 
 function resetPiconEditor() {
