@@ -111,7 +111,7 @@ void handleFetchDataSource(const FeedsConfig& config, const httplib::Request& re
   bool redirected = false, firstHostRefused = false;
   HttpsGet get{
       .url = url->text(),
-      .headers = {"Accept: application/json,text/csv,text/plain;q=0.9", "User-Agent: " + std::string(kUserAgent)},
+      .headers = {"Accept: application/json,text/csv,text/plain;q=0.9"},
       .originHeaders = std::move(keyHeaders),
       .context = contextWithTimeout(kFeedFetchLimit),
       .bodyLimit = kFeedBodyLimit,
@@ -146,7 +146,7 @@ void handleFetchOpenPli(const FeedsConfig& config, const httplib::Request& req, 
   if (req.method != "GET" && req.method != "POST") return replyMethodNotAllowed(res);
   HttpsGet get{
       .url = config.openPliURL,
-      .headers = {"Accept: application/xml,text/xml,text/plain;q=0.9", "User-Agent: " + std::string(kUserAgent)},
+      .headers = {"Accept: application/xml,text/xml,text/plain;q=0.9"},
       .context = contextWithTimeout(kOpenPliFetchLimit),
       .bodyLimit = kOpenPliBodyLimit,
       .maxRedirects = kFeedRedirectLimit,

@@ -143,7 +143,7 @@ void handleUpdateCheck(const UpdateConfig& config, const httplib::Request&, http
 
   HttpsGet get{
       .url = url,
-      .headers = {"Accept: application/json", "User-Agent: " + std::string(kUserAgent),
+      .headers = {"Accept: application/json",
                   "Cache-Control: no-cache, no-store, max-age=0", "Pragma: no-cache"},
       .context = context,
       .bodyLimit = kUpdateManifestLimit,

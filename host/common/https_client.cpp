@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/ascii_case.h"
+#include "common/constants.h"
 #include "common/url.h"
 
 namespace orv {
@@ -144,6 +145,7 @@ Result<HttpsAnswer> httpsGet(const HttpsClientOptions& options, const HttpsGet& 
   if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
   curl_easy_setopt(h, CURLOPT_RESOLVE, resolve.get());
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, std::string(kUserAgent).c_str());  // copied by libcurl
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, keepBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);

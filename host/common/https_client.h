@@ -21,7 +21,7 @@ struct HttpsClientOptions {
 
 struct HttpsGet {
   std::string url;
-  std::vector<std::string> headers;  // "Name: value", on every hop
+  std::vector<std::string> headers;  // "Name: value", on every hop; the program's User-Agent goes with them
   // Sent only on hops to the first URL's host and port: credentials never follow a redirect elsewhere.
   std::vector<std::string> originHeaders;
   RequestContext context;            // the whole exchange, every hop, ends at its deadline or cancellation
