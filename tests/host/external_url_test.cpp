@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "desktop/desktop.h"
+#include "fake_opener.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -28,19 +24,13 @@ struct ScopedPath {
 TEST(OpenExternalURL, HandsTheAddressOverAsOneArgumentWithoutAShell) {
   fs::path dir = fs::temp_directory_path() / ("orv-xdg-open-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  fs::path seen = dir / "seen";
-  std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << seen.string() << ".tmp'\nmv '"
-                                  << seen.string() << ".tmp' '" << seen.string() << "'\n";
-  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  fs::path seen = installFakeXdgOpen(dir);
   const std::string url = "https://velmora.example/get?a=1&b=$(touch x);c='d' e";
   {
     ScopedPath path(dir.string() + ":" + std::getenv("PATH"));
     ASSERT_TRUE(orv::openExternalURL(url).has_value());
   }
-  for (int i = 0; i < 500 && !fs::exists(seen); ++i) std::this_thread::sleep_for(10ms);
-  std::stringstream got;
-  got << std::ifstream(seen).rdbuf();
-  EXPECT_EQ(got.str(), "1|" + url + "|");
+  EXPECT_EQ(readWhenWritten(seen), "1|" + url + "|");
   fs::remove_all(dir);
 }
 

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace nsvc_fixture {
 
 namespace fs = std::filesystem;
@@ -209,16 +211,6 @@ inline nlohmann::ordered_json unchangedSaveRequest(const nlohmann::ordered_json&
   return req;
 }
 
-// A fresh folder under the system's temporary folder, removed with the object.
-struct TempDir {
-  TempDir() {
-    char tmpl[] = "/tmp/orv-nsvc-XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  fs::path path;
-};
+using TempDir = ::TempDir;
 
 }  // namespace nsvc_fixture

@@ -19,6 +19,7 @@
 
 #include "common/process.h"
 #include "service_process.h"
+#include "temp_dir.h"
 #include "version.h"
 
 namespace fs = std::filesystem;
@@ -52,12 +53,6 @@ std::string readAll(int fd) {
   while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
   return got;
 }
-
-struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("orv-api-files-" + std::to_string(::getpid()));
-  TempDir() { fs::create_directories(path); }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 }  // namespace
 

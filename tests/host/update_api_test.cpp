@@ -2,43 +2,19 @@
 // desktop's opener, here an xdg-open of the test's own first on PATH.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
+#include "fake_opener.h"
 #include "service_process.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-namespace {
-
-struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("orv-update-api-" + std::to_string(::getpid()));
-  TempDir() { fs::create_directories(path); }
-  ~TempDir() { fs::remove_all(path); }
-};
-
-std::string waitForFile(const fs::path& file) {
-  for (int i = 0; i < 500 && !fs::exists(file); ++i) std::this_thread::sleep_for(10ms);
-  std::stringstream got;
-  got << std::ifstream(file).rdbuf();
-  return got.str();
-}
-
-}  // namespace
 
 TEST(UpdateApi, TheApprovedDownloadPageGoesToTheDesktopsOpener) {
   TempDir dir;
-  fs::path seen = dir.path / "seen";
-  std::ofstream(dir.path / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << seen.string() << ".tmp'\nmv '"
-                                       << seen.string() << ".tmp' '" << seen.string() << "'\n";
-  fs::permissions(dir.path / "xdg-open", fs::perms::owner_all);
+  fs::path seen = installFakeXdgOpen(dir.path);
   auto sp = ServiceProcess::start({}, {{"PATH", dir.path.string() + ":" + std::getenv("PATH")}});
   httplib::Client client("127.0.0.1", sp.port);
 
@@ -49,7 +25,7 @@ TEST(UpdateApi, TheApprovedDownloadPageGoesToTheDesktopsOpener) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->status, 200);
   EXPECT_EQ(opened->body, "{\"ok\":true}\n");
-  EXPECT_EQ(waitForFile(seen), "1|https://www.velmora.example/get?v=7.0.17|");
+  EXPECT_EQ(readWhenWritten(seen), "1|https://www.velmora.example/get?v=7.0.17|");
 }
 
 TEST(UpdateApi, EachRouteTakesItsOwnMethodAndBodyLimit) {
