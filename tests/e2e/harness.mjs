@@ -106,3 +106,8 @@ export function useServiceWithDialogs(options = {}) {
 export function statusStarts(page, text) {
   return page.waitForFunction((t) => document.getElementById("statusText").textContent.startsWith(t), text);
 }
+
+// Until the toast says exactly this.
+export function waitToast(page, text) {
+  return page.waitForFunction((t) => document.getElementById("toast").textContent === t, text);
+}

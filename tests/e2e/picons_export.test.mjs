@@ -7,11 +7,11 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { before, describe, test } from "node:test";
-import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
+import { statusStarts, useServiceWithDialogs, waitToast } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { halvesPng } from "../support/png.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
-import { CHANNELS, decodePng, drawnRows, fakeSavePicker, loadZip, picture, summaryCards, waitToast } from "./picons_fixture.mjs";
+import { CHANNELS, decodePng, drawnRows, fakeSavePicker, loadZip, picture, summaryCards } from "./picons_fixture.mjs";
 
 const ctx = useServiceWithDialogs();
 const { dialogs } = ctx;

@@ -13,8 +13,6 @@ export async function loadZip(page, name, buffer) {
 }
 
 export const toastText = (page) => page.textContent("#toast");
-export const waitToast = (page, text) => page.waitForFunction((t) => document.getElementById("toast").textContent === t, text);
-
 // The drawn rows, top to bottom: file name, channel cell, export name, badge.
 export const drawnRows = (page) =>
   page.evaluate(() =>

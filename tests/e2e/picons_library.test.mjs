@@ -2,10 +2,10 @@
 // set before kept, and ten thousand picons of which only the rows in view and their thumbnails exist.
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
+import { useServiceAndBrowser, waitToast } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
-import { CHANNELS, countObjectUrls, drawnRows, loadZip, picture, summaryCards, waitToast } from "./picons_fixture.mjs";
+import { CHANNELS, countObjectUrls, drawnRows, loadZip, picture, summaryCards } from "./picons_fixture.mjs";
 
 const ctx = useServiceAndBrowser();
 

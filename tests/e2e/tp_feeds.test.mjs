@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { beforeEach, describe, test } from "node:test";
-import { useServiceWithDialogs } from "./harness.mjs";
+import { useServiceWithDialogs, waitToast } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
@@ -84,11 +84,11 @@ describe("feeds against a Velmora XML list", () => {
 
   test("a file without rows and a failed fetch keep the preview as it was", async () => {
     await ctx.page.setInputFiles("#dataSourceFallbackInput", { name: "tp.csv", mimeType: "text/csv", buffer: Buffer.from("Satellite;Freq\nAstra;x") });
-    await ctx.page.waitForFunction(() => document.getElementById("toast").textContent === "No valid transponder rows were found.");
+    await waitToast(ctx.page, "No valid transponder rows were found.");
     await ctx.page.route("**/api/fetch-openpli", (route) => route.fulfill({ status: 502, contentType: "application/json", body: '{"ok":false,"error":"OpenPLi returned HTTP 404"}' }));
     await ctx.page.evaluate(() => W.setView("sources", true));
     await ctx.page.click("#fetchOpenPliBtn");
-    await ctx.page.waitForFunction(() => document.getElementById("toast").textContent === "OpenPLi returned HTTP 404");
+    await waitToast(ctx.page, "OpenPLi returned HTTP 404");
     assert.equal(await ctx.page.textContent("#sourcePreviewTitle"), "No update feed loaded");
     assert.match(await ctx.page.textContent("#statusText"), /OpenPLi fetch failed/);
   });
@@ -123,7 +123,7 @@ test("a provider URL the host refuses: the host's message, and no feed", async (
     await ctx.page.evaluate(() => (document.getElementById("toast").textContent = ""));
     await ctx.page.fill("#liveSourceUrl", url);
     await ctx.page.click("#fetchLiveSourceBtn");
-    await ctx.page.waitForFunction(() => document.getElementById("toast").textContent === "use an approved public HTTPS provider URL");
+    await waitToast(ctx.page, "use an approved public HTTPS provider URL");
     assert.match(await ctx.page.textContent("#statusText"), /Live feed failed/);
   }
   assert.equal(await ctx.page.textContent("#sourcePreviewTitle"), "No update feed loaded");

@@ -6,7 +6,7 @@ import { onWorkspace } from "../workspace/events.js";
 import { L } from "../commands/language.js";
 import { compareWith, compareWithReference, orderLikeReference } from "../commands/compare.js";
 import { VirtualList } from "./virtual_list.js";
-import { KINDS, differenceRow, differenceRows } from "./difference_rows.js";
+import { KINDS, differenceRow, differenceRows, kindDifferences } from "./difference_rows.js";
 import { registerView } from "./navigation.js";
 
 const byId = (id) => document.getElementById(id);
@@ -26,7 +26,7 @@ function card(kind) {
   const part = compared.result[kind];
   const value = `${part.onlyA.length} / ${part.onlyB.length} / ${part.changed.length}`;
   return (
-    `<div class="diagnostic-card${part.onlyA.length + part.onlyB.length + part.changed.length ? "" : " good"}">` +
+    `<div class="diagnostic-card${kindDifferences(part) ? "" : " good"}">` +
     `<div class="diagnostic-card-caption">${esc(L(...KINDS[kind]))}</div><div class="diagnostic-card-value">${esc(value)}</div>` +
     `<div class="compare-card-note">${esc(L(`only here / only there / changed · ${part.same} same`, `هنا فقط / هناك فقط / تغيّر · ${part.same} متطابقة`))}</div></div>`
   );

@@ -41,9 +41,12 @@ export function differenceRows(result, kind, status = "all") {
   return rows;
 }
 
+// How many records of one kind's part of a comparison differ.
+export const kindDifferences = (part) => part.onlyA.length + part.onlyB.length + part.changed.length;
+
 // How many records differ, of every kind.
 export function differenceCount(result) {
-  return Object.keys(KINDS).reduce((n, kind) => n + result[kind].onlyA.length + result[kind].onlyB.length + result[kind].changed.length, 0);
+  return Object.keys(KINDS).reduce((n, kind) => n + kindDifferences(result[kind]), 0);
 }
 
 // A row drawer whose status words name the two sides (`words`: status → [English, Arabic]).

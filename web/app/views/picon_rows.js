@@ -115,8 +115,7 @@ export function renderPiconRows(rows, { fromTop = false } = {}) {
 
 // A text in place of the rows.
 export function showPiconListText(text) {
-  rowList().show([]);
-  list.element.innerHTML = `<p class="picon-empty">${esc(text)}</p>`;
+  rowList().showMessage(`<p class="picon-empty">${esc(text)}</p>`);
 }
 
 const piconOf = (target) => state.piconMatches.find((picon) => picon.id === target.closest(".picon-row")?.dataset.id);

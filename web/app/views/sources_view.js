@@ -58,13 +58,12 @@ export function renderDataSources() {
   if (!state.dataSourceRecords.length) {
     byId("sourcePreviewTitle").textContent = L("No update feed loaded", "لم يتم تحميل مصدر تحديث");
     byId("sourcePreviewSummary").textContent = L("0 records", "0 سجل");
-    preview.show([]);
-    byId("sourcePreviewList").innerHTML = `<p class="source-empty">${esc(
+    preview.showMessage(`<p class="source-empty">${esc(
       L(
         "Choose an OpenPLi satellite, import JSON/CSV, or fetch a configured live feed to compare transponders.",
         "اختر قمراً من OpenPLi، أو استورد JSON/CSV، أو اجلب مصدراً مباشراً مهيأً لمقارنة الترددات.",
       ),
-    )}</p>`;
+    )}</p>`);
     apply.disabled = true;
     return;
   }

@@ -24,6 +24,12 @@ export class VirtualList {
     this.update(items);
   }
 
+  // No rows, and this markup in their place.
+  showMessage(html) {
+    this.show([]);
+    this.element.innerHTML = html;
+  }
+
   // New items where the list is scrolled now.
   update(items) {
     this.items = items;
