@@ -42,3 +42,15 @@ export function validationLine(message) {
   const line = document.getElementById("validationState");
   if (line) line.textContent = message;
 }
+
+// The button says what it is doing while `work` runs, and `label()` again after.
+export async function whileBusy(button, busyText, label, work) {
+  button.disabled = true;
+  button.textContent = busyText;
+  try {
+    await work();
+  } finally {
+    button.disabled = false;
+    button.textContent = label();
+  }
+}

@@ -6,7 +6,7 @@ import { onWorkspace } from "../workspace/events.js";
 import { matchFeedRecords } from "../workspace/tp_feeds.js";
 import { L } from "../commands/language.js";
 import { applyTpFeed, fetchLiveTpFeed, fetchOpenPliFeed, loadTpFeedFile } from "../commands/tp_feeds.js";
-import { toast } from "./feedback.js";
+import { toast, whileBusy } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";
 import { registerView } from "./navigation.js";
 import { storeJson, storedJson } from "../commands/local_store.js";
@@ -87,17 +87,7 @@ function loadLiveSourceSettings() {
   byId("liveSourceSatellite").value = typeof stored.satellite === "string" ? stored.satellite : "";
 }
 
-// The button says what it is doing while its fetch runs.
-async function whileFetching(button, label, fetch) {
-  button.disabled = true;
-  button.textContent = L("Fetching…", "جارٍ الجلب…");
-  try {
-    await fetch();
-  } finally {
-    button.disabled = false;
-    button.textContent = label();
-  }
-}
+const whileFetching = (button, label, fetch) => whileBusy(button, L("Fetching…", "جارٍ الجلب…"), label, fetch);
 
 function bindSources() {
   const picker = byId("dataSourceFallbackInput");

@@ -3,7 +3,7 @@
 import { L } from "../commands/language.js";
 import { openUpdatePage, setUpdateSkippedVersion } from "../commands/update_check.js";
 import { closeModal, isModalOpen, openModal } from "./dialogs.js";
-import { toast } from "./feedback.js";
+import { toast, whileBusy } from "./feedback.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -42,19 +42,16 @@ export function dismissUpdateModal() {
 }
 
 export async function openCurrentUpdate() {
-  const button = byId("updateDownloadBtn");
   const mandatory = offerIsMandatory();
-  button.disabled = true;
-  button.textContent = L("Opening…", "جارٍ الفتح…");
-  try {
-    await openUpdatePage(currentUpdateManifest?.download_url);
-    if (!mandatory) closeUpdateModal();
-  } catch (error) {
-    toast(error?.message || L("Could not open the download page.", "تعذّر فتح صفحة التنزيل."), 6500);
-  } finally {
-    button.disabled = false;
-    button.textContent = mandatory ? L("Download Required Update", "تنزيل التحديث المطلوب") : L("Download Update", "تنزيل التحديث");
-  }
+  const label = () => (mandatory ? L("Download Required Update", "تنزيل التحديث المطلوب") : L("Download Update", "تنزيل التحديث"));
+  await whileBusy(byId("updateDownloadBtn"), L("Opening…", "جارٍ الفتح…"), label, async () => {
+    try {
+      await openUpdatePage(currentUpdateManifest?.download_url);
+      if (!mandatory) closeUpdateModal();
+    } catch (error) {
+      toast(error?.message || L("Could not open the download page.", "تعذّر فتح صفحة التنزيل."), 6500);
+    }
+  });
 }
 
 // The check button shows that a check is running.
