@@ -126,6 +126,43 @@ describe("adding, duplicating, deleting, locking", () => {
     await undoesTo(before);
   });
 
+  test("Deleting one of two records of a service keeps its favourites; deleting the last removes them", async () => {
+    const service = { service_id: "300", fav: "1" };
+    await showChannels(ctx.page, {
+      channel: channelList({ tv: [{ name: "Twin", ...service }, "Other", { name: "Twin", ...service }] }),
+      fav: favoritesOf({ tv: [{ name: "Twin", ...service }] }),
+    });
+    const remove = (i) =>
+      ctx.page.evaluate(async (i) => {
+        const { deleteSelectedChannels } = await import("/app/commands/channel_edits.js");
+        W.state.selectedChannelNodes = new Set([W.state.tv[i].node]);
+        const question = deleteSelectedChannels();
+        document.getElementById("confirmOk").click();
+        await question;
+      }, i);
+    await remove(2);
+    assert.deepEqual(await listNames(ctx.page), ["Twin", "Other"]);
+    assert.deepEqual(await records("favDoc", ["name", "fav"]), ["Twin|1"], "the record carrying the favourite stays");
+    assert.deepEqual(await records("channelDoc", ["name", "fav"]), ["Twin|1", "Other|0"]);
+    await remove(0);
+    assert.deepEqual(await listNames(ctx.page, "favDoc"), []);
+  });
+
+  test("the change chip follows undo and redo back to the list as opened", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: ["A", "B"] }) });
+    const chip = () => text("dirtyChip");
+    await ctx.page.click(row(0));
+    await ctx.page.click("#lockToggleBtn");
+    await ctx.page.click("#lockToggleBtn");
+    assert.equal(await chip(), "Unsaved");
+    await ctx.page.click("#undoBtn");
+    assert.equal(await chip(), "Unsaved", "one step is still applied");
+    await ctx.page.click("#undoBtn");
+    assert.equal(await chip(), "Saved");
+    await ctx.page.click("#redoBtn");
+    assert.equal(await chip(), "Unsaved");
+  });
+
   test("Toggle lock locks a mixed selection, then unlocks it", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: [{ name: "A", locked: "1" }, "B"] }) });
     await ctx.page.click(row(0));
@@ -183,6 +220,25 @@ describe("moving to a position", () => {
     assert.deepEqual((await listNames(ctx.page)).slice(0, 2), ["C10", "C1"]);
     assert.equal(await ctx.page.inputValue("#channelSort"), "original");
     assert.equal(await text("toast"), "Channel moved to position 1");
+  });
+
+  test("every reorder keeps each position's channel number, and undo gives the numbers back", async () => {
+    const numbered = ten.map((name, i) => ({ name, lcn: String(i + 1) }));
+    // Each as the page makes it: one undo step.
+    const reorders = [
+      ["move to a position", () => W.recordStep("move", () => W.moveToPosition([W.state.tv[9].node], 1)), ["C10", "C1"]],
+      ["drag beside another row", () => W.reorderChannels([W.state.tv[0].node], W.state.tv[2].node), ["C2", "C3", "C1"]],
+      ["apply a sort", () => W.applyChannelViewOrder(W.state.tv.slice().reverse(), "name-desc"), ["C10", "C9"]],
+      ["order like another list", () => W.recordStep("order", () => W.orderLike(W.state.tv.map((m, i) => [{ type: "tv", node: m.node }, { position: 10 - i }]))), ["C10", "C9"]],
+    ];
+    for (const [name, reorder, first] of reorders) {
+      await showChannels(ctx.page, { channel: channelList({ tv: numbered }) });
+      const before = await snapshot();
+      await ctx.page.evaluate(reorder);
+      assert.deepEqual((await listNames(ctx.page)).slice(0, first.length), first, name);
+      assert.deepEqual(await records("channelDoc", ["lcn"]), ten.map((_, i) => String(i + 1)), name);
+      await undoesTo(before);
+    }
   });
 
   test("Move group takes the marker section around the selected channel, and refuses above the first marker", async () => {

@@ -26,7 +26,7 @@ test("a faulty pair: every finding in order, validation errors in front and warn
   assert.deepEqual(rows(result), [
     ["error", "Structure validation error", "Channel “Nowhere” is not connected to a transponder.", "Structure"],
     ["warning", "Duplicate transponder", "Astra: 11362 / 22000 / H", "19.2E"],
-    ["warning", "Duplicate technical channel in main list", "One. Only one canonical copy will carry the primary favorite marker; the main order and LCN are preserved.", "19.2E 11362 SID 100"],
+    ["warning", "Duplicate technical channel in main list", "One. The receiver keeps one record per service: saving writes one of these records and leaves the others out of the file, and the open list then shows them removed.", "19.2E 11362 SID 100"],
     ["error", "Empty channel name", "A channel has no name.", key101],
     ["warning", "Channel without matching TP", "Nowhere", "19.2E 12000/22000/H"],
     ["warning", "Repeated channel inside the same favorite group", "One appears more than once in Group 1. Receiver-safe export consolidates identical technical records; keep only one occurrence per group.", "GROUP 1"],
@@ -34,7 +34,7 @@ test("a faulty pair: every finding in order, validation errors in front and warn
     ["warning", "Favorite groups are interleaved in the XML", "Export Device Pair will make every group contiguous while preserving the order inside each group.", "FAV ORDER"],
     ["good", "Receiver bitmask multi-group memberships", "1 channel service(s) appear in more than one favorite group. Export combines them into one receiver record using a bitmask. The current receiver has one physical XML position for that shared channel, so fully independent order across those groups requires the factory V2 logic.", "MULTI-GROUP"],
     ["warning", "Favorite groups are not synchronized", "Names, numbers or order differ between channel_list.xml and fav_list.xml.", "PAIR GROUPS"],
-    ["warning", "Primary favorite markers need synchronization", "2 main channel record(s) need correction. Export repairs the markers without changing main-list order or LCN.", "PAIR PRIMARY"],
+    ["warning", "Primary favorite markers need synchronization", "2 main channel record(s) need correction. Saving repairs the markers.", "PAIR PRIMARY"],
     ["warning", "Format warning", "Service 101 has an empty name.", "Structure"],
   ]);
   const { issues, ...counters } = result;
@@ -83,7 +83,7 @@ test("lists without problems", async () => {
   const fav = favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" })] });
   const inTwoGroups = favXml({ groups: groupsXml(["News", "Sport"]), tv: [channelXml({ name: "One", fav: "1" }), channelXml({ name: "One", fav: "2" })] });
   const cases = [
-    ["an XML pair passes", { channel: clean, fav }, [["good", "No structural issues found", "Both XML files are valid and ready to export with independent favorite ordering.", "PASS"]]],
+    ["an XML pair passes", { channel: clean, fav }, [["good", "No structural issues found", "Both XML files are valid and ready to save as they are shown.", "PASS"]]],
     ["a channel list alone", { channel: clean }, [["good", "Channel-only workspace", "No favorites file is loaded. Channel editing and saving are available; create or open Favorites when needed.", "CHANNEL ONLY"]]],
     [
       "an NSVC project names its adapter and its 32-bit masks",
@@ -98,4 +98,24 @@ test("lists without problems", async () => {
     await loadLists(ctx.page, project);
     assert.deepEqual(rows(await collect()), expected, name);
   }
+});
+
+test("a pair whose favourites stand out of group order is told what saving moves, and why", async () => {
+  const groups = groupsXml(["News", "Sport"]);
+  const one = { name: "One", fav: "2" };
+  const two = { name: "Two", service_id: "2", fav: "1" };
+  const channel = listXml({ satellites: ASTRA, groups, tv: [channelXml(one), channelXml({ name: "Three", service_id: "3" }), channelXml(two)] });
+  const fav = favXml({ groups, tv: [channelXml(two), channelXml(one)] });
+  await loadLists(ctx.page, { channel, fav });
+  assert.deepEqual(
+    rows(await collect()).filter((row) => row[3] === "SAVE ORDER"),
+    [
+      [
+        "warning",
+        "Saving moves favorite channels",
+        "2 favorite channel(s) will change place in the main list when saved. The receiver lists favorites in main-list order, so the favorite channels take the favorite positions in the order of your groups; each position keeps its channel number.",
+        "SAVE ORDER",
+      ],
+    ],
+  );
 });

@@ -64,8 +64,14 @@ describe("Save + Backup", () => {
     assert.deepEqual(dialogs.proposedNames(), ["channel_list.xml", "fav_list.xml"]);
     const saved = [dialogs.read("channel_list.xml"), dialogs.read("fav_list.xml")];
     assertReceiverSafePair(...saved);
-    // The workspace keeps its editing form: the duplicate record is still there.
-    assert.equal(await ctx.page.evaluate(() => S.tv.length), 6);
+    // The open list is the list as written; undo goes back past the save, and the change chip follows.
+    const openList = () => ctx.page.evaluate(() => [S.tv.map((m) => `${m.name}|${m.node.getAttribute("lcn")}`).join(" "), document.getElementById("dirtyChip").textContent]);
+    const writtenList = channelRows(saved[0].toString("utf8")).map((row) => row.split("|").slice(0, 2).join("|")).join(" ");
+    assert.deepEqual(await openList(), [writtenList, "Saved"]);
+    await ctx.page.click("#undoBtn");
+    assert.deepEqual(await ctx.page.evaluate(() => [S.tv.length, S.dirty]), [6, true]);
+    await ctx.page.click("#redoBtn");
+    assert.deepEqual(await openList(), [writtenList, "Saved"]);
 
     const backups = readdirSync(dialogs.folder).filter((n) => /^channel_list_backup_\d{8}-\d{6}\.xml$/.test(n));
     assert.equal(backups.length, 1);

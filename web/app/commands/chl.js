@@ -18,13 +18,14 @@ export function openChlFile({ decoded, format, name }) {
 
 export async function saveChlProject() {
   requireValid();
-  await reviewSave(openListSnapshot);
+  const written = openListSnapshot();
+  await reviewSave(written);
   await making(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"));
   const point = savePoint();
   const { bytes, name } = chlSaveFile(currentProject());
   const reply = await nativeSaveBytes(name, bytes, { backup: true });
   adoptName(point, "channel", reply.name);
-  if (sameProject(point)) rememberSavedCopy({ blob: new Blob([bytes]), name: reply.name || name });
+  if (sameProject(point)) rememberSavedCopy({ snapshot: written, name: reply.name || name });
   savedDone(
     point,
     L(`CHL/BIN saved · ${reply.name}`, `تم حفظ CHL/BIN · ${reply.name}`),
@@ -35,7 +36,7 @@ export async function saveChlProject() {
 export async function exportChlProject() {
   analyseWorkspace();
   requireValid();
-  await reviewSave(openListSnapshot);
+  await reviewSave(openListSnapshot());
   await making(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"));
   const { bytes, name } = chlExportFile(currentProject());
   await nativeSaveBytes(name, bytes, { backup: true });

@@ -64,8 +64,8 @@ const FINDINGS = {
     L("Duplicate technical channel in main list", "قناة تقنية مكررة في القائمة الرئيسية"),
     name +
       L(
-        ". Only one canonical copy will carry the primary favorite marker; the main order and LCN are preserved.",
-        ". نسخة أساسية واحدة فقط ستحمل علامة المفضلة الأساسية؛ يُحفظ ترتيب القائمة الرئيسية وأرقام LCN.",
+        ". The receiver keeps one record per service: saving writes one of these records and leaves the others out of the file, and the open list then shows them removed.",
+        ". يحتفظ الجهاز بسجل واحد لكل خدمة: يكتب الحفظ أحد هذه السجلات ويُسقط الباقي من الملف، ثم تظهر القائمة المفتوحة دونها.",
       ),
   ],
   emptyName: () => [L("Empty channel name", "اسم قناة فارغ"), L("A channel has no name.", "قناة بلا اسم.")],
@@ -102,8 +102,15 @@ const FINDINGS = {
   pairMarkers: ({ count }) => [
     L("Primary favorite markers need synchronization", "علامات المفضلة الأساسية تحتاج إلى مزامنة"),
     L(
-      `${count} main channel record(s) need correction. Export repairs the markers without changing main-list order or LCN.`,
-      `${count} سجل قناة رئيسي يحتاج إلى تصحيح. يصلح التصدير العلامات دون تغيير ترتيب القائمة الرئيسية أو LCN.`,
+      `${count} main channel record(s) need correction. Saving repairs the markers.`,
+      `${count} سجل قناة رئيسي يحتاج إلى تصحيح. يصلح الحفظ العلامات.`,
+    ),
+  ],
+  favoritesReordered: ({ count }) => [
+    L("Saving moves favorite channels", "الحفظ ينقل قنوات مفضلة"),
+    L(
+      `${count} favorite channel(s) will change place in the main list when saved. The receiver lists favorites in main-list order, so the favorite channels take the favorite positions in the order of your groups; each position keeps its channel number.`,
+      `ستتغير مواضع ${count} قناة مفضلة في القائمة الرئيسية عند الحفظ. يعرض الجهاز المفضلة بترتيب القائمة الرئيسية، لذا تأخذ القنوات المفضلة مواضع المفضلة بترتيب مجموعاتك؛ ويحتفظ كل موضع برقم قناته.`,
     ),
   ],
   chlAdapter: () => [
@@ -152,7 +159,7 @@ const FINDINGS = {
   validationWarning: (message) => [L("Format warning", "تحذير في الصيغة"), validationText(message)],
   noIssues: () => [
     L("No structural issues found", "لم يتم العثور على مشكلات في البنية"),
-    L("Both XML files are valid and ready to export with independent favorite ordering.", "ملفا XML صالحان وجاهزان للتصدير مع ترتيب مستقل للمفضلة."),
+    L("Both XML files are valid and ready to save as they are shown.", "ملفا XML صالحان وجاهزان للحفظ كما يظهران."),
   ],
 };
 

@@ -38,7 +38,7 @@ export async function saveNsvcFile(nameOverride = "") {
 export async function saveNsvcProject() {
   requireValid();
   const written = openListSnapshot();
-  await reviewSave(() => written);
+  await reviewSave(written);
   page.status(L("Preparing NSVC database…", "جارٍ تجهيز قاعدة بيانات NSVC…"), "busy");
   const point = savePoint();
   const reply = await saveNsvcFile(state.channelFileName || "channel_list.nsvc");
@@ -59,7 +59,7 @@ function nsvcExportName() {
 export async function exportNsvcProject() {
   analyseWorkspace();
   requireValid();
-  await reviewSave(openListSnapshot);
+  await reviewSave(openListSnapshot());
   page.status(L("Preparing NSVC export…", "جارٍ تجهيز تصدير NSVC…"), "busy");
   await saveNsvcFile(nsvcExportName());
   page.status(L("NSVC export completed", "اكتمل تصدير NSVC"));

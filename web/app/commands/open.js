@@ -9,7 +9,7 @@ import { projectFormat } from "../workspace/formats.js";
 import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } from "../workspace/favorite_reading.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
-import { listSnapshot } from "../workspace/list_snapshot.js";
+import { openListSnapshot } from "../workspace/list_snapshot.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
@@ -137,13 +137,16 @@ function repairOpened() {
   return L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
 }
 
-function announceOpened(name) {
+// A new main list is remembered as its file holds it, before the repair, for reviewing saves: a Velmora
+// XML main list with the favourites its own masks give, a project with embedded favourites with those.
+function announceOpened(name, newMainList) {
   if (!state.channelDoc) {
     page.status(L(`${name} loaded · now open the matching channel list`, `تم تحميل ${name} · افتح الآن قائمة القنوات المطابقة`));
     page.notify(L(`${name} opened · select the matching channel list`, `تم فتح ${name} · اختر قائمة القنوات المطابقة`));
     return;
   }
   rebuildModels({ keepSelection: false });
+  if (newMainList) rememberSavedCopy({ snapshot: openListSnapshot({ fromMasks: !state.embeddedFavorites }), name });
   const repaired = repairOpened();
   if (state.favDoc) {
     page.validation(L(...projectFormat().loadedLine));
@@ -174,14 +177,6 @@ function mayReplace(replaces) {
   );
 }
 
-// The file as opened, for reviewing saves: its bytes, read again when a save is reviewed; a database
-// only the host can read is kept as the plain data of what it held.
-function savedCopyOf(file, bytes) {
-  const name = file.name || state.channelFileName;
-  if (!adapters().hasSqliteSignature(bytes)) return { blob: file, name };
-  return { snapshot: listSnapshot({ channelDoc: state.channelDoc, favDoc: state.favDoc }), name };
-}
-
 // Files this large take a noticeable while to read into lists.
 const LONG_FILE_BYTES = 1 << 20;
 
@@ -197,8 +192,7 @@ export async function loadUserFile(file, kind = "auto") {
   if (!(await mayReplace(opened.replaces))) return false;
   await opened.apply();
   settleOpenedFile(opened.replaces);
-  if (opened.replaces !== "fav") rememberSavedCopy(savedCopyOf(file, bytes));
-  announceOpened(file.name || state.channelFileName);
+  announceOpened(file.name || state.channelFileName, opened.replaces !== "fav");
   return true;
 }
 

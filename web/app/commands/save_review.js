@@ -6,15 +6,14 @@ import { isLongList } from "../workspace/models.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
 import { cancelError } from "./native_save.js";
-import { readReferenceList } from "./reference_list.js";
 
-// `written()`: the plain data of the list as it will be written, read only when there is a file on disk
-// to compare with. A cancel is an AbortError, the quiet end of a save.
-export async function reviewSave(written) {
+// `written`: the plain data of the list as it will be written; `note` says what the save itself changes,
+// and why. A cancel is an AbortError, the quiet end of a save.
+export async function reviewSave(written, note = "") {
   const copy = savedCopy();
   if (!copy) return;
   await page.progress(L("Comparing with the file on disk…", "جارٍ المقارنة مع الملف على القرص…"), isLongList());
-  const disk = copy.snapshot ?? (await readReferenceList(new File([copy.blob], copy.name))).snapshot;
-  const result = compareLists(disk, written());
-  if (!(await page.reviewSave({ name: copy.name, result }))) throw cancelError();
+  const result = compareLists(copy.snapshot, written);
+  page.status(L("Review the changes before saving…", "راجع التغييرات قبل الحفظ…"), "busy");
+  if (!(await page.reviewSave({ name: copy.name, result, note }))) throw cancelError();
 }

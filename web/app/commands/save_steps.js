@@ -6,6 +6,7 @@ import { serialize } from "../workspace/xml.js";
 import { checkReadsBack } from "../workspace/xml_check.js";
 import { clearDirty, isLongList, sameProject, unchangedSince } from "../workspace/models.js";
 import { nameFile } from "../workspace/documents.js";
+import { noteCleanState } from "../workspace/history.js";
 import { validateDocuments } from "../workspace/validation.js";
 import { page } from "./port.js";
 import { validationText } from "./messages.js";
@@ -37,6 +38,7 @@ export function adoptName(point, kind, name) {
 export function savedDone(point, statusText, toastText) {
   if (unchangedSince(point)) {
     clearDirty();
+    noteCleanState();
     page.status(statusText);
   } else {
     page.status(statusText + L(" · changes made meanwhile are not saved", " · التغييرات التي أجريت أثناء ذلك غير محفوظة"));

@@ -1,15 +1,48 @@
 // Saving and exporting a Velmora XML pair, always in its receiver-safe form.
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
-import { markDirty, rebuildModels, sameProject, savePoint } from "../workspace/models.js";
+import { markDirty, rebuildModels, sameProject, savePoint, unchangedSince } from "../workspace/models.js";
+import { recordStep } from "../workspace/history.js";
 import { markPairSaved } from "../workspace/documents.js";
-import { prepareDevicePair, recordSaveOmissions } from "../workspace/receiver_pair.js";
+import { adoptWrittenMainList, prepareDevicePair, recordSaveOmissions } from "../workspace/receiver_pair.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { adoptName, leftOutLine, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
 import { listSnapshot } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
+
+// The open main list becomes the list as written, as one undo step, so that the views show what the
+// receiver gets and undo can still go back to the list as it was before the save.
+function showWritten(prepared) {
+  recordStep(L("Main list as saved for the receiver", "القائمة الرئيسية كما حُفظت للجهاز"), () => adoptWrittenMainList(prepared), (changed) => changed > 0);
+  rebuildModels();
+}
+
+// What the receiver-safe preparation itself changes, for the review.
+function preparedNote(prepared) {
+  if (!prepared) return "";
+  const moved = prepared.movedFavorites;
+  const left = prepared.leftOut.length;
+  const parts = [];
+  if (moved) {
+    parts.push(
+      L(
+        `${moved} favorite channel(s) change place: the receiver lists favorites in main-list order, so they take the favorite positions in the order of your groups, each position keeping its channel number.`,
+        `تتغير مواضع ${moved} قناة مفضلة: يعرض الجهاز المفضلة بترتيب القائمة الرئيسية، فتأخذ مواضع المفضلة بترتيب مجموعاتك، ويحتفظ كل موضع برقم قناته.`,
+      ),
+    );
+  }
+  if (left) {
+    parts.push(
+      L(
+        `${left} duplicate service record(s) are left out: the receiver keeps one record per service.`,
+        `يُسقط ${left} سجل خدمة مكرر: يحتفظ الجهاز بسجل واحد لكل خدمة.`,
+      ),
+    );
+  }
+  return parts.join(" ");
+}
 
 const preparingPair = () => L("Preparing the receiver-safe pair…", "جارٍ تجهيز الزوج الآمن للجهاز…");
 
@@ -22,12 +55,14 @@ export async function saveXmlProject() {
   rebuildModels();
   requireValid();
   const doc = prepared?.channelDoc ?? state.channelDoc;
-  await reviewSave(() => listSnapshot({ channelDoc: doc }));
+  const written = listSnapshot({ channelDoc: doc });
+  await reviewSave(written, preparedNote(prepared));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   const point = savePoint();
   const channelReply = await writeXml(proposedName("channel"), doc, true, prepared?.channelText);
   adoptName(point, "channel", channelReply.name);
-  if (sameProject(point)) rememberSavedCopy({ blob: new Blob([channelReply.text]), name: channelReply.name || proposedName("channel") });
+  if (prepared && unchangedSince(point)) showWritten(prepared);
+  if (sameProject(point)) rememberSavedCopy({ snapshot: written, name: channelReply.name || proposedName("channel") });
   if (!prepared) {
     savedDone(
       point,
@@ -59,7 +94,7 @@ export async function exportXmlPair() {
   rebuildModels();
   analyseWorkspace();
   requireValid({ requirePair: true });
-  await reviewSave(() => listSnapshot({ channelDoc: prepared.channelDoc }));
+  await reviewSave(listSnapshot({ channelDoc: prepared.channelDoc }), preparedNote(prepared));
   page.status(L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();
   const channelReply = await writeXml("channel_list.xml", prepared.channelDoc, true, prepared.channelText);

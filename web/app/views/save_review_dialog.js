@@ -47,13 +47,12 @@ export function closeSaveReview(save) {
 }
 
 // Resolves true to save. Nothing to review, or a small change with the setting on, saves at once.
-export function showSaveReview({ name, result }) {
+export function showSaveReview({ name, result, note = "" }) {
   const total = differenceCount(result);
   if (!total || (skipSmall() && total < SMALL_CHANGE)) return Promise.resolve(true);
-  byId("saveReviewText").textContent = L(
-    `${total} record(s) of the file will differ from ${name} as it is on disk.`,
-    `سيختلف ${total} سجل في الملف عن ${name} كما هو على القرص.`,
-  );
+  byId("saveReviewText").textContent =
+    L(`${total} record(s) of the file will differ from ${name} as it is on disk.`, `سيختلف ${total} سجل في الملف عن ${name} كما هو على القرص.`) +
+    (note ? ` ${note}` : "");
   byId("saveReviewCounts").innerHTML = counts(result);
   byId("saveReviewSkipSmall").checked = skipSmall();
   openModal("saveReviewModal");

@@ -6,6 +6,7 @@ import { matchingFavChannels } from "./models.js";
 import { currentModels } from "./model_updates.js";
 import { keepFavoritePairNormalized } from "./favorite_normalize.js";
 import { markerLabel } from "./markers.js";
+import { keepingPositionNumbers } from "./position_numbers.js";
 
 // The attributes of a channel made from nothing, in the receiver's order.
 const NEW_CHANNEL = [
@@ -85,12 +86,17 @@ export function duplicateChannels(nodes) {
 
 const looseKey = (type, angle, freq, sid) => `${type}|${angle}|${freq}|${sid}`;
 
-// Removes the records and every favourite record of the same type, angle, frequency and service id.
+// Removes the records and every favourite record of the same type, angle, frequency and service id,
+// unless a main record of the favourite's own service stays (a service can have two main records).
 export function deleteChannels(nodes) {
   currentModels();
+  const removed = new Set(nodes);
   const noted = new Set(Array.from(nodes, (node) => looseKey(recordType(node), node.getAttribute("angel") ?? "", node.getAttribute("freq") ?? "", node.getAttribute("service_id") ?? "")));
+  const serviceStays = (fav) => (state.mainModelsByKey.get(fav.key) ?? []).some((model) => !removed.has(model.node));
+  const favorites = state.favChannels.filter((fav) => noted.has(looseKey(fav.type, fav.angle, fav.freq, fav.sid)) && !serviceStays(fav));
   for (const node of nodes) node.remove();
-  for (const fav of state.favChannels) if (noted.has(looseKey(fav.type, fav.angle, fav.freq, fav.sid))) fav.node.remove();
+  for (const fav of favorites) fav.node.remove();
+  keepFavoritePairNormalized();
 }
 
 // The record and its favourite copies become a marker named from `text`; each keeps its first own name.
@@ -118,29 +124,34 @@ export function movableBeside(nodes, target) {
   return Boolean(parent) && nodes.length > 0 && nodes.every((node) => node.parentNode === parent && node !== target);
 }
 
-// The nodes, in document order, right after the target when one of them stood before it, else right before it.
+// The nodes, in document order, right after the target when one of them stood before it, else right before
+// it. In a main list every position keeps its channel number.
 export function moveBeside(nodes, target) {
   const ordered = inDocumentOrder(nodes);
   const fromAbove = ordered.some((node) => node.compareDocumentPosition(target) & Node.DOCUMENT_POSITION_FOLLOWING);
-  const block = target.ownerDocument.createDocumentFragment();
-  for (const node of ordered) block.appendChild(node);
-  if (fromAbove) target.after(block);
-  else target.before(block);
-  return ordered.length;
+  return keepingPositionNumbers(target.parentNode, () => {
+    const block = target.ownerDocument.createDocumentFragment();
+    for (const node of ordered) block.appendChild(node);
+    if (fromAbove) target.after(block);
+    else target.before(block);
+    return ordered.length;
+  });
 }
 
 // The nodes of one list, in document order, as a block starting at the 1-based position `target`
-// among the list's children; the others keep their order.
+// among the list's children; the others keep their order, and every position its channel number.
 export function moveToPosition(nodes, target) {
   const ordered = inDocumentOrder(nodes);
   const parent = ordered[0].parentNode;
   const moving = new Set(ordered);
   const others = Array.from(parent.children).filter((child) => !moving.has(child));
   const before = Math.max(0, Math.min(target - 1, others.length));
-  const block = parent.ownerDocument.createDocumentFragment();
-  for (const node of ordered) block.appendChild(node);
-  if (before < others.length) others[before].before(block);
-  else parent.appendChild(block);
+  keepingPositionNumbers(parent, () => {
+    const block = parent.ownerDocument.createDocumentFragment();
+    for (const node of ordered) block.appendChild(node);
+    if (before < others.length) others[before].before(block);
+    else parent.appendChild(block);
+  });
   return ordered;
 }
 
@@ -156,14 +167,16 @@ export function markerSection(model, models, isMarkerModel) {
 }
 
 // The positions the rows hold among their list's children are filled again with the rows in the given
-// order; every other child stays where it is.
+// order; every other child stays where it is, and every position keeps its channel number.
 export function writeDisplayOrder(rows) {
   const parent = rows[0].node.parentNode;
   const moving = new Set(rows.map((row) => row.node));
   const children = Array.from(parent.children);
   let next = 0;
   const order = children.map((child) => (moving.has(child) ? rows[next++].node : child));
-  const block = parent.ownerDocument.createDocumentFragment();
-  for (const node of order) block.appendChild(node);
-  parent.appendChild(block);
+  keepingPositionNumbers(parent, () => {
+    const block = parent.ownerDocument.createDocumentFragment();
+    for (const node of order) block.appendChild(node);
+    parent.appendChild(block);
+  });
 }

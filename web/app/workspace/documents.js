@@ -3,7 +3,7 @@
 // file names and sources only through these.
 import { state } from "./state.js";
 import { beginProject, clearDirty, setProjectFormat } from "./models.js";
-import { clearHistory, replaceDocumentInHistory } from "./history.js";
+import { clearHistory, noteCleanState, replaceDocumentInHistory } from "./history.js";
 import { emitWorkspace } from "./events.js";
 
 // What an open replaces: "channel", "fav" or "both". Embedded favourites belong to their project.
@@ -54,6 +54,7 @@ export function settleOpenedFile(replaces) {
   if (replaces === "both" || (replaces === "channel" && !state.favDoc)) clearHistory();
   else replaceDocumentInHistory(replaces, replaces === "channel" ? state.channelDoc : state.favDoc);
   clearDirty(replaces);
+  noteCleanState();
   emitWorkspace("files-changed");
 }
 

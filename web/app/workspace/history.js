@@ -2,7 +2,7 @@
 // change the action makes; undo plays them backwards, redo forwards, so a step costs what the action
 // touched, not what the lists hold. An action that replaces a document keeps both document objects.
 import { state } from "./state.js";
-import { markDirty, rebuildModels } from "./models.js";
+import { followHistory, rebuildModels } from "./models.js";
 import { emitWorkspace } from "./events.js";
 import { changesFromRecords, playBackwards, playForwards } from "./recorded_changes.js";
 import { DocumentChanges } from "./document_changes.js";
@@ -19,8 +19,16 @@ function watchDocuments() {
   recorded.watch(state.channelDoc, state.favDoc);
 }
 
+// The documents as their files hold them can no longer be reached by undo or redo.
+const UNREACHABLE = Symbol("unreachable");
+const topStep = () => state.history.at(-1) ?? null;
+
 function trimHistory() {
-  while (state.history.length > state.maxHistory) state.history.shift();
+  while (state.history.length > state.maxHistory) {
+    const dropped = state.history.shift();
+    if (state.cleanStep === null) state.cleanStep = UNREACHABLE;
+    else if (state.cleanStep === dropped) state.cleanStep = null;
+  }
 }
 
 // Ends the open step: its changes and the documents it left. Changes made with no step open (an open's
@@ -28,6 +36,8 @@ function trimHistory() {
 // with no step below they are where undo stops.
 function closeStep() {
   const records = recorded.take();
+  // A change without a step of its own, made where the files were matched: undo cannot come back there.
+  if (!open && records.length && topStep() === state.cleanStep) state.cleanStep = UNREACHABLE;
   const step = open ?? state.history.at(-1);
   if (step && records.length) step.changes = step.changes.concat(changesFromRecords(records));
   if (!open) return false;
@@ -65,6 +75,13 @@ export function recordStep(label, change, keep = () => true) {
   }
   watchDocuments();
   return result;
+}
+
+// The documents are now as their files hold them (just opened or saved); with changes still unsaved in
+// one of them, no undo or redo comes back to such a state.
+export function noteCleanState() {
+  closeStep();
+  state.cleanStep = state.dirty ? UNREACHABLE : topStep();
 }
 
 export function clearHistory() {
@@ -111,7 +128,7 @@ function move(fromName, toName, play, side) {
   to.push(step);
   watchDocuments();
   rebuildModels({ keepSelection: false });
-  markDirty(state.favDoc ? "both" : "channel", side === "before" ? step.label : "Redo");
+  followHistory(topStep() === state.cleanStep, state.favDoc ? "both" : "channel", side === "before" ? step.label : "Redo");
   emitWorkspace("history-changed");
   return step;
 }

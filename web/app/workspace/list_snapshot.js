@@ -126,11 +126,13 @@ export function listSnapshot({ channelDoc, favDoc = null }) {
   }));
 }
 
-// The open list as plain data, from its models: nothing is read from the documents again.
-export function openListSnapshot() {
+// The open list as plain data, from its models: nothing is read from the documents again. Memberships
+// come from the favourites list, or `fromMasks` from the main list's own masks, as its file holds them.
+export function openListSnapshot({ fromMasks = false } = {}) {
   currentModels();
   const lists = [["tv", state.tv], ["radio", state.radio]];
-  return snapshotOf(state.channelDoc, state.favDoc ?? state.channelDoc, lists, (model, type, groupsOfMask) => ({
+  const fromFavorites = Boolean(state.favDoc) && !fromMasks;
+  return snapshotOf(state.channelDoc, fromFavorites ? state.favDoc : state.channelDoc, lists, (model, type, groupsOfMask) => ({
     fields: {
       node: model.node,
       name: model.name,
@@ -141,6 +143,6 @@ export function openListSnapshot() {
       sid: int(model.sid),
       locked: model.locked,
     },
-    numbers: state.favDoc ? (state.favMembershipIndex.get(model.key) ?? []) : groupsOfMask(model.fav || "0"),
+    numbers: fromFavorites ? (state.favMembershipIndex.get(model.key) ?? []) : groupsOfMask(model.fav || "0"),
   }));
 }

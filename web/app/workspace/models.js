@@ -134,6 +134,14 @@ export function markDirty(kind = "both", message = "Unsaved changes") {
   emitWorkspace("flags-changed", message);
 }
 
+// After an undo or redo: the flags follow whether the documents are back as their files hold them.
+export function followHistory(clean, kind, message) {
+  if (!clean) return markDirty(kind, message);
+  state.revision++;
+  state.dirty = state.dirtyChannel = state.dirtyFav = false;
+  emitWorkspace("flags-changed", message);
+}
+
 // Clears the flags of the documents named by kind ("channel", "fav" or "both").
 export function clearDirty(kind = "both") {
   if (kind === "channel" || kind === "both") state.dirtyChannel = false;

@@ -7,6 +7,7 @@ import { matchingFavChannels } from "./models.js";
 import { favoriteGroupNodes, groupNumberOf } from "./favorite_groups.js";
 import { appendToGroup } from "./favorite_edits.js";
 import { keepFavoritePairNormalized } from "./favorite_normalize.js";
+import { keepingPositionNumbers } from "./position_numbers.js";
 
 // The new order of one list's records: `matched` (open-list nodes, in the other list's order) first or in
 // the places matched records held, the rest in their present order.
@@ -78,9 +79,11 @@ export function orderLike(pairs, { others = "after", names = false, groups = fal
     const order = orderedRecords(children, matched.map(([a]) => a.node), others);
     const changed = order.filter((node, i) => node !== children[i]).length;
     if (changed) {
-      const block = parent.ownerDocument.createDocumentFragment();
-      for (const node of order) block.appendChild(node);
-      parent.appendChild(block);
+      keepingPositionNumbers(parent, () => {
+        const block = parent.ownerDocument.createDocumentFragment();
+        for (const node of order) block.appendChild(node);
+        parent.appendChild(block);
+      });
       moved += changed;
     }
     if (names) {

@@ -98,14 +98,10 @@ function leftOutService(node, kept, type) {
   };
 }
 
-// One list of the receiver-safe copy, made from the same list of the open document: duplicates merged,
-// favourites moved into the favourite slots in priority order, each slot keeping its channel number so
-// the receiver's sort by `lcn` agrees. Records are copied one by one into the copy's emptied list, in
-// their new order; `copiedKeys` receives each copy's identity key.
-function prepareReceiverSafeSection(copy, listTag, type, plan, keyOf, copiedKeys) {
-  const source = state.channelDoc.getElementsByTagName(listTag)[0];
-  const list = copy.getElementsByTagName(listTag)[0];
-  if (!source || !list) return { duplicatesRemoved: 0, movedFavorites: 0, leftOut: [] };
+// Where the records of one list of the open document go in the receiver-safe file: duplicates merged,
+// favourites moved into the favourite slots in priority order. `placed[slot]` is the index of the key
+// whose canonical record fills the slot.
+function planReceiverSafeSection(source, type, plan, keyOf) {
   const records = Array.from(source.children);
   const recordsByKey = new Map();
   for (const node of records) {
@@ -128,6 +124,34 @@ function prepareReceiverSafeSection(copy, listTag, type, plan, keyOf, copiedKeys
     placed[favoriteSlots[i]] = own;
     if (favoriteSlots[i] !== own) movedFavorites++;
   });
+  return { records, recordsByKey, keys, canonical, slotLcn, placed, movedFavorites };
+}
+
+// How many favourite channels and duplicate records a receiver-safe save of the open pair moves and
+// leaves out, without preparing it.
+export function receiverSafeChanges() {
+  const keyOf = keysNow();
+  const plan = collectReceiverFavoritePlan(state.favDoc, keyOf);
+  let movedFavorites = 0;
+  let duplicates = 0;
+  for (const [tag, type] of LISTS) {
+    const source = state.channelDoc.getElementsByTagName(tag)[0];
+    if (!source) continue;
+    const section = planReceiverSafeSection(source, type, plan, keyOf);
+    movedFavorites += section.movedFavorites;
+    duplicates += section.records.length - section.keys.length;
+  }
+  return { movedFavorites, duplicates };
+}
+
+// One list of the receiver-safe copy, each slot keeping its channel number so the receiver's sort by
+// `lcn` agrees. Records are copied one by one into the copy's emptied list, in their new order;
+// `copiedKeys` receives each copy's identity key and `sources` its record in the open document.
+function prepareReceiverSafeSection(copy, listTag, type, plan, keyOf, copiedKeys, sources) {
+  const source = state.channelDoc.getElementsByTagName(listTag)[0];
+  const list = copy.getElementsByTagName(listTag)[0];
+  if (!source || !list) return { duplicatesRemoved: 0, movedFavorites: 0, leftOut: [] };
+  const { records, recordsByKey, keys, canonical, slotLcn, placed, movedFavorites } = planReceiverSafeSection(source, type, plan, keyOf);
 
   // Attributes are set only where they change: a copied element's first change copies all its attributes.
   const written = copy.createDocumentFragment();
@@ -136,6 +160,7 @@ function prepareReceiverSafeSection(copy, listTag, type, plan, keyOf, copiedKeys
     setChanged(record, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
     if (slotLcn[slot] !== "") setChanged(record, "lcn", slotLcn[slot]);
     copiedKeys.set(record, keys[index]);
+    sources.set(record, canonical[index]);
     written.appendChild(record);
   });
   list.appendChild(written);
@@ -213,12 +238,13 @@ export function prepareDevicePair() {
   // Copied rather than written and parsed: the closing check below writes the result and reads it back.
   const channelCopy = copyWithoutContent(state.channelDoc, LISTS.map(([tag]) => tag));
   const copiedKeys = new Map();
+  const mainSources = new Map();
   const keyOf = (node, type) => copiedKeys.get(node) ?? rawChannelKey(node, type);
   let duplicatesRemoved = 0;
   let movedFavorites = 0;
   const leftOut = [];
   for (const [tag, type] of LISTS) {
-    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan, keysOfOpen, copiedKeys);
+    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan, keysOfOpen, copiedKeys, mainSources);
     duplicatesRemoved += section.duplicatesRemoved;
     movedFavorites += section.movedFavorites;
     leftOut.push(...section.leftOut);
@@ -238,6 +264,7 @@ export function prepareDevicePair() {
     favDoc: favCopy,
     channelText,
     favText,
+    mainSources,
     renumbered: normalized.renumbered,
     membershipChanges: normalized.membershipChanges,
     canonicalizedMain: normalized.canonicalizedMain,
@@ -249,6 +276,42 @@ export function prepareDevicePair() {
     multiGroupChannels: plan.multiGroupChannels,
     verification,
   };
+}
+
+// After a save, the open main list becomes the list as written: the records the file left out go, the
+// others take the file's order and its favourite masks and channel numbers. Done on the open records
+// themselves, so the change is one undo step like any edit. Answers how many records changed.
+export function adoptWrittenMainList(prepared) {
+  let changed = 0;
+  for (const [tag] of LISTS) {
+    const list = state.channelDoc.getElementsByTagName(tag)[0];
+    const written = prepared.channelDoc.getElementsByTagName(tag)[0];
+    if (!list || !written) continue;
+    const order = Array.from(written.children, (copy) => {
+      const record = prepared.mainSources.get(copy);
+      for (const name of ["fav", "lcn"]) {
+        const value = copy.getAttribute(name);
+        if (value !== null && record.getAttribute(name) !== value) {
+          record.setAttribute(name, value);
+          changed++;
+        }
+      }
+      return record;
+    });
+    const kept = new Set(order);
+    for (const record of Array.from(list.children)) {
+      if (kept.has(record)) continue;
+      record.remove();
+      changed++;
+    }
+    let child = list.firstElementChild;
+    if (order.every((record) => record === child && ((child = child.nextElementSibling), true))) continue;
+    const block = state.channelDoc.createDocumentFragment();
+    for (const record of order) block.appendChild(record);
+    list.appendChild(block);
+    changed += order.length;
+  }
+  return changed;
 }
 
 // What the last receiver-safe save or export left out of the file it wrote, for the diagnostics view.

@@ -44,6 +44,8 @@ export function initialWorkspace() {
     dirty: false,
     dirtyChannel: false,
     dirtyFav: false,
+    // The undo step on top when the documents were last as their files hold them (null: none below).
+    cleanStep: null,
     history: [],
     future: [],
     maxHistory: 8,
