@@ -217,7 +217,9 @@ describe("undo and redo", () => {
       W.state.selectedChannel = W.state.tv[1];
       W.state.selectedChannelNodes.add(W.state.tv[1].node);
       const oldUid = W.state.tv[1].uid;
+      // As a save leaves it.
       W.clearDirty();
+      W.noteCleanState();
       W.undo();
       const { state } = W;
       return [state.dirty, state.dirtyChannel, state.dirtyFav, state.selectedChannel, state.selectedChannelNodes.size, state.tv[1].uid === oldUid, state.tv[0].name];
@@ -241,7 +243,10 @@ describe("undo and redo", () => {
       W.setView("favorites");
     });
     assert.equal(await ctx.page.evaluate(() => W.currentView()), "favorites");
-    await ctx.page.evaluate(() => W.clearDirty());
+    await ctx.page.evaluate(() => {
+      W.clearDirty();
+      W.noteCleanState();
+    });
 
     assert.equal(await click("undoBtn"), "Undo: Create favorites list");
     const state = await ctx.page.evaluate(() => [W.state.favDoc, W.state.favGroups.length, W.currentView(), W.state.dirtyChannel, W.state.dirtyFav]);
@@ -250,8 +255,9 @@ describe("undo and redo", () => {
     assert.deepEqual(await disabled(["createFavBtn", "exportBtn"]), [false, true]);
     assert.deepEqual(await pageTexts(ctx.page, ["statusText", "favGroupCount"]), { statusText: "Create favorites list", favGroupCount: "0 groups" });
 
+    // Redone, the lists are as saved again.
     assert.equal(await click("redoBtn"), "Redo applied");
-    assert.deepEqual(await ctx.page.evaluate(() => [W.state.favGroups.map((g) => g.name), W.state.dirtyFav]), [["FAV01"], true]);
+    assert.deepEqual(await ctx.page.evaluate(() => [W.state.favGroups.map((g) => g.name), W.state.dirtyFav]), [["FAV01"], false]);
     assert.equal((await tabsDisabled()).favorites, false);
   });
 
