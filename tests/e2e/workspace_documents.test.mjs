@@ -17,6 +17,10 @@ describe("reading and writing", () => {
       "<v:LIST/>",
       "<LIST>&bogus;</LIST>",
       "<LIST>\u0001</LIST>",
+      // Faults deep in a long list, and a document that only begins with a well-formed root.
+      `<LIST>${"<channel name='x'/>".repeat(5000)}<channel name='y' name='z'/></LIST>`,
+      `<LIST>${"<channel/>".repeat(5000)}<channel></LIST>`,
+      "<LIST/>junk",
     ];
     const messages = await ctx.page.evaluate((broken) => {
       return broken.map((text, i) => {

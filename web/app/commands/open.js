@@ -10,7 +10,6 @@ import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } f
 import { repairAsUndoStep } from "../workspace/repair.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { openListSnapshot } from "../workspace/list_snapshot.js";
-import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
 import { page } from "./port.js";
@@ -129,11 +128,11 @@ function openedDatabase(file, bytes, kind) {
   };
 }
 
-// The repair on opening is one undo step; answers what it changed, for the status line, or "".
+// The repair on opening is one undo step; answers what it changed, for the status line, or "". The
+// Diagnostics view analyses the repaired lists when it is next shown.
 function repairOpened() {
   const report = repairAsUndoStep(L("Automatic repair on open", "إصلاح تلقائي عند الفتح"), { silent: true });
   if (!report.total) return "";
-  analyseWorkspace();
   return L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
 }
 

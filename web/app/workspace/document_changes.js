@@ -24,6 +24,12 @@ export class DocumentChanges {
     return this.observer !== null && documents.length === this.documents.length && documents.every((doc, i) => doc === this.documents[i]);
   }
 
+  // The records since the last take, left to be taken.
+  peek() {
+    this.pending.push(...(this.observer?.takeRecords() ?? []));
+    return this.pending;
+  }
+
   // The records since the last take.
   take() {
     const records = this.pending.concat(this.observer?.takeRecords() ?? []);

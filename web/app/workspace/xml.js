@@ -15,12 +15,22 @@ function parseErrorNamespace(parser) {
   return parserErrorNamespace;
 }
 
+// Whether the parser reported an error. It puts its report first in the root it read, or makes the
+// report the document when it read no root; searching the whole tree would cost as much as a third of
+// the parse on a long list.
+function hasParseError(doc, namespace) {
+  const root = doc.documentElement;
+  if (!root) return true;
+  const first = root.firstElementChild;
+  if (first?.localName === "parsererror" && first.namespaceURI === namespace) return true;
+  return root.namespaceURI === namespace && doc.getElementsByTagNameNS(namespace, "parsererror").length > 0;
+}
+
 // A whole, well-formed document or an error; no recovery, no partial tree.
 function readXml(text, label) {
   const parser = new DOMParser();
   const doc = parser.parseFromString(String(text), "application/xml");
-  const errors = doc.getElementsByTagNameNS(parseErrorNamespace(parser), "parsererror");
-  if (errors.length > 0 || !doc.documentElement) throw new Error(`${label} is not valid XML.`);
+  if (hasParseError(doc, parseErrorNamespace(parser))) throw new Error(`${label} is not valid XML.`);
   return doc;
 }
 

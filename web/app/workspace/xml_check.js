@@ -3,6 +3,7 @@
 // Anything else the writer never makes, so it fails the check; names with a colon are left to the
 // browser's parser, which also checks their namespaces.
 import { parseXml, serialize } from "./xml.js";
+import { changedSinceSafe } from "./xml_safe.js";
 
 // Lone surrogates pass: written out as UTF-8 they become U+FFFD, as the browser's parser reads them.
 const NOT_XML_CHAR = /[^\t\n\r\u0020-\uFFFD]/;
@@ -137,14 +138,20 @@ export function checkReadsBack(doc, text, label) {
   if (doc.getElementsByTagName("*").length !== total) throw new Error(`${label} does not read back as written.`);
 }
 
+// Every element and text node of a document, in order.
+function* allNodes(doc) {
+  const walker = doc.createTreeWalker(doc, 0x5 /* elements and texts */);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) yield node;
+}
+
 // Whether a document can be written as XML that reads back, without writing it: the writer escapes
 // markup and names come from the document, so what remains is that every name is a valid XML name and
-// every value a text XML can hold. Documents with prefixed names are written and read back instead.
+// every value a text XML can hold. A document read from a text and known to be safe since is checked
+// only where it changed. Documents with prefixed names are written and read back instead.
 export function checkWritable(doc, label) {
   const scanner = new Scanner();
-  const walker = doc.createTreeWalker(doc, 0x5 /* elements and texts */);
   try {
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    for (const node of changedSinceSafe(doc) ?? allNodes(doc)) {
       if (node.nodeType === 3) {
         if (NOT_XML_CHAR.test(node.data)) fail();
         continue;

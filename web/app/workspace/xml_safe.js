@@ -30,12 +30,14 @@ function sanitizeElements(elements) {
 // kept (the open pair).
 const known = new Map();
 
-// The elements the records changed or added, those inside added elements included.
-function touchedElements(records) {
+// The elements the records changed or added, those inside added elements included; with `texts`, the
+// added text nodes too.
+function touchedElements(records, texts = false) {
   const touched = new Set();
   for (const record of records) {
     if (record.type === "attributes") touched.add(record.target);
     for (const node of record.addedNodes) {
+      if (node.nodeType === 3 && texts) touched.add(node);
       if (node.nodeType !== 1) continue;
       touched.add(node);
       for (const inner of node.getElementsByTagName("*")) touched.add(inner);
@@ -43,6 +45,9 @@ function touchedElements(records) {
   }
   return touched;
 }
+
+// Documents read from a text: their names were checked by the parser.
+const parsed = new WeakSet();
 
 function watch(doc) {
   const changes = new DocumentChanges({ subtree: true, attributes: true, childList: true });
@@ -57,7 +62,15 @@ function watch(doc) {
 
 // A document read from a text without unsafe characters holds none: it need not be checked whole.
 export function markSafeIfFrom(doc, text) {
+  parsed.add(doc);
   if (!UNSAFE.test(String(text))) watch(doc);
+}
+
+// The elements and text nodes of a document read from a text that changed since it was last known to
+// hold only safe values; null when it is not known so (then all of it must be checked).
+export function changedSinceSafe(doc) {
+  const changes = known.get(doc);
+  return changes && parsed.has(doc) ? touchedElements(changes.peek(), true) : null;
 }
 
 // Attribute values only; text content is left as it is. Returns the number of attributes changed. A
