@@ -50,6 +50,31 @@ describe("placing favourites", () => {
     assert.equal(p.counts.movedFavorites, 2);
   });
 
+  test("once the open list is the list as written, the next preparation writes it as it stands, edits included", async () => {
+    const groups = [["Fav", "1"]];
+    await loadLists(ctx.page, {
+      channel: mainXml({ groups, tv: [service(1, { name: "A" }), service(2, { name: "F2" }), service(3, { name: "B" }), service(2, { name: "F2 again" }), service(4, { name: "F1" })] }),
+      fav: favXml({ groups, tv: [service(4, { name: "F1", fav: "1" }), service(2, { name: "F2", fav: "1" })] }),
+    });
+    const result = await ctx.page.evaluate(() => {
+      const first = W.prepareDevicePair();
+      const text = first.channelText;
+      W.adoptWrittenMainList(first);
+      const adopted = W.serialize(W.state.channelDoc) === text;
+      // Edits after the save: a rename, and a favourite that leaves its group (its mask changes).
+      W.state.tv[0].node.setAttribute("name", "A renamed");
+      W.state.favChannels.find((m) => m.name === "F2").node.remove();
+      const second = W.prepareDevicePair();
+      return {
+        adopted,
+        sameDocument: first.channelDoc !== W.state.channelDoc && second.channelDoc === W.state.channelDoc,
+        texts: second.channelText === W.serialize(second.channelDoc) && second.favText === W.serialize(second.favDoc),
+        main: W.rows(second.channelDoc, "dvbs_video_list"),
+      };
+    });
+    assert.deepEqual(result, { adopted: true, sameDocument: true, texts: true, main: ["A renamed:0:1", "F1:1:2", "B:0:3", "F2:0:4"] });
+  });
+
   test("a service in two groups stands once, where the first group's order puts it", async () => {
     // S6 is 5th in group 1 and 1st in group 2.
     await loadLists(ctx.page, {

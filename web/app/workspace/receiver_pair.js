@@ -10,6 +10,7 @@ import { favoriteMaskFromGroups, favoriteMaskReader } from "./favorite_masks.js"
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";
 import { normalizeFavoritePair } from "./favorite_normalize.js";
+import { recordLines } from "./record_lines.js";
 
 const MAIN_LABEL = "Prepared receiver channel XML";
 const FAV_LABEL = "Prepared receiver favorites XML";
@@ -81,8 +82,11 @@ export function chooseCanonicalMainNode(records, favoriteNode) {
   );
 }
 
+// Answers whether the value changed.
 function setChanged(node, name, value) {
-  if (node.getAttribute(name) !== value) node.setAttribute(name, value);
+  if (node.getAttribute(name) === value) return false;
+  node.setAttribute(name, value);
+  return true;
 }
 
 // A main record the receiver-safe file leaves out, beside the record of the same service it keeps.
@@ -144,26 +148,14 @@ export function receiverSafeChanges() {
   return { movedFavorites, duplicates };
 }
 
-// One list of the receiver-safe copy, each slot keeping its channel number so the receiver's sort by
-// `lcn` agrees. Records are copied one by one into the copy's emptied list, in their new order;
-// `copiedKeys` receives each copy's identity key and `sources` its record in the open document.
-function prepareReceiverSafeSection(copy, listTag, type, plan, keyOf, copiedKeys, sources) {
-  const source = state.channelDoc.getElementsByTagName(listTag)[0];
-  const list = copy.getElementsByTagName(listTag)[0];
-  if (!source || !list) return { duplicatesRemoved: 0, movedFavorites: 0, leftOut: [] };
-  const { records, recordsByKey, keys, canonical, slotLcn, placed, movedFavorites } = planReceiverSafeSection(source, type, plan, keyOf);
+// Whether the list is already in receiver-safe form: each service once, in place, with its mask.
+function alreadyReceiverSafe({ records, keys, placed, canonical }, plan) {
+  if (records.length !== keys.length) return false;
+  return placed.every((index, slot) => index === slot && attr(canonical[slot], "fav", "0") === (plan.byKey.get(keys[slot])?.mask ?? "0"));
+}
 
-  // Attributes are set only where they change: a copied element's first change copies all its attributes.
-  const written = copy.createDocumentFragment();
-  placed.forEach((index, slot) => {
-    const record = copy.importNode(canonical[index], true);
-    setChanged(record, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
-    if (slotLcn[slot] !== "") setChanged(record, "lcn", slotLcn[slot]);
-    copiedKeys.set(record, keys[index]);
-    sources.set(record, canonical[index]);
-    written.appendChild(record);
-  });
-  list.appendChild(written);
+// The main-list records the receiver-safe file leaves out, beside the ones it keeps.
+function leftOutOf({ keys, recordsByKey, canonical }, type) {
   const leftOut = [];
   keys.forEach((key, index) => {
     const same = recordsByKey.get(key);
@@ -171,7 +163,28 @@ function prepareReceiverSafeSection(copy, listTag, type, plan, keyOf, copiedKeys
     const kept = canonical[index];
     for (const node of same) if (node !== kept) leftOut.push(leftOutService(node, kept, type));
   });
-  return { duplicatesRemoved: records.length - keys.length, movedFavorites, leftOut };
+  return leftOut;
+}
+
+// One list of the receiver-safe copy, each slot keeping its channel number so the receiver's sort by
+// `lcn` agrees. Records are copied one by one into the copy's emptied list, in their new order;
+// `copiedKeys` receives each copy's identity key, `sources` its record in the open document, and
+// `changedCopies` the copies whose attributes differ from their record's.
+function copyReceiverSafeSection(copy, listTag, section, plan, { copiedKeys, sources, changedCopies }) {
+  const { keys, canonical, slotLcn, placed } = section;
+  const list = copy.getElementsByTagName(listTag)[0];
+  // Attributes are set only where they change: a copied element's first change copies all its attributes.
+  const written = copy.createDocumentFragment();
+  placed.forEach((index, slot) => {
+    const record = copy.importNode(canonical[index], true);
+    let changed = setChanged(record, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
+    if (slotLcn[slot] !== "") changed = setChanged(record, "lcn", slotLcn[slot]) || changed;
+    if (changed) changedCopies.add(record);
+    copiedKeys.set(record, keys[index]);
+    sources.set(record, canonical[index]);
+    written.appendChild(record);
+  });
+  list.appendChild(written);
 }
 
 // The favourites file in receiver form: each favourite service once per list, in prepared main-list order.
@@ -228,43 +241,71 @@ export function verifyReceiverPair(channelDoc, plan, keyOf = rawChannelKey) {
   };
 }
 
-// Normalises the workspace pair, then builds and verifies new receiver-safe documents beside it.
+// The main list of the receiver-safe pair: the open main list itself when it is already in that form (as
+// after a save), else a copy. `mainSources` maps each copied record to the open record it copies.
+function receiverSafeMainList(plan, keysOfOpen) {
+  const sections = LISTS.map(([tag, type]) => {
+    const source = state.channelDoc.getElementsByTagName(tag)[0];
+    return { tag, type, section: source ? planReceiverSafeSection(source, type, plan, keysOfOpen) : null };
+  });
+  const counted = sections.filter(({ section }) => section);
+  const result = {
+    duplicatesRemoved: counted.reduce((n, { section }) => n + section.records.length - section.keys.length, 0),
+    movedFavorites: counted.reduce((n, { section }) => n + section.movedFavorites, 0),
+    leftOut: counted.flatMap(({ section, type }) => leftOutOf(section, type)),
+  };
+  if (counted.every(({ section }) => alreadyReceiverSafe(section, plan))) {
+    return { ...result, channelDoc: state.channelDoc, mainSources: null, keyOf: keysOfOpen, lineOf: (node) => node };
+  }
+  // Copied rather than written and parsed: the closing check writes the result and reads it back.
+  const channelDoc = copyWithoutContent(state.channelDoc, LISTS.map(([tag]) => tag));
+  const made = { copiedKeys: new Map(), sources: new Map(), changedCopies: new Set() };
+  for (const { tag, section } of counted) copyReceiverSafeSection(channelDoc, tag, section, plan, made);
+  return {
+    ...result,
+    channelDoc,
+    mainSources: made.sources,
+    keyOf: (node, type) => made.copiedKeys.get(node) ?? rawChannelKey(node, type),
+    // The open record whose line a copy shares, when the copy changed nothing.
+    lineOf: (node) => (made.changedCopies.has(node) ? null : made.sources.get(node)),
+  };
+}
+
+// Normalises the workspace pair, then builds and verifies the receiver-safe documents: the open main
+// list itself or a copy of it, and a new favourites list.
 export function prepareDevicePair() {
   if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
   if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
   const normalized = normalizeFavoritePair();
   const keysOfOpen = keysNow();
   const plan = collectReceiverFavoritePlan(state.favDoc, keysOfOpen);
-  // Copied rather than written and parsed: the closing check below writes the result and reads it back.
-  const channelCopy = copyWithoutContent(state.channelDoc, LISTS.map(([tag]) => tag));
-  const copiedKeys = new Map();
-  const mainSources = new Map();
-  const keyOf = (node, type) => copiedKeys.get(node) ?? rawChannelKey(node, type);
-  let duplicatesRemoved = 0;
-  let movedFavorites = 0;
-  const leftOut = [];
-  for (const [tag, type] of LISTS) {
-    const section = prepareReceiverSafeSection(channelCopy, tag, type, plan, keysOfOpen, copiedKeys, mainSources);
-    duplicatesRemoved += section.duplicatesRemoved;
-    movedFavorites += section.movedFavorites;
-    leftOut.push(...section.leftOut);
-  }
-  const { favCopy, sources } = buildReceiverFavoriteDocument(channelCopy, state.favDoc, plan, keyOf);
-  const verification = verifyReceiverPair(channelCopy, plan, keyOf);
+  const main = receiverSafeMainList(plan, keysOfOpen);
+  const { channelDoc, keyOf, duplicatesRemoved, movedFavorites, leftOut } = main;
+  const { favCopy, sources } = buildReceiverFavoriteDocument(channelDoc, state.favDoc, plan, keyOf);
+  const verification = verifyReceiverPair(channelDoc, plan, keyOf);
   if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
   // The texts go along: they are what saving the prepared documents writes, already known to read back.
-  // A favourites record is its main record with the same mask: its line is the main record's line.
-  const lines = new Map(Array.from(sources.values(), (node) => [node, undefined]));
-  const channelText = serialize(channelCopy, { keep: lines });
+  // Lines of open records unchanged since they were last written are taken as they were; a favourites
+  // record is its main record with the same mask: its line is the main record's line.
+  const kept = recordLines();
+  const lines = new Map();
+  const channelText = serialize(channelDoc, {
+    known: (node) => kept.get(main.lineOf(node)),
+    wrote(node, line) {
+      lines.set(node, line);
+      const record = main.lineOf(node);
+      if (record) kept.set(record, line);
+    },
+  });
   const favText = serialize(favCopy, { known: (record) => lines.get(sources.get(record)) });
-  checkReadsBack(channelCopy, channelText, MAIN_LABEL);
+  checkReadsBack(channelDoc, channelText, MAIN_LABEL);
   checkReadsBack(favCopy, favText, FAV_LABEL);
   return {
-    channelDoc: channelCopy,
+    channelDoc,
+    mainSources: main.mainSources,
     favDoc: favCopy,
     channelText,
     favText,
-    mainSources,
     renumbered: normalized.renumbered,
     membershipChanges: normalized.membershipChanges,
     canonicalizedMain: normalized.canonicalizedMain,
@@ -282,6 +323,7 @@ export function prepareDevicePair() {
 // others take the file's order and its favourite masks and channel numbers. Done on the open records
 // themselves, so the change is one undo step like any edit. Answers how many records changed.
 export function adoptWrittenMainList(prepared) {
+  if (!prepared.mainSources) return 0;
   let changed = 0;
   for (const [tag] of LISTS) {
     const list = state.channelDoc.getElementsByTagName(tag)[0];

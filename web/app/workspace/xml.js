@@ -86,7 +86,7 @@ function writeRecord(node) {
 function writeElement(node, indent, lines, records) {
   const record = node.firstChild === null && node.namespaceURI === null ? (records?.known?.(node) ?? writeRecord(node)) : null;
   if (record !== null) {
-    if (records?.keep?.has(node)) records.keep.set(node, record);
+    records?.wrote?.(node, record);
     lines.push(indent + record);
     return;
   }
@@ -117,8 +117,8 @@ function writeElement(node, indent, lines, records) {
 
 // The receiver's form: fixed declaration, two-blank indentation, one element per line.
 // Joined once, so the text is one flat string and not a rope of millions of pieces held by undo.
-// `records.keep` (a Map whose keys are the records wanted) receives those records' lines;
-// `records.known(node)` gives the line of a record already written elsewhere, for a document of copies.
+// `records.known(node)` gives the line of a record already written (or undefined), `records.wrote(node,
+// line)` receives each record's line.
 export function serialize(doc, records = null) {
   const root = doc && doc.documentElement;
   if (!root) throw new Error("XML document has no root element.");
