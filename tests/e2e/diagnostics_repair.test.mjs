@@ -183,6 +183,32 @@ describe("what repair leaves unmarked", () => {
     assert.deepEqual(await attrs("TP", ["freq"]), [["11362"], ["11494"]]);
   });
 
+  test("a later repair finds what changed since the earlier one: edited, added and unattached records, and transponders gone", async () => {
+    await loadLists(ctx.page, {
+      channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" }), channelXml({ name: "Two", service_id: "2" }), channelXml({ name: "Zero", freq: "0" })] }),
+    });
+    assert.deepEqual(await repair(), { ...REPORT_ZERO, unresolved: 1 });
+    const steps = await ctx.page.evaluate(() => {
+      const { tv } = W.state;
+      const list = tv[0].node.parentNode;
+      const results = [];
+      // A retuned record and an added one on a transponder the list lacks; the unattached record again.
+      tv[0].node.setAttribute("freq", "12000");
+      const added = tv[1].node.cloneNode(true);
+      added.setAttribute("freq", "12100");
+      list.appendChild(added);
+      results.push(W.autoRepairWorkspace());
+      // Nothing changed: nothing new to count, the unattached record still counted.
+      results.push(W.autoRepairWorkspace());
+      // The transponder of "Two" goes: it is attached anew.
+      W.state.channelDoc.querySelector('TP[freq="11362"]').remove();
+      results.push(W.autoRepairWorkspace());
+      return results.map((r) => [r.createdTp, r.unresolved]);
+    });
+    assert.deepEqual(steps, [[2, 1], [0, 1], [1, 1]]);
+    assert.deepEqual(await attrs("satellite > sat > TP", ["freq"]), [["11494"], ["12000"], ["12100"], ["11362"]]);
+  });
+
   test("channels whose angle does not read share one recovered satellite at 0.0E", async () => {
     await loadLists(ctx.page, {
       channel: listXml({

@@ -18,6 +18,7 @@ import {
 import { sanitizeDocumentXml } from "./xml_safe.js";
 import { domSatelliteByAngle, syncChannelToTp, tpChannelValues } from "./transponder_links.js";
 import { transponderIndex } from "./transponder_index.js";
+import { channelsToRepair, noteRepaired } from "./repair_scope.js";
 import {
   channelNodes,
   favoriteGroupNodes,
@@ -262,13 +263,21 @@ const countedTotal = (report) => COUNTED.reduce((sum, field) => sum + report[fie
 export function autoRepairWorkspace({ silent = false, requirePair = false } = {}) {
   const report = emptyReport();
   if (!state.channelDoc?.documentElement) return report;
+  const scope = channelsToRepair();
 
   repairSections(report, requirePair);
   report.xmlSanitized = sanitizeDocumentXml(state.channelDoc) + sanitizeDocumentXml(state.favDoc);
   let quiet = repairSatellites(report);
   const transponders = transponderIndex();
   const stamp = Date.now();
-  for (const node of channelNodes()) if (repairChannel(report, node, transponders, stamp)) quiet++;
+  const looked = scope ?? channelNodes();
+  const unattached = [];
+  for (const node of looked) {
+    const before = report.unresolved;
+    if (repairChannel(report, node, transponders, stamp)) quiet++;
+    if (report.unresolved > before) unattached.push(node);
+  }
+  noteRepaired(looked, unattached, scope === null);
   // Skipped when the documents are as they were: the models are current then, and on a long list a rebuild is costly.
   if (quiet + report.xmlSanitized + countedTotal(report) > 0) rebuildModels({ keepSelection: true });
   if (state.favDoc) repairFavorites(report);
