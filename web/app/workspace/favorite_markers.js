@@ -75,8 +75,10 @@ export function syncMainPrimaryFavoriteMarkers() {
 }
 
 // Puts the markers of these services' main records in step: the same as syncing them all, when the
-// records of every other service already are. The models must be current.
+// records of every other service already are. The models must be current. Answers what it changed.
 export function syncFavoriteMarkersOf(keys) {
+  let membershipChanges = 0;
+  let canonicalizedMain = 0;
   const order = favoriteGroupOrder();
   for (const key of keys) {
     const main = state.mainModelsByKey.get(key);
@@ -86,7 +88,11 @@ export function syncFavoriteMarkersOf(keys) {
     const mask = membership ? favoriteMaskFromGroups(membership.groups) : "0";
     for (const { node, fav } of main) {
       const value = node === marked ? mask : "0";
-      if (fav !== value && attr(node, "fav", "0") !== value) node.setAttribute("fav", value);
+      if (fav === value || attr(node, "fav", "0") === value) continue;
+      node.setAttribute("fav", value);
+      membershipChanges++;
+      if (value === "0") canonicalizedMain++;
     }
   }
+  return { membershipChanges, canonicalizedMain };
 }

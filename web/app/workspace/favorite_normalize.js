@@ -97,31 +97,33 @@ function normalizeAllRecords(renumbering) {
   return syncMainPrimaryFavoriteMarkers();
 }
 
-// Every record of the pair brought into canonical form; answers what it changed.
-export function normalizeFavoritePair({ rebuild = false } = {}) {
-  if (!state.channelDoc || !state.favDoc) return { ...NO_CHANGES };
-  const { groups, renumbering } = normalizeGroups();
-  // What changed so far is all covered here: the next pass after an edit starts from this one.
-  takeChangedKeys();
-  const markers = normalizeAllRecords(renumbering);
-  if (rebuild) rebuildModels();
-  return { renumbered: groups.length, duplicatesRemoved: 0, ...markers };
-}
-
-// The same after an edit, over the services whose records changed since the last pass: the rest are
-// already in form. Passes over everything after a change to the groups.
-export function keepFavoritePairNormalized() {
-  if (!state.channelDoc || !state.favDoc) return;
-  const { renumbering } = normalizeGroups();
-  // Taken after the groups' own changes, which ask for a whole pass.
-  const keys = takeChangedKeys();
-  if (keys === null) {
-    normalizeAllRecords(renumbering);
-    return;
-  }
+// The records of these services renumbered, grouped and their main records' markers in step: the same
+// as a pass over every record when the records of every other service already are in form.
+function normalizeRecordsOf(keys, renumbering) {
   const records = Array.from(keys, (key) => state.favModelsByKey.get(key) ?? []).flat();
   for (const { node } of records) renumberRecord(node, renumbering);
   if (records.some(({ node }) => node.parentNode && !inOrder(node))) for (const list of favoriteLists()) groupRecords(list);
   currentModels();
-  syncFavoriteMarkersOf(keys);
+  const markers = syncFavoriteMarkersOf(keys);
+  let multiGroupMemberships = 0;
+  for (const numbers of state.favMembershipIndex.values()) if (numbers.length > 1) multiGroupMemberships++;
+  return { ...markers, multiGroupMemberships };
+}
+
+// The pair brought into canonical form; answers what it changed. Every record is passed over after a
+// change the models could not follow part by part or a change to the groups; otherwise the services
+// whose records changed since the last pass, since every pass leaves the others in form.
+export function normalizeFavoritePair({ rebuild = false } = {}) {
+  if (!state.channelDoc || !state.favDoc) return { ...NO_CHANGES };
+  const { groups, renumbering } = normalizeGroups();
+  // Taken after the groups' own changes, which ask for a whole pass.
+  const keys = takeChangedKeys();
+  const markers = keys === null ? normalizeAllRecords(renumbering) : normalizeRecordsOf(keys, renumbering);
+  if (rebuild) rebuildModels();
+  return { renumbered: groups.length, duplicatesRemoved: 0, ...markers };
+}
+
+// The same after an edit, without the counts.
+export function keepFavoritePairNormalized() {
+  normalizeFavoritePair();
 }
