@@ -199,6 +199,24 @@ describe("while the save dialog is open", () => {
     assert.equal(dialogs.dialogCount(), 1);
   });
 
+  test("an edit while the pair is prepared stops the save before anything is written", async () => {
+    await openPair();
+    dialogs.answer("channel_list.xml", "fav_list.xml");
+    const result = await ctx.page.evaluate(async () => {
+      const saving = (await import("/app/commands/save.js")).saveAll();
+      // Runs at the first pause of the preparation.
+      setTimeout(async () => {
+        S.tv[0].node.setAttribute("name", "edited meanwhile");
+        (await import("/app/workspace/models.js")).markDirty("channel", "edited");
+      }, 0);
+      await saving;
+      return document.getElementById("statusText").textContent;
+    });
+    assert.equal(result, "Save failed: the lists changed while the save was being prepared; nothing was written");
+    assert.equal(dialogs.dialogCount(), 0);
+    assert.deepEqual(await flags(), ["channel_list.xml", true, "Unsaved"]);
+  });
+
   test("a list opened meanwhile keeps its own name and flags", async () => {
     dialogs.write("first.xml", mainListXml());
     dialogs.write("second.xml", mainListXml());

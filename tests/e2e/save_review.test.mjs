@@ -46,6 +46,22 @@ const reverseTv = () =>
 describe("review before saving", () => {
   beforeEach(() => dialogs.answer());
 
+  test("an edit made while the review is open stays unsaved", async () => {
+    await openPair();
+    await reverseTv();
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
+    await ctx.page.evaluate(() => {
+      W.recordStep("rename", () => W.state.tv[0].node.setAttribute("name", "edited meanwhile"));
+      W.markDirty("channel", "edited");
+    });
+    await ctx.page.click("#saveReviewOk");
+    await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
+    assert.match(await ctx.page.textContent("#statusText"), / · changes made meanwhile are not saved$/);
+    assert.equal(await ctx.page.evaluate(() => W.state.dirty), true);
+  });
+
   test("a large change is reviewed, and the review lists what the save then writes", async () => {
     await openPair();
     await reverseTv();

@@ -21,6 +21,17 @@ export function making(message) {
   return page.progress(message, isLongList(), MAKE_STEP);
 }
 
+// Gives the page a moment to draw and take input between two long steps.
+export const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// Runs work given as steps (a generator), letting the page draw between them; answers its result.
+export async function inSteps(steps) {
+  for (let next = steps.next(); ; next = steps.next()) {
+    if (next.done) return next.value;
+    await pause();
+  }
+}
+
 // Validation errors stop the command before anything is written; the user sees them in Diagnostics.
 export class NeedsReview extends Error {}
 

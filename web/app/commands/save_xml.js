@@ -4,10 +4,10 @@ import { L } from "./language.js";
 import { markDirty, rebuildModels, sameProject, savePoint, unchangedSince } from "../workspace/models.js";
 import { recordStep } from "../workspace/history.js";
 import { markPairSaved } from "../workspace/documents.js";
-import { adoptWrittenMainList, prepareDevicePair, recordSaveOmissions } from "../workspace/receiver_pair.js";
+import { adoptWrittenMainList, preparingDevicePair, recordSaveOmissions } from "../workspace/receiver_pair.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
-import { adoptName, leftOutLine, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
+import { adoptName, inSteps, leftOutLine, pause, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
 import { listSnapshot } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
@@ -46,19 +46,32 @@ function preparedNote(prepared) {
 
 const preparingPair = () => L("Preparing the receiver-safe pair…", "جارٍ تجهيز الزوج الآمن للجهاز…");
 
+// The receiver-safe pair, prepared a step at a time so that the page draws between the steps. An edit
+// made meanwhile would leave the two files out of step: the save then stops before writing anything.
+async function preparedPair() {
+  await making(preparingPair());
+  const start = savePoint();
+  const prepared = await inSteps(preparingDevicePair());
+  if (!unchangedSince(start)) {
+    throw new Error(L("the lists changed while the save was being prepared; nothing was written", "تغيّرت القوائم أثناء تجهيز الحفظ؛ لم يُكتب شيء"));
+  }
+  return prepared;
+}
+
 export async function saveXmlProject() {
-  if (state.favDoc) await making(preparingPair());
-  const prepared = state.favDoc ? prepareDevicePair() : null;
+  const prepared = state.favDoc ? await preparedPair() : null;
   if (prepared && (prepared.membershipChanges || prepared.duplicatesRemoved || prepared.movedFavorites)) {
     markDirty("both", L("Receiver-safe pair prepared before save", "تم تجهيز الزوج الآمن للجهاز قبل الحفظ"));
   }
+  // What the files will hold: a change made from here on (during the review or a dialog) stays unsaved.
+  const point = savePoint();
   rebuildModels();
   requireValid();
   const doc = prepared?.channelDoc ?? state.channelDoc;
+  await pause();
   const written = listSnapshot({ channelDoc: doc });
   await reviewSave(written, preparedNote(prepared));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
-  const point = savePoint();
   const channelReply = await writeXml(proposedName("channel"), doc, true, prepared?.channelText);
   adoptName(point, "channel", channelReply.name);
   if (prepared && unchangedSince(point)) showWritten(prepared);
@@ -89,8 +102,7 @@ export async function saveXmlProject() {
 
 // The receiver loads the pair only under these two names.
 export async function exportXmlPair() {
-  await making(preparingPair());
-  const prepared = prepareDevicePair();
+  const prepared = await preparedPair();
   rebuildModels();
   analyseWorkspace();
   requireValid({ requirePair: true });

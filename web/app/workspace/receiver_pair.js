@@ -272,18 +272,22 @@ function receiverSafeMainList(plan, keysOfOpen) {
 }
 
 // Normalises the workspace pair, then builds and verifies the receiver-safe documents: the open main
-// list itself or a copy of it, and a new favourites list.
-export function prepareDevicePair() {
+// list itself or a copy of it, and a new favourites list. A step at each yield, so that a caller can let
+// the page draw between them; the documents must not change until the last step has run.
+export function* preparingDevicePair() {
   if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
   if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
   const normalized = normalizeFavoritePair();
   const keysOfOpen = keysNow();
   const plan = collectReceiverFavoritePlan(state.favDoc, keysOfOpen);
+  yield;
   const main = receiverSafeMainList(plan, keysOfOpen);
+  yield;
   const { channelDoc, keyOf, duplicatesRemoved, movedFavorites, leftOut } = main;
   const { favCopy, sources } = buildReceiverFavoriteDocument(channelDoc, state.favDoc, plan, keyOf);
   const verification = verifyReceiverPair(channelDoc, plan, keyOf);
   if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
+  yield;
   // The texts go along: they are what saving the prepared documents writes, already known to read back.
   // Lines of open records unchanged since they were last written are taken as they were; a favourites
   // record is its main record with the same mask: its line is the main record's line.
@@ -297,8 +301,10 @@ export function prepareDevicePair() {
       if (record) kept.set(record, line);
     },
   });
+  yield;
   const favText = serialize(favCopy, { known: (record) => lines.get(sources.get(record)) });
   checkReadsBack(channelDoc, channelText, MAIN_LABEL);
+  yield;
   checkReadsBack(favCopy, favText, FAV_LABEL);
   return {
     channelDoc,
@@ -317,6 +323,15 @@ export function prepareDevicePair() {
     multiGroupChannels: plan.multiGroupChannels,
     verification,
   };
+}
+
+// The same in one go.
+export function prepareDevicePair() {
+  const steps = preparingDevicePair();
+  for (;;) {
+    const { done, value } = steps.next();
+    if (done) return value;
+  }
 }
 
 // After a save, the open main list becomes the list as written: the records the file left out go, the
