@@ -30,19 +30,24 @@ function noteChangedKey(key) {
   if (changedKeys) changedKeys.add(key);
 }
 
-export function buildAllModels() {
-  const { channelDoc, favDoc } = state;
-  state.satellites = makeSatellites(channelDoc);
-  state.tv = listModels(channelDoc, TV, "tv");
-  state.radio = listModels(channelDoc, RADIO, "radio");
-  state.mainModelsByKey = indexByKey(state.tv.concat(state.radio));
+function buildFavoriteModels() {
+  const { favDoc } = state;
   state.favGroups = favDoc ? makeFavGroups(favDoc) : [];
   state.favChannels = favDoc ? listModels(favDoc, TV, "tv").concat(listModels(favDoc, RADIO, "radio")) : [];
   state.favModelsByKey = indexByKey(state.favChannels);
   state.favMembershipIndex = buildMembershipIndex(state.favModelsByKey, state.favGroups);
-  state.mainModelsVersion++;
   changedKeys = null;
-  followed.watch(channelDoc, favDoc);
+  followed.watch(state.channelDoc, favDoc);
+}
+
+export function buildAllModels() {
+  const { channelDoc } = state;
+  state.satellites = makeSatellites(channelDoc);
+  state.tv = listModels(channelDoc, TV, "tv");
+  state.radio = listModels(channelDoc, RADIO, "radio");
+  state.mainModelsByKey = indexByKey(state.tv.concat(state.radio));
+  state.mainModelsVersion++;
+  buildFavoriteModels();
 }
 
 const hasElements = (nodes) => Array.from(nodes).some((node) => node.nodeType === 1);
@@ -213,13 +218,19 @@ export function takeChangedKeys() {
 }
 
 // Brings the models up to the documents' changes since they were built; false when only a full build can.
+// Another favourites list beside the same main list needs only its own models made.
 function updateModels() {
-  if (!followed.watching(state.channelDoc, state.favDoc)) return false;
+  if (followed.documents[0] !== state.channelDoc || !state.channelDoc) return false;
+  const newFavorites = followed.documents[1] !== state.favDoc;
   const side = () => ({ lists: false, nodes: new Set(), moved: new Set() });
   const touched = { main: side(), fav: side(), satellites: false, groups: false };
-  for (const record of followed.take()) if (!note(record, touched)) return false;
+  for (const record of followed.take()) {
+    if (newFavorites && (record.target.ownerDocument ?? record.target) !== state.channelDoc) continue;
+    if (!note(record, touched)) return false;
+  }
   if (touched.satellites) state.satellites = makeSatellites(state.channelDoc);
   updateMain(touched.main);
-  if (state.favDoc) updateFavorites(touched.fav, touched.groups);
+  if (newFavorites) buildFavoriteModels();
+  else if (state.favDoc) updateFavorites(touched.fav, touched.groups);
   return true;
 }
