@@ -30,18 +30,37 @@
     return parts.join("");
   }
 
+  // The whole character the user sees around the code unit at `index`: a flag is two regional
+  // indicators, a letter may carry combining marks, emoji may be joined into one. Only the text near
+  // the index is segmented, so a long text costs no more than a short one.
+  function graphemeAt(text, index) {
+    const start = Math.max(0, index - 64);
+    const segments = new Intl.Segmenter(undefined, { granularity: "grapheme" }).segment(text.slice(start, index + 64));
+    return segments.containing(index - start).segment;
+  }
+
+  const storableInWindows1252 = (code) => code <= 0xff || WIN1252_BYTE_OF.has(code);
+
+  // The first whole character of the text that Windows-1252 cannot store; "" when it stores them all.
+  function firstUnstorableWindows1252(text) {
+    const source = String(text ?? "");
+    for (let i = 0; i < source.length; i++) {
+      if (!storableInWindows1252(source.charCodeAt(i))) return graphemeAt(source, i);
+    }
+    return "";
+  }
+
   function encodeWindows1252(text) {
     const out = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i);
-      const byte = code <= 0xff ? code : WIN1252_BYTE_OF.get(code);
-      if (byte === undefined) {
+      if (!storableInWindows1252(code)) {
         throw new Error(
           "The edited text contains a character that cannot be stored in the original Windows-1252 CHL/BIN encoding: " +
-            String.fromCodePoint(text.codePointAt(i))
+            graphemeAt(text, i)
         );
       }
-      out[i] = byte;
+      out[i] = code <= 0xff ? code : WIN1252_BYTE_OF.get(code);
     }
     return out;
   }
@@ -642,6 +661,7 @@
   const ORV_ADAPTERS = {
     inspectChannelListBytes,
     decodeWindows1252,
+    firstUnstorableWindows1252,
     hasSqliteSignature,
     parseJsonStream,
     inspectJsonStreamStyle,

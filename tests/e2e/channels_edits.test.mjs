@@ -46,7 +46,9 @@ describe("the properties editor", () => {
     await ctx.page.fill("#chSr", "27500");
     await ctx.page.fill("#chFreq", "11494");
     await ctx.page.selectOption("#chPol", "V");
-    await ctx.page.selectOption("#chHd", "1");
+    // Quality reads as the table shows it and is stored as 0 or 1.
+    assert.deepEqual(await ctx.page.$$eval("#chHd option", (options) => options.map((o) => `${o.value}=${o.textContent}`)), ["0=SD", "1=HD"]);
+    await ctx.page.selectOption("#chHd", { label: "HD" });
     await ctx.page.click("#applyChannelBtn");
     assert.equal(await text("toast"), "Channel changes applied");
     assert.equal(await text("statusText"), "Channel and all favorite occurrences updated");

@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { channelList, drawnNames, listNames, openChannelsPage, showChannels } from "./channels_fixture.mjs";
+import { channelXml, listXml } from "../support/xml_lists.mjs";
 
 const ctx = useServiceAndBrowser({ openPage: openChannelsPage, pagePerTest: true });
 
@@ -53,6 +54,7 @@ describe("filters", () => {
     const satellites = await ctx.page.$$eval("#channelSatFilter option", (options) => options.map((o) => [o.value, o.text]));
     await select("channelSatFilter", satellites.find(([, t]) => t.startsWith("Hotbird"))[0]);
     assert.deepEqual(await drawnNames(ctx.page), ["Hot 1"], "13E is not 13.0E");
+    assert.equal(await text("channelVisibleCount"), "1 channel");
     await select("channelSatFilter", satellites.find(([, t]) => t.startsWith("Astra"))[0]);
     const transponders = await ctx.page.$$eval("#channelTpFilter option", (options) => options.map((o) => [o.value, o.text]));
     assert.deepEqual(transponders.map(([, t]) => t), ["All transponders", "11362 H · SR 22000", "11494 H · SR 22000"]);
@@ -155,6 +157,48 @@ describe("columns", () => {
   });
 });
 
+describe("the channel number and satellite columns", () => {
+  test("chosen, they show the lcn and the satellite's name with its flag picture, and the table sorts by each", async () => {
+    const satellites = `<sat name="Astra" angle="19.2E"/><sat name="Türksat 🇹🇷" angle="42.0E"/><sat name="Astra copy" angle="19.2E"/>`;
+    const tv = [
+      channelXml({ name: "A", lcn: "30", angel: "42.0E", service_id: "1" }),
+      channelXml({ name: "B", lcn: "4", angel: "19.2E", service_id: "2" }),
+      channelXml({ name: "C", lcn: "12", angel: "7.0E", service_id: "3" }),
+    ];
+    await showChannels(ctx.page, { channel: listXml({ satellites, tv }) });
+    await ctx.page.click(".menu > summary");
+    await ctx.page.click("#columnChooserBtn");
+    await ctx.page.check('[data-column-choice="lcn"]');
+    await ctx.page.check('[data-column-choice="satellite"]');
+    const heads = await ctx.page.$$eval('#channelHead .channel-head-cell:is([data-column="lcn"], [data-column="satellite"])', (cells) => cells.map((c) => c.textContent));
+    assert.deepEqual(heads, ["Ch. number", "Satellite"]);
+    const cells = () =>
+      ctx.page.$$eval("#channelVirtualSpace .channel-row", (rows) =>
+        rows
+          .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))
+          .map((row) => {
+            const satellite = row.querySelector(".cell-satellite");
+            const flag = satellite.querySelector("img")?.getAttribute("src") ?? "no flag";
+            return [row.querySelector(".cell-name").textContent, row.querySelector(".cell-lcn").textContent, satellite.textContent.trim(), flag];
+          }),
+      );
+    assert.deepEqual(await cells(), [
+      ["A", "30", "Türksat", "/assets/flags/tr.svg"],
+      ["B", "4", "Astra", "no flag"],
+      ["C", "12", "—", "no flag"],
+    ]);
+    // A channel on no satellite of the list sorts last.
+    const sorts = [
+      ["lcn", ["B", "C", "A"]],
+      ["satellite-name", ["B", "A", "C"]],
+    ];
+    for (const [mode, expected] of sorts) {
+      await select("channelSort", mode);
+      assert.deepEqual(await drawnNames(ctx.page), expected, mode);
+    }
+  });
+});
+
 describe("rows", () => {
   test("clicks select with Ctrl and Shift, Ctrl+A takes the table, the counts and the marker button follow", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: ["A", "--- NEWS ---", "B", "C", "=== SPORT ==="] }) });
@@ -187,5 +231,9 @@ describe("rows", () => {
     assert.equal(await text("toast"), "2 channels moved together");
     assert.deepEqual(await drawnNames(ctx.page), ["C", "D", "A", "B", "E"]);
     assert.deepEqual(await ctx.page.$$eval("#channelVirtualSpace .position-btn", (b) => b.map((x) => x.textContent)), ["1", "2", "3", "4", "5"]);
+    await ctx.page.click(`${row(4)} .cell-name`);
+    await ctx.page.dragAndDrop(`${row(4)} .cell-name`, `${row(0)} .cell-name`);
+    assert.deepEqual(await listNames(ctx.page), ["E", "C", "D", "A", "B"]);
+    assert.equal(await text("toast"), "1 channel moved together");
   });
 });

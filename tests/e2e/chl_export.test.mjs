@@ -213,13 +213,19 @@ describe("verified bytes", () => {
       { bytes: Array.from(bytes), edit: String(edit) },
     );
 
-  test("a Windows-1252 file refuses a name it cannot store", async () => {
-    const result = await verify(windows1252(compact(baseRecords()).join("\n") + "é"), (C) =>
-      C.state.channelDoc.querySelector("channel").setAttribute("name", "قناة"),
-    );
-    assert.deepEqual(result, {
-      error: "The edited text contains a character that cannot be stored in the original Windows-1252 CHL/BIN encoding: ق",
-    });
+  test("a Windows-1252 file refuses a name it cannot store, naming the record and the whole character", async () => {
+    const prefix = "The edited text contains a character that cannot be stored in the original Windows-1252 CHL/BIN encoding: ";
+    const cases = [
+      ["channelDoc", "channel", "name", "قناة", "ق (channel “قناة”)"],
+      ["channelDoc", "channel", "name", "TRT 🇹🇷 HD", "🇹🇷 (channel “TRT 🇹🇷 HD”)"],
+      ["channelDoc", "channel", "name", "Cafe\u0301 ✓", "e\u0301 (channel “Cafe\u0301 ✓”)"],
+      ["channelDoc", "sat", "name", "Astra 👨‍👩‍👧", "👨‍👩‍👧 (satellite “Astra 👨‍👩‍👧”)"],
+      ["favDoc", "fav", "favName", "⭐ News", "⭐ (favorite group “⭐ News”)"],
+    ];
+    for (const [doc, tag, attribute, name, named] of cases) {
+      const edit = `(C) => C.state.${doc}.querySelector("${tag}").setAttribute("${attribute}", ${JSON.stringify(name)})`;
+      assert.deepEqual(await verify(windows1252(compact(baseRecords()).join("\n") + "é"), edit), { error: prefix + named }, name);
+    }
   });
 
   test("bytes that would read back as other records are refused before saving", async () => {

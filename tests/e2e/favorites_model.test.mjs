@@ -222,36 +222,40 @@ describe("keeping the pair normalised after each edit", () => {
 });
 
 describe("the same favourite in a group", () => {
-  test("is the same service, or the same name on the same satellite and of the same type; the first record is found", async () => {
+  test("is the same service, or, without an identity, the same name on the same satellite and of the same type", async () => {
     const groups = [["News", "1"]];
+    // Markers made from nothing have neither frequency nor service id.
+    const marker = (attrs) => service(0, { name: "NEWS", freq: "00000", ...attrs });
     await loadLists(ctx.page, {
       channel: mainXml({
         groups,
         tv: [
           service(1, { name: "Renamed" }),
-          service(2, { name: "s3" }),
-          service(4, { name: "S3", angel: "13.0E" }),
-          service(5),
+          service(2, { name: "S3" }),
+          marker({ name: "news", polar: "V" }),
+          marker({ angel: "13.0E" }),
+          service(5, { name: "NEWS" }),
         ],
-        radio: [service(6, { name: "S3" })],
+        radio: [marker({})],
       }),
-      fav: favXml({ groups, tv: [service(1, { fav: "1" }), service(3, { fav: "1" }), service(7, { name: "S3", fav: "1" })] }),
+      fav: favXml({ groups, tv: [service(1, { fav: "1" }), service(3, { fav: "1" }), marker({ fav: "1" })] }),
     });
     const found = await ctx.page.evaluate(() => {
       const group = W.state.favGroups[0];
       const models = W.state.tv.concat(W.state.radio);
+      const conflicts = W.existingFavoriteConflicts(models, group);
       return {
-        conflicts: W.existingFavoriteConflicts(models, group).map((m) => m.name),
-        records: W.addToGroup(models, W.existingFavoriteConflicts(models, group), group, true),
-        order: W.rows(W.state.favDoc, "dvbs_video_list", ["name", "service_id"]),
+        conflicts: conflicts.map((m) => m.name),
+        records: W.addToGroup(models, conflicts, group, true),
+        order: W.rows(W.state.favDoc, "dvbs_video_list", ["name", "service_id", "angel"]),
       };
     });
-    // S3 on 13.0E and the radio S3 are other favourites; "s3" names the first S3 record of the group,
-    // which moves to the end after the copies, as the record of the renamed service does.
+    // S3 under another SID is another service; the marker on 13.0E, the radio marker and a service named
+    // NEWS are other favourites. The group's own records move to the end after the copies.
     assert.deepEqual(found, {
-      conflicts: ["Renamed", "s3"],
+      conflicts: ["Renamed", "news"],
       records: 2,
-      order: ["S3:7", "S3:4", "S5:5", "S1:1", "S3:3"],
+      order: ["S3:3:19.2E", "S3:2:19.2E", "NEWS:0:13.0E", "NEWS:5:19.2E", "S1:1:19.2E", "NEWS:0:19.2E"],
     });
   });
 });

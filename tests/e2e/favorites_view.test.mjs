@@ -21,13 +21,13 @@ async function showFavorites(lists) {
 }
 
 describe("adding channels", () => {
-  test("a channel the group holds under the same name on the same satellite asks first; keeping adds nothing", async () => {
+  test("a channel the group already holds asks first; keeping adds nothing", async () => {
     const groups = [["News", "1"]];
     await showFavorites({
-      channel: mainXml({ groups, tv: [service(1), service(2, { name: "S1", freq: "11494" })] }),
+      channel: mainXml({ groups, tv: [service(1)] }),
       fav: favXml({ groups, tv: [service(1, { fav: "1" })] }),
     });
-    await ctx.page.click(availableRow(1));
+    await ctx.page.click(availableRow(0));
     await ctx.page.click("#addSelectedToFavBtn");
     assert.equal(
       await text("confirmText"),
@@ -39,6 +39,40 @@ describe("adding channels", () => {
     assert.deepEqual(await favRows(), ["S1:1"]);
     assert.equal(await ctx.page.evaluate(() => W.state.history.length), 0);
   });
+
+  test("another service of the same name on the same satellite is added without a question", async () => {
+    const groups = [["News", "1"]];
+    await showFavorites({
+      channel: mainXml({ groups, tv: [service(1, { name: "Sport HD" }), service(2, { name: "Sport HD" })] }),
+      fav: favXml({ groups, tv: [service(1, { name: "Sport HD", fav: "1" })] }),
+    });
+    await ctx.page.click(availableRow(1));
+    await ctx.page.click("#addSelectedToFavBtn");
+    assert.equal(await text("toast"), "1 channel(s) added to News");
+    assert.deepEqual(await ctx.page.evaluate(() => W.rows(W.state.favDoc, "dvbs_video_list", ["name", "service_id", "fav"])), ["Sport HD:1:1", "Sport HD:2:1"]);
+  });
+
+  // Two selected channels may be the same favourite as one record of the group: it is asked about and
+  // moved once.
+  const groups = [["News", "1"]];
+  // A marker made from nothing has neither frequency nor service id: only its name tells it apart.
+  const marker = (attrs) => service(0, { name: "NEWS", freq: "00000", ...attrs });
+  const counted = [
+    ["two services of one name", [service(1, { name: "Sport HD" }), service(2, { name: "Sport HD" })], service(1, { name: "Sport HD", fav: "1" }), "Sport HD (19.2E)", "1 channel(s) added to News · 1 existing moved to end"],
+    ["two markers of one name", [marker({}), marker({ polar: "V" })], marker({ fav: "1" }), "NEWS (19.2E)", "0 channel(s) added to News · 1 existing moved to end"],
+  ];
+  for (const [name, tv, held, listed, toast] of counted) {
+    test(`${name}, one of them in the group: the question and the toast count the existing record once`, async () => {
+      await showFavorites({ channel: mainXml({ groups, tv }), fav: favXml({ groups, tv: [held] }) });
+      await ctx.page.click(availableRow(0));
+      await ctx.page.click(availableRow(1), { modifiers: ["Control"] });
+      await ctx.page.click("#addSelectedToFavBtn");
+      const question = await text("confirmText");
+      assert.equal(question.slice(0, question.indexOf(". ") + 1), `1 selected channel is already in “News” with the same channel name and satellite degree: ${listed}.`);
+      await ctx.page.click("#confirmOk");
+      assert.equal(await text("toast"), toast);
+    });
+  }
 
   test("two main records of one service are added once, at the group's end, as one undo step", async () => {
     const groups = [["News", "1"], ["Sport", "2"]];

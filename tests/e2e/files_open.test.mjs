@@ -239,7 +239,10 @@ describe("opening over open work", () => {
 
     await open("second.xml");
     await ctx.page.waitForSelector("#confirmModal.open");
-    assert.equal((await pageTexts(ctx.page, ["confirmText"])).confirmText, "The list this file replaces has unsaved changes. Discard them and open the file?");
+    assert.deepEqual(await pageTexts(ctx.page, ["confirmText", "statusText"]), {
+      confirmText: "The list this file replaces has unsaved changes. Discard them and open the file?",
+      statusText: "Waiting for your answer…",
+    });
     await ctx.page.click("#confirmCancel");
     await statusIs("Open cancelled · second.xml was not opened");
     assert.deepEqual(await ctx.page.evaluate(() => [S.channelFileName, S.tv[0].name, S.dirty, S.history.length]), ["channel_list.xml", "A edited", true, 1]);

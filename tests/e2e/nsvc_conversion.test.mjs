@@ -111,9 +111,10 @@ describe("the documents as a save request", () => {
     const payload = await ctx.page.evaluate(() => W.buildNsvcExportPayload(W.currentProject()));
     assert.equal(payload.name, "edge.nsvc");
     assert.equal(payload.token, await ctx.page.evaluate(() => W.state.adapterMeta.token));
+    // The LNB row stores 0 where 9750 and 10600 are shown: the untouched values go back as stored.
     assert.deepEqual(payload.satellites[0], {
       client_key: "sat-1", original_id: 1, name: "Astra", angle: 192, selected: 1,
-      lnb1: 9750, lnb2: 10600, diseqc: 3, original_lnb1: 5, original_lnb2: 5,
+      lnb1: 0, lnb2: 0, diseqc: 3, original_lnb1: 5, original_lnb2: 5,
     });
     assert.equal(payload.satellites[1].angle, 3550);
     assert.deepEqual(payload.transponders, [

@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { after, before, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { fakeDialogs } from "../support/fake_dialogs.mjs";
 import { buildDatabase, dvb, favRow, lnbRow, openReadyPage, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
@@ -204,4 +204,59 @@ test("a save without edits leaves every service's favourite mask as it was", asy
   await ctx.page.waitForFunction(() => /NSVC saved|failed|review/i.test(document.getElementById("statusText").textContent));
   const masks = "SELECT id, svc_favorite_index FROM _svcInfo ORDER BY id";
   assert.deepEqual(query(saved(), masks), query(twins, masks));
+});
+
+// An LNB row may store 0 where the page shows the usual 9750 and 10600; what the user did not change goes
+// back as stored, so a satellite keeps its LNB row, and a new row made by an edit keeps the other values.
+describe("LNB rows that store 0", () => {
+  const zeros = () => path.join(dir, "zeros.nsvc");
+  before(() =>
+    buildDatabase(zeros(), [
+      lnbRow({ id: 0, low: 0, high: 0 }),
+      lnbRow({ id: 1, low: 0, high: 10750, diseqc: 2 }),
+      satRow({ id: 1, name: dvb("Astra"), angle: 192, lnb1: 0, lnb2: 1, sort: 0 }),
+      satRow({ id: 2, name: dvb("Hotbird"), angle: 130, lnb1: 1, lnb2: 1, sort: 1 }),
+      tpRow({ id: 10, sat: 1, freq: 11362, sr: 22000 }),
+      svcRow({ id: 1, idx: 0, tp: 10, sid: 101, name: dvb("Alpha") }),
+    ]),
+  );
+  // Every save marks its satellites modified; everything else of a row is compared.
+  const satellites = "SELECT id, sat_id_number, hex(sat_name), sat_angle, sat_lnbidx_1st_tuner, sat_lnbidx_2nd_tuner, sat_sort_num, sat_is_hide, sat_is_used, sat_reserved1, sat_reserved2 FROM _satInfo ORDER BY id";
+  const lnbs = "SELECT * FROM _lnbInfo ORDER BY id";
+
+  async function saveAs(file) {
+    dialog.always(file);
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => /NSVC saved|failed|review/i.test(document.getElementById("statusText").textContent));
+    assert.equal(await ctx.page.evaluate(() => document.getElementById("statusText").textContent), `NSVC saved · ${path.basename(file)}`);
+  }
+
+  test("show the defaults, and an untouched save leaves the satellite and LNB rows as they were", async () => {
+    assert.equal(await openThroughDialog(zeros()), "zeros.nsvc loaded · NSVC SQLite");
+    const shown = await ctx.page.evaluate(async () => {
+      const { state } = await import("/app/workspace/state.js");
+      return Array.from(state.channelDoc.querySelectorAll("sat"), (s) => ["LNB", "LNB2", "DiSeqc"].map((a) => s.getAttribute(a)).join("/"));
+    });
+    assert.deepEqual(shown, ["9750/10600/0", "9750/10750/2"]);
+    await saveAs(saved());
+    assert.deepEqual(query(saved(), satellites), query(zeros(), satellites));
+    assert.deepEqual(query(saved(), lnbs), query(zeros(), lnbs));
+  });
+
+  test("a changed DiSeqC makes a new LNB row that keeps the stored 0 the user did not change", async () => {
+    assert.equal(await openThroughDialog(zeros()), "zeros.nsvc loaded · NSVC SQLite");
+    await ctx.page.evaluate(async () => {
+      const { state } = await import("/app/workspace/state.js");
+      const { applySatellite } = await import("/app/commands/satellite_edits.js");
+      state.selectedSatellite = state.satellites[1];
+      applySatellite({ name: "Hotbird", angle: "13.0E", diseqc: "3", lnb1: "9750", lnb2: "10750", selected: "1" });
+    });
+    await saveAs(saved());
+    assert.deepEqual(query(saved(), "SELECT id, sat_lnbidx_1st_tuner FROM _satInfo ORDER BY id"), [["1", "0"], ["2", "2"]]);
+    assert.deepEqual(query(saved(), "SELECT id, lnb_uni_low_frequency, lnb_uni_high_frequency, lnb_diseqc10 FROM _lnbInfo ORDER BY id"), [
+      ["0", "0", "0", "0"],
+      ["1", "0", "10750", "2"],
+      ["2", "0", "10750", "3"],
+    ]);
+  });
 });

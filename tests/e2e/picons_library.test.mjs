@@ -31,7 +31,7 @@ const thumbnailOf = (file) =>
 describe("damaged and hostile archives", () => {
   test("an archive refused whole, or without pictures, keeps the set loaded before", async () => {
     await loadZip(ctx.page, "good.zip", zipArchive([{ path: "Arte.png", data: picture(1) }]));
-    await waitToast(ctx.page, "1 picons loaded from ZIP");
+    await waitToast(ctx.page, "1 picon loaded from ZIP");
     const cases = [
       [Buffer.from("PK not really"), "The ZIP end record was not found."],
       [zipArchive([{ path: "a.png", data: "a" }], { count: 0xffff }), "ZIP64 archives are not supported yet."],

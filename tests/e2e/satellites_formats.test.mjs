@@ -32,7 +32,7 @@ async function editSatellites(page) {
   const value = (id, text) => page.waitForFunction(([id, text]) => document.getElementById(id)?.value === text, [id, text]);
   await step(async () => {
     await page.click("#addSatBtn");
-    await value("satName", "🛰 New Satellite ♦0.0E♦");
+    await value("satName", "New Satellite");
   });
   await step(async () => {
     await page.fill("#satName", "Nilesat");

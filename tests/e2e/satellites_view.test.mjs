@@ -70,15 +70,17 @@ describe("satellites", () => {
     await ctx.page.click("#satBody tr:nth-child(3) td:nth-child(3)");
     await ctx.page.fill("#satName", "  Nile ");
     await ctx.page.click("#applySatBtn");
+    assert.equal(await text("toast"), "Satellite changes applied");
     await ctx.page.click("#duplicateSatBtn");
     assert.deepEqual(await satNames(), ["Hotbird", "Astra", "Nile", "Nile COPY"]);
+    assert.equal(await text("toast"), "Satellite duplicated");
     await ctx.page.click("#addSatBtn");
     const added = await ctx.page.evaluate(() => {
       const node = W.state.channelDoc.querySelector("satellite").lastElementChild;
       return node.getAttributeNames().map((n) => `${n}=${node.getAttribute(n)}`);
     });
-    assert.deepEqual(added, ["name=🛰 New Satellite ♦0.0E♦", "angle=0.0E", "LNB=9750", "LNB2=10600", "LNBPower=1", "_22kHz=2", "DiSeqc=0", "selected=0"]);
-    assert.equal(await ctx.page.inputValue("#satName"), "🛰 New Satellite ♦0.0E♦");
+    assert.deepEqual(added, ["name=New Satellite", "angle=0.0E", "LNB=9750", "LNB2=10600", "LNBPower=1", "_22kHz=2", "DiSeqc=0", "selected=0"]);
+    assert.equal(await ctx.page.inputValue("#satName"), "New Satellite");
     assert.equal(await ctx.page.evaluate(() => W.state.history.length), 3);
   });
 });
@@ -96,6 +98,7 @@ describe("transponders", () => {
     await ctx.page.click("#tpBody tr:nth-child(1) td:nth-child(3)");
     await ctx.page.click("#duplicateTpBtn");
     assert.deepEqual(await cells("tpBody"), ["11362|22000|H|2|0|DUPLICATE", "11362|22000|H|2|0|DUPLICATE", "11494|22000|H|0|1|OK"]);
+    assert.equal(await text("toast"), "Transponder duplicated");
     await ctx.page.fill("#tpFreq", "11400");
     await ctx.page.click("#applyTpBtn");
     assert.deepEqual(await cells("tpBody"), ["11362|22000|H|2|0|OK", "11400|22000|H|0|0|OK", "11494|22000|H|0|1|OK"]);

@@ -70,6 +70,7 @@ describe("review before saving", () => {
     await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
     const counts = await ctx.page.$$eval("#saveReviewCounts .review-count span", (spans) => spans.map((span) => span.textContent));
     assert.equal(dialogs.dialogCount(), 0, "nothing is written while the review is open");
+    assert.equal(await ctx.page.textContent("#statusText"), "Review the changes before saving…");
     await ctx.page.click("#saveReviewOk");
     await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
 

@@ -29,7 +29,7 @@ describe("readiness", () => {
       satCount: "2",
       selectedSatCount: "1 selected",
       tpCount: "4",
-      duplicateTpCount: "1 duplicates",
+      duplicateTpCount: "1 duplicate",
       tvCount: grouped[0],
       hdCount: `${grouped[1]} HD`,
       radioCount: "2",

@@ -2,7 +2,7 @@ const assert = require("node:assert/strict");
 const { test } = require("node:test");
 const { adapters, bytes, reopenAndSave } = require("./adapters_road.js");
 
-const { inspectChannelListBytes, encodeChannelListText, hasSqliteSignature } = adapters;
+const { inspectChannelListBytes, encodeChannelListText, firstUnstorableWindows1252, hasSqliteSignature } = adapters;
 
 const utf16be = (text) => Buffer.from(text, "utf16le").swap16();
 const STREAM = '{"Type":"index","Ver":1}\r\n{"Type":"ch","Index":0,"Name":"Ünal Sport HD","SID":7}\r\n';
@@ -65,6 +65,14 @@ test("a UTF-16LE file with a mark is written back in UTF-16LE with the mark", ()
   assert.deepEqual(saved, file);
 });
 
+// The character named is the one the user sees, however many code points it is made of.
+const WHOLE_CHARACTERS = [
+  ["TRT 🇹🇷 HD", "🇹🇷"],
+  ["Cafe\u0301 TV", "e\u0301"],
+  ["Family 👨‍👩‍👧 TV", "👨‍👩‍👧"],
+  [`${"é".repeat(100)} 🇹🇷`, "🇹🇷"],
+];
+
 test("a Windows-1252 file comes back byte for byte; a character it cannot store is refused", () => {
   const header = [0x42, 0x49, 0x4e, 0xc8, 0x00, 0x01, 0x02, 0x03, 0xff, 0xfe, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00];
   const name = [0x43, 0x61, 0x66, 0xe9, 0x20, 0x80, 0x20, 0x99, 0x20, 0x9f]; // "Café € ™ Ÿ"
@@ -75,9 +83,13 @@ test("a Windows-1252 file comes back byte for byte; a character it cannot store 
   assert.deepEqual(saved, file);
 
   const prefix = "The edited text contains a character that cannot be stored in the original Windows-1252 CHL/BIN encoding: ";
-  for (const [text, character] of [["Café Ā", "Ā"], ["TV 📺 HD", "📺"], ["a\ud800b", "\ud800"]]) {
+  for (const [text, character] of [["Café Ā", "Ā"], ["TV 📺 HD", "📺"], ["a\ud800b", "\ud800"], ...WHOLE_CHARACTERS]) {
     assert.throws(() => encodeChannelListText(text, { encoding: "windows-1252" }), { message: prefix + character });
   }
+});
+
+test("the first character Windows-1252 cannot store, whole", () => {
+  for (const [text, character] of [["Café € ™ Ÿ", ""], ["", ""], ...WHOLE_CHARACTERS]) assert.equal(firstUnstorableWindows1252(text), character, text);
 });
 
 test("the SQLite signature is the first 16 bytes exactly", () => {

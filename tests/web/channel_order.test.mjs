@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { naturalCompare, orbitalValue, sortChannels } from "../../web/app/workspace/channel_order.js";
 import { isMarker, markerLabel } from "../../web/app/workspace/markers.js";
+import { state } from "../../web/app/workspace/state.js";
 
 const model = (name, fields = {}, attrs = {}) => ({ name, node: { getAttribute: (n) => attrs[n] ?? null }, ...fields });
 
@@ -25,6 +26,27 @@ describe("natural order and orbital values", () => {
     const rows = [model("B", { angle: "?" }), model("Z", { angle: "19.2E" }), model("A", { angle: "30.0W" }), model("A", { angle: "19.2E", index: 9 })];
     assert.deepEqual(sortChannels(rows, "satellite").map((m) => `${m.name}@${m.angle}`), ["A@30.0W", "A@19.2E", "Z@19.2E", "B@?"]);
   });
+});
+
+describe("sorts by channel number and by satellite name", () => {
+  const rows = [
+    model("B", { angle: "19.2E", lcn: "10" }),
+    model("A", { angle: "13.0E", lcn: "2" }),
+    model("C", { angle: "7.0W", lcn: "2" }),
+    model("D", { angle: "1.0E", lcn: "" }),
+  ];
+  // The first satellite at an angle is the channel's; a channel on no satellite of the list goes last.
+  state.satellites = [
+    { name: "Hotbird", angle: "13.0E" },
+    { name: "türksat", angle: "19.2E" },
+    { name: "Zeta", angle: "7.0W" },
+    { name: "Astra", angle: "19.2E" },
+  ];
+  const cases = [
+    ["lcn", ["D", "A", "C", "B"]],
+    ["satellite-name", ["A", "B", "C", "D"]],
+  ];
+  for (const [mode, expected] of cases) test(mode, () => assert.deepEqual(sortChannels(rows, mode).map((m) => m.name), expected));
 });
 
 describe("markers", () => {
@@ -51,4 +73,10 @@ describe("markers", () => {
     ["Kids & Family", `${rule} KIDS & FAMILY ${rule}`],
   ];
   for (const [text, expected] of labels) test(`markerLabel(${JSON.stringify(text)})`, () => assert.equal(markerLabel(text), expected));
+
+  test("a marker framed with another rule character is still a marker", () => {
+    const name = markerLabel("Film", "—");
+    assert.equal(name, `${"—".repeat(8)} FILM ${"—".repeat(8)}`);
+    assert.equal(isMarker(model(name)), true);
+  });
 });

@@ -20,6 +20,13 @@ describe("editor form fields", () => {
     );
   });
 
+  test("an option given as a value and a label shows the label and carries the value", () => {
+    assert.equal(
+      fieldHtml("chHd", "Quality", "1", { options: [["0", "SD"], ["1", "HD"]] }),
+      '<div class="field"><label for="chHd">Quality</label><select id="chHd"><option value="0">SD</option><option value="1" selected>HD</option></select></div>',
+    );
+  });
+
   test("an empty or missing value leaves every option unchosen and the input empty", () => {
     assert.ok(!fieldHtml("x", "X", undefined, { options: ["", "A"] }).includes('value="A" selected'));
     assert.match(fieldHtml("x", "X", null, { type: "number" }), /type="number" value=""/);

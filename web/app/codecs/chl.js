@@ -490,14 +490,40 @@ export function verifyChlReadBack(expected, readBack) {
   if (channels(readBack) !== channels(expected)) throw new Error("CHL/BIN verification found a channel-count mismatch.");
 }
 
+const WINDOWS_1252 = "windows-1252";
+const RECORD_WORDS = { ch: "channel", sat: "satellite", tp: "transponder", fav: "favorite group" };
+
+// A character the file's encoding cannot store, with the record that holds it: the encoder names only the
+// character. Looked for only once the encoder has refused, so a save that succeeds pays nothing for it.
+function unstorableRecordError(error, records, io) {
+  if (String(io?.encoding).toLowerCase() !== WINDOWS_1252) return error;
+  const { firstUnstorableWindows1252 } = adapters();
+  const record = records.find((r) => firstUnstorableWindows1252(JSON.stringify(r)));
+  const word = RECORD_WORDS[recordType(record)];
+  return word ? new Error(`${error.message} (${word} “${text(record.Name)}”)`) : error;
+}
+
 // The project's bytes in the file's own encoding and mark, read back once before they are handed out.
 export function buildVerifiedChlExportBytes(project) {
   const { parseJsonStream, encodeChannelListText, inspectChannelListBytes } = adapters();
   const text = exportChlJsonStream(project);
   const records = parseJsonStream(text);
-  const bytes = encodeChannelListText(text, project.meta.io);
+  let bytes;
+  try {
+    bytes = encodeChannelListText(text, project.meta.io);
+  } catch (error) {
+    throw unstorableRecordError(error, records, project.meta.io);
+  }
   verifyChlReadBack(records, parseJsonStream(inspectChannelListBytes(bytes).text));
   return { text, bytes, records };
+}
+
+// The first character a name typed into this project cannot hold, with the encoding that refuses it; null
+// when it holds them all. Only a Windows-1252 file refuses characters.
+function unstorableCharacter(name, meta) {
+  if (String(meta?.io?.encoding).toLowerCase() !== WINDOWS_1252) return null;
+  const character = adapters().firstUnstorableWindows1252(name);
+  return character ? { character, encoding: "Windows-1252" } : null;
 }
 
 const CHL_EXTENSION = /\.(bin|chl)$/i;
@@ -556,4 +582,4 @@ function linkNewTransponder(node, sat, record) {
   });
 }
 
-extendFormat(CHL_FORMAT, { checkContainer: checkChlContainer, linkNewTransponder });
+extendFormat(CHL_FORMAT, { checkContainer: checkChlContainer, linkNewTransponder, unstorableCharacter });

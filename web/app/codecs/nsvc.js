@@ -26,10 +26,33 @@ function intAttr(node, name, fallback) {
   return value === null ? fallback : int(value);
 }
 
+// A satellite's LNB attribute, the LNB row's column behind it and the value shown when the row has none.
+const LNB_FIELDS = [
+  ["LNB", "low_frequency", 9750],
+  ["LNB2", "high_frequency", 10600],
+  ["DiSeqc", "diseqc10", 0],
+];
+const stored = (value) => typeof value === "number" && Number.isFinite(value);
+
+// The values an LNB row shows: a stored 0 (or no row) shows the usual default.
+function lnbShown(row) {
+  return LNB_FIELDS.map(([, column, fallback]) => (stored(row?.[column]) && row[column] !== 0 ? row[column] : fallback));
+}
+
 export function nsvcLnbDisplay(snapshot, lnbId) {
-  const row = rows(snapshot?.lnbs).find((lnb) => lnb.id === lnbId);
-  const pick = (value, fallback) => (typeof value === "number" && Number.isFinite(value) && value !== 0 ? value : fallback);
-  return { low: pick(row?.low_frequency, 9750), high: pick(row?.high_frequency, 10600), diseqc: pick(row?.diseqc10, 0) };
+  const [low, high, diseqc] = lnbShown(rows(snapshot?.lnbs).find((lnb) => lnb.id === lnbId));
+  return { low, high, diseqc };
+}
+
+// The LNB values a satellite sends: one still showing what its row shows goes back as the row stores it
+// (a stored 0 is shown as the default), so an untouched satellite keeps its LNB row.
+function satelliteLnb(sat, lnbRows) {
+  const row = lnbRows.get(intAttr(sat, "orv_nsvc_lnb1", -1));
+  const shown = lnbShown(row);
+  return LNB_FIELDS.map(([attribute, column, fallback], i) => {
+    const current = intAttr(sat, attribute, fallback);
+    return row && current === shown[i] && stored(row[column]) ? row[column] : current;
+  });
 }
 
 // The kept groups: the first 32 by id.
@@ -290,16 +313,17 @@ export function nsvcFavoriteMasks(favDoc) {
   return masks;
 }
 
-function satelliteObject(sat) {
+function satelliteObject(sat, lnbRows) {
+  const [lnb1, lnb2, diseqc] = satelliteLnb(sat, lnbRows);
   return {
     client_key: ensureNsvcKey(sat, "sat"),
     original_id: intAttr(sat, "orv_nsvc_id", -1),
     name: nsvcDisplayForExport(sat, "name"),
     angle: angleTextToNumber(attr(sat, "angle")),
     selected: intAttr(sat, "selected", 1),
-    lnb1: intAttr(sat, "LNB", 9750),
-    lnb2: intAttr(sat, "LNB2", 10600),
-    diseqc: intAttr(sat, "DiSeqc", 0),
+    lnb1,
+    lnb2,
+    diseqc,
     original_lnb1: intAttr(sat, "orv_nsvc_lnb1", -1),
     original_lnb2: intAttr(sat, "orv_nsvc_lnb2", -1),
   };
@@ -344,7 +368,8 @@ export function buildNsvcExportPayload(project, nameOverride = "") {
   const doc = project.channelDoc;
 
   const sats = satelliteNodes(doc);
-  const satellites = sats.map(satelliteObject);
+  const lnbRows = new Map(rows(project.meta?.snapshot?.lnbs).map((row) => [row.id, row]));
+  const satellites = sats.map((sat) => satelliteObject(sat, lnbRows));
 
   const entries = new TransponderIndex(projectFormat(NSVC_FORMAT).tpLink);
   const transponders = [];

@@ -1,14 +1,15 @@
 // The channel list's editing flows: each refuses with a message and changes nothing, or makes one undo
 // step, marks what it changed, brings the models up to date and says what it did.
 import { state } from "../workspace/state.js";
-import { L } from "./language.js";
+import { L, plural } from "./language.js";
 import { page } from "./port.js";
 import { refuse } from "./require.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { listedModel } from "../workspace/channel_models.js";
 import { currentModels } from "../workspace/model_updates.js";
-import { isMarker, markerText } from "../workspace/markers.js";
+import { isMarker, MARKER_RULES, markerLabel, markerText } from "../workspace/markers.js";
+import { refusesUnstorableName, storable } from "./storable_names.js";
 import {
   addChannel,
   channelListParent,
@@ -27,7 +28,6 @@ import {
 import { keepFavoritePairNormalized } from "../workspace/favorite_normalize.js";
 
 const selectedNodes = () => Array.from(state.selectedChannelNodes).filter((node) => node.parentNode);
-const plural = (n, one, many) => (n === 1 ? one : many);
 
 // The selection after an edit: these nodes, the first of them the current channel.
 function select(nodes) {
@@ -46,6 +46,7 @@ function done(kind, message, toast, ms) {
 export function applyChannelEdits(fields) {
   const model = state.selectedChannel;
   if (!model || state.selectedChannelNodes.size !== 1) return refuse(L("Select one channel to edit", "اختر قناة واحدة لتعديلها"));
+  if (refusesUnstorableName(fields.name)) return null;
   const copies = recordStep(L("Edit channel", "تعديل قناة"), () => editChannel(model, fields));
   done(
     copies ? "both" : "channel",
@@ -68,9 +69,9 @@ export function addChannelTo(type, angle) {
 export function duplicateSelectedChannels() {
   const nodes = selectedNodes();
   if (!nodes.length) return refuse(L("Select channels to duplicate", "اختر قنوات لتكرارها"));
-  const copies = recordStep(L(`Duplicate ${nodes.length} channels`, `تكرار ${nodes.length} قناة`), () => duplicateChannels(nodes));
+  const copies = recordStep(L(`Duplicate ${nodes.length} ${plural(nodes.length, "channel", "channels")}`, `تكرار ${nodes.length} قناة`), () => duplicateChannels(nodes));
   select(copies);
-  const message = L(`${copies.length} channels duplicated`, `تم تكرار ${copies.length} قناة`);
+  const message = L(`${copies.length} ${plural(copies.length, "channel", "channels")} duplicated`, `تم تكرار ${copies.length} قناة`);
   done("channel", message, message);
 }
 
@@ -91,8 +92,8 @@ export async function deleteSelectedChannels() {
   if (!confirmed) return;
   removeWithFavorites(
     nodes,
-    L(`Delete ${n} channels`, `حذف ${n} قناة`),
-    L(`${n} channels deleted`, `تم حذف ${n} قناة`),
+    L(`Delete ${n} ${plural(n, "channel", "channels")}`, `حذف ${n} قناة`),
+    L(`${n} ${plural(n, "channel", "channels")} deleted`, `تم حذف ${n} قناة`),
     L("Selected channels deleted", "تم حذف القنوات المحددة"),
   );
 }
@@ -115,12 +116,14 @@ export async function makeSelectedChannelMarker() {
   if (!confirmed) return;
   const typed = await page.askText({ title: L("Marker name", "اسم الفاصل"), value: isMarker(model) ? markerText(model.name) : "NEW SECTION" });
   if (typed === null || typed === undefined) return;
-  const made = recordStep(L("Create channel-backed marker", "إنشاء فاصل مبني على قناة"), () => makeMarker(model, typed));
+  const name = markerLabel(typed, MARKER_RULES.find(storable) ?? MARKER_RULES[0]);
+  if (refusesUnstorableName(name)) return;
+  const copies = recordStep(L("Create channel-backed marker", "إنشاء فاصل مبني على قناة"), () => makeMarker(model, name));
   select([model.node]);
   done(
-    made.copies ? "both" : "channel",
+    copies ? "both" : "channel",
     L(`Marker created from ${describe(model)}`, `تم إنشاء فاصل من ${describe(model)}`),
-    L(`Marker created: ${made.name}`, `تم إنشاء الفاصل: ${made.name}`),
+    L(`Marker created: ${name}`, `تم إنشاء الفاصل: ${name}`),
   );
 }
 
@@ -141,7 +144,7 @@ export async function deleteSelectedMarkers() {
   if (!confirmed) return;
   removeWithFavorites(
     nodes,
-    L(`Delete ${n} markers`, `حذف ${n} فاصل`),
+    L(`Delete ${n} ${plural(n, "marker", "markers")}`, `حذف ${n} فاصل`),
     L(`${n} marker(s) deleted`, `تم حذف ${n} فاصل`),
     L(`${n} ${plural(n, "marker deleted", "markers deleted")}`, `تم حذف ${n} فاصل`),
   );
@@ -165,8 +168,8 @@ export function reorderChannels(nodes, target) {
   if (!nodes?.length || !inList(target)) return;
   if (!movableBeside(nodes, target)) return refuse(L("Selected channels must belong to the same TV or Radio list", "يجب أن تنتمي القنوات المحددة إلى قائمة التلفاز أو الراديو نفسها"));
   const n = nodes.length;
-  recordStep(L(`Move ${n} channels`, `نقل ${n} قناة`), () => moveBeside(nodes, target));
-  done("channel", L(`${n} channels reordered`, `تمت إعادة ترتيب ${n} قناة`), L(`${n} channels moved together`, `تم نقل ${n} قناة معاً`));
+  recordStep(L(`Move ${n} ${plural(n, "channel", "channels")}`, `نقل ${n} قناة`), () => moveBeside(nodes, target));
+  done("channel", L(`${n} ${plural(n, "channel", "channels")} reordered`, `تمت إعادة ترتيب ${n} قناة`), L(`${n} ${plural(n, "channel", "channels")} moved together`, `تم نقل ${n} قناة معاً`));
 }
 
 // Sibling elements of any list dropped beside one of them: "channel", "fav" or "favGroup".
@@ -261,7 +264,7 @@ export function applyChannelViewOrder(rows, mode) {
   const n = rows.length;
   done(
     "channel",
-    L(`${n} visible channels sorted`, `تم ترتيب ${n} قناة ظاهرة`),
-    L(`${n} channels reordered. Non-visible channels kept their positions.`, `تمت إعادة ترتيب ${n} قناة. بقيت القنوات غير الظاهرة في مواقعها.`),
+    L(`${n} visible ${plural(n, "channel", "channels")} sorted`, `تم ترتيب ${n} قناة ظاهرة`),
+    L(`${n} ${plural(n, "channel", "channels")} reordered. Non-visible channels kept their positions.`, `تمت إعادة ترتيب ${n} قناة. بقيت القنوات غير الظاهرة في مواقعها.`),
   );
 }

@@ -1,19 +1,20 @@
 // The Favorites view's editing flows: each refuses with a message and changes nothing, or makes one
 // undo step, marks what it changed, brings the models up to date and says what it did.
 import { state } from "../workspace/state.js";
-import { L } from "./language.js";
+import { L, plural } from "./language.js";
 import { page } from "./port.js";
 import { refuse } from "./require.js";
+import { refusesUnstorableName, storable } from "./storable_names.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { currentModels } from "../workspace/model_updates.js";
-import { normalizeFavoriteName } from "../workspace/favorite_matching.js";
 import { groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
 import {
   addGroup,
   addToGroup,
   deleteGroup,
   existingFavoriteConflicts,
+  existingFavoriteRecords,
   moveToGroup,
   orderGroupRecords,
   orderGroups,
@@ -44,19 +45,12 @@ function favoriteModelsOf(nodes) {
   return state.favChannels.filter((model) => wanted.has(model.node));
 }
 
-// Whether the user wants the records already in the group moved to its end; no question without conflicts.
-export async function confirmFavoriteDuplicates(conflicts, group) {
-  if (!conflicts.length) return false;
-  const unique = [];
-  const seen = new Set();
-  for (const model of conflicts) {
-    const id = `${normalizeFavoriteName(model.name)}|${model.angle}`;
-    if (seen.has(id)) continue;
-    seen.add(id);
-    unique.push(model);
-  }
-  const u = unique.length;
-  const listed = unique.slice(0, 3).map((model) => `${model.name} (${model.angle})`).join(", ") + (u > 3 ? L(` and ${u - 3} more`, ` و${u - 3} أخرى`) : "");
+// Whether the user wants the group's records that are the same favourite as the selected channels
+// (`existing`, each once) moved to its end; no question without them.
+export async function confirmFavoriteDuplicates(existing, group) {
+  if (!existing.length) return false;
+  const u = existing.length;
+  const listed = existing.slice(0, 3).map((model) => `${model.name} (${model.angle})`).join(", ") + (u > 3 ? L(` and ${u - 3} more`, ` و${u - 3} أخرى`) : "");
   return page.confirm(
     L("Channel already exists in this favorite group", "القناة موجودة بالفعل في مجموعة المفضلة هذه"),
     L(
@@ -74,10 +68,10 @@ export async function addAvailableNodesToGroup(nodes, group) {
   if (!nodes?.length || !group) return null;
   const models = mainModelsOf(nodes);
   const conflicts = existingFavoriteConflicts(models, group);
-  const moveExisting = await confirmFavoriteDuplicates(conflicts, group);
+  const moveExisting = await confirmFavoriteDuplicates(existingFavoriteRecords(conflicts, group), group);
   const added = models.length - conflicts.length;
   if (!added && !moveExisting) return allExist(group);
-  const moved = recordStep(L(`Add ${added} channels to ${group.name}`, `إضافة ${added} قناة إلى ${group.name}`), () => addToGroup(models, conflicts, group, moveExisting));
+  const moved = recordStep(L(`Add ${added} ${plural(added, "channel", "channels")} to ${group.name}`, `إضافة ${added} قناة إلى ${group.name}`), () => addToGroup(models, conflicts, group, moveExisting));
   const what = L(`${added} channel(s) added to ${group.name}`, `تمت إضافة ${added} قناة إلى ${group.name}`);
   const tail = moved ? L(` · ${moved} existing moved to end`, ` · نُقلت ${moved} موجودة إلى النهاية`) : conflicts.length ? L(" · existing channels kept", " · أُبقيت القنوات الموجودة") : "";
   done("both", what, what + tail, group, 4600);
@@ -89,10 +83,10 @@ export async function moveFavNodesToGroup(nodes, group) {
   if (!nodes?.length || !group) return null;
   const models = favoriteModelsOf(nodes);
   const conflicts = existingFavoriteConflicts(models, group, new Set(nodes));
-  const merge = await confirmFavoriteDuplicates(conflicts, group);
+  const merge = await confirmFavoriteDuplicates(existingFavoriteRecords(conflicts, group, new Set(nodes)), group);
   const count = models.length - conflicts.length;
   if (!count && !merge) return allExist(group);
-  const merged = recordStep(L(`Move ${count} favorite channels`, `نقل ${count} قناة مفضلة`), () => moveToGroup(models, conflicts, group, merge));
+  const merged = recordStep(L(`Move ${count} favorite ${plural(count, "channel", "channels")}`, `نقل ${count} قناة مفضلة`), () => moveToGroup(models, conflicts, group, merge));
   state.selectedFavCurrentNodes.clear();
   const tail = merged
     ? L(` · ${merged} merged with existing channels`, ` · دُمجت ${merged} مع القنوات الموجودة`)
@@ -172,14 +166,16 @@ export function applyFavoriteCurrentViewOrder(sort) {
   });
   done(
     "fav",
-    L(`Sorted ${shown.length} channels inside ${group.name}`, `تم ترتيب ${shown.length} قناة داخل ${group.name}`),
+    L(`Sorted ${shown.length} ${plural(shown.length, "channel", "channels")} inside ${group.name}`, `تم ترتيب ${shown.length} قناة داخل ${group.name}`),
     L("Favorite channel order applied", "تم تطبيق ترتيب قنوات المفضلة"),
     group,
   );
 }
 
 export function addFavGroup() {
-  const node = recordStep(L("Add favorite group", "إضافة مجموعة مفضلة"), () => addGroup((n) => `⭐ NEW FAVORITE ${n}`));
+  // The star only where the file can store it.
+  const name = (n) => [`⭐ NEW FAVORITE ${n}`, `NEW FAVORITE ${n}`].find(storable);
+  const node = recordStep(L("Add favorite group", "إضافة مجموعة مفضلة"), () => addGroup(name));
   state.selectedFavCurrentNodes.clear();
   done("both", L("Favorite group added and synchronized", "تمت إضافة مجموعة المفضلة ومزامنتها"), L("Favorite group added", "تمت إضافة مجموعة المفضلة"), { node });
 }
@@ -189,7 +185,7 @@ export async function renameFavGroup() {
   if (!group) return refuse(L("Select a favorite group", "اختر مجموعة مفضلة"));
   const typed = await page.askText({ title: L("Rename favorite group", "إعادة تسمية مجموعة المفضلة"), value: group.name });
   const name = typed?.trim();
-  if (!name || name === group.name) return null;
+  if (!name || name === group.name || refusesUnstorableName(name)) return null;
   recordStep(L("Rename favorite group", "إعادة تسمية مجموعة المفضلة"), () => renameGroup(group, name));
   done("both", L("Favorite group renamed in both XML files", "تمت إعادة تسمية مجموعة المفضلة في ملفي XML"), L("Favorite group renamed", "تمت إعادة تسمية مجموعة المفضلة"), group);
   return name;
@@ -221,7 +217,7 @@ export async function removeSelectedFavChannels() {
   );
   if (!confirmed) return null;
   const group = state.selectedFavGroup;
-  recordStep(L(`Remove ${nodes.length} favorite channels`, `إزالة ${nodes.length} قناة مفضلة`), () => removeRecords(nodes));
+  recordStep(L(`Remove ${nodes.length} favorite ${plural(nodes.length, "channel", "channels")}`, `إزالة ${nodes.length} قناة مفضلة`), () => removeRecords(nodes));
   state.selectedFavCurrentNodes.clear();
   done("both", L("Favorite channels removed from both XML files", "تمت إزالة قنوات المفضلة من ملفي XML"), L("Favorite channels removed", "تمت إزالة قنوات المفضلة"), group);
   return true;

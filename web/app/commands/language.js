@@ -14,3 +14,8 @@ export function setLanguage(lang) {
   language = lang === "ar" ? "ar" : "en";
   return language;
 }
+
+// The English noun for a count: `one` for 1, `many` for any other number.
+export function plural(n, one, many) {
+  return n === 1 ? one : many;
+}

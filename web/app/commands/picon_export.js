@@ -5,7 +5,7 @@ import { state } from "../workspace/state.js";
 import { uniquePiconExportNames } from "../workspace/picon_export_names.js";
 import { ZipError } from "../codecs/zip_error.js";
 import { ZIP_SIZE_LIMIT, ZipWriter, zipArchiveSize } from "../codecs/zip_writer.js";
-import { L } from "./language.js";
+import { L, plural } from "./language.js";
 import { page } from "./port.js";
 import { isCancel, nativeSaveBytes } from "./native_save.js";
 import { pickSaveFile } from "./save_picker.js";
@@ -78,7 +78,7 @@ export async function exportPiconZip() {
     page.status(L("Picon export failed", "فشل تصدير الشعارات"), "error");
     return void page.notify(L("Picon export failed: ", "فشل تصدير الشعارات: ") + piconErrorText(error), 7000);
   }
-  page.status(L(`${entries.length.toLocaleString()} picons exported to ${savedAs}`, `تم تصدير ${entries.length.toLocaleString()} شعار إلى ${savedAs}`));
+  page.status(L(`${entries.length.toLocaleString()} ${plural(entries.length, "picon", "picons")} exported to ${savedAs}`, `تم تصدير ${entries.length.toLocaleString()} شعار إلى ${savedAs}`));
   page.notify(L("Picon ZIP exported successfully", "تم تصدير ملف ZIP للشعارات بنجاح"));
 }
 

@@ -1,6 +1,6 @@
 // Loading picons from picked files, a folder or a ZIP archive and matching them to the open lists'
 // channels; nothing is read or inflated until a thumbnail, the editor or the export asks for it.
-import { L } from "./language.js";
+import { L, plural } from "./language.js";
 import { page } from "./port.js";
 import { piconErrorText } from "./picon_messages.js";
 import { isPiconImageName, piconExtension, piconMime } from "../workspace/picon_names.js";
@@ -12,6 +12,7 @@ import { randomId } from "../workspace/helpers.js";
 const MATCH_STEP = 250;
 
 const grouped = (n) => n.toLocaleString();
+const picons = (n) => `${grouped(n)} ${plural(n, "picon", "picons")}`;
 const recordId = (prefix, position) => `${prefix}-${position}-${randomId()}`;
 
 function fileRecord(file, position) {
@@ -58,19 +59,19 @@ async function matchAll(records, texts) {
     matchNextPicon(records[i]);
   }
   finishPiconLibrary();
-  page.status(texts.done(count));
+  page.status(texts.done(records.length));
 }
 
 export async function loadPicons(files) {
   const images = Array.from(files ?? []).filter((file) => isPiconImageName(file.name));
   if (!images.length) return void page.notify(L("No supported picon images found", "لم يتم العثور على صور شعارات مدعومة"));
-  const count = grouped(images.length);
+  const count = images.length;
   await matchAll(images.map(fileRecord), {
-    indexing: L(`Indexing ${count} picons without loading all images…`, `جارٍ فهرسة ${count} شعار دون تحميل كل الصور…`),
+    indexing: L(`Indexing ${picons(count)} without loading all images…`, `جارٍ فهرسة ${grouped(count)} شعار دون تحميل كل الصور…`),
     matching: (at, of) => L(`Matching picons ${at} / ${of}`, `جارٍ مطابقة الشعارات ${at} / ${of}`),
-    done: (n) => L(`${n} picons indexed · thumbnails load only while visible`, `تمت فهرسة ${n} شعار · تُحمّل الصور المصغرة أثناء ظهورها فقط`),
+    done: (n) => L(`${picons(n)} indexed · thumbnails load only while visible`, `تمت فهرسة ${grouped(n)} شعار · تُحمّل الصور المصغرة أثناء ظهورها فقط`),
   });
-  page.notify(L(`${count} picons ready`, `${count} شعار جاهز`));
+  page.notify(L(`${picons(count)} ready`, `${grouped(count)} شعار جاهز`));
 }
 
 // Entries refused one by one are named after the load; an archive refused whole raises, and the set
@@ -91,16 +92,16 @@ export async function loadPiconZip(file) {
     return void page.notify(L("No PNG, JPG or WebP picons found in this ZIP", "لم يتم العثور على شعارات PNG أو JPG أو WebP في ملف ZIP هذا"), 6000);
   }
   const loadedAt = Date.now();
-  const count = grouped(entries.length);
+  const count = entries.length;
   await matchAll(
     entries.map((entry, i) => entryRecord(archive, entry, i, loadedAt)),
     {
-      indexing: L(`Indexing ${count} picons from ZIP without extracting all images…`, `جارٍ فهرسة ${count} شعار من ZIP دون استخراج كل الصور…`),
+      indexing: L(`Indexing ${picons(count)} from ZIP without extracting all images…`, `جارٍ فهرسة ${grouped(count)} شعار من ZIP دون استخراج كل الصور…`),
       matching: (at, of) => L(`Matching ZIP picons ${at} / ${of}`, `جارٍ مطابقة شعارات ZIP ‏${at} / ${of}`),
-      done: (n) => L(`${n} ZIP picons indexed · images decompress only when visible or exported`, `تمت فهرسة ${n} شعار من ZIP · تُفك الصور عند ظهورها أو تصديرها فقط`),
+      done: (n) => L(`${grouped(n)} ZIP ${plural(n, "picon", "picons")} indexed · images decompress only when visible or exported`, `تمت فهرسة ${grouped(n)} شعار من ZIP · تُفك الصور عند ظهورها أو تصديرها فقط`),
     },
   );
-  const loaded = L(`${count} picons loaded from ZIP`, `تم تحميل ${count} شعار من ZIP`);
+  const loaded = L(`${picons(count)} loaded from ZIP`, `تم تحميل ${grouped(count)} شعار من ZIP`);
   if (!refused.length) return void page.notify(loaded);
   const more = refused.length > 1 ? L(` (and ${grouped(refused.length - 1)} more)`, ` (و${grouped(refused.length - 1)} غيره)`) : "";
   page.notify(`${loaded} · ${piconErrorText(refused[0])}${more}`, 9000);

@@ -4,6 +4,7 @@ import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
 import { refuse } from "./require.js";
+import { refusesUnstorableName } from "./storable_names.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { addSatellite, addTransponder, appendInOrder, duplicateAfter, editAttributes, removeNodes, satelliteSection } from "../workspace/satellite_edits.js";
@@ -23,7 +24,7 @@ function done(message, toast, { sat, tp, keepSelection = true } = {}) {
   rebuildModels({ keepSelection });
   if (sat) state.selectedSatellite = state.satellites.find((model) => model.node === sat) ?? state.selectedSatellite;
   if (tp) state.selectedTp = tp;
-  if (toast) page.notify(toast);
+  page.notify(toast);
 }
 
 export function applySatelliteViewOrder(search, sort) {
@@ -36,6 +37,7 @@ export function applySatelliteViewOrder(search, sort) {
 export function applySatellite(fields) {
   const sat = state.selectedSatellite;
   if (!sat) return refuse(L("Select a satellite first", "اختر قمراً أولاً"));
+  if (refusesUnstorableName(fields.name)) return null;
   const values = { name: fields.name, angle: fields.angle, DiSeqc: fields.diseqc, LNB: fields.lnb1, LNB2: fields.lnb2, selected: fields.selected };
   recordStep(L("Edit satellite", "تعديل القمر"), () => editAttributes(sat.node, values));
   done(L("Satellite updated", "تم تحديث القمر"), L("Satellite changes applied", "تم تطبيق تعديلات القمر"));
@@ -68,7 +70,8 @@ export function duplicateSatellite() {
   const sat = state.selectedSatellite;
   if (!sat) return null;
   const copy = recordStep(L("Duplicate satellite", "تكرار القمر"), () => duplicateAfter(sat.node, true));
-  done(L("Satellite duplicated", "تم تكرار القمر"), null, { sat: copy });
+  const message = L("Satellite duplicated", "تم تكرار القمر");
+  done(message, message, { sat: copy });
   return copy;
 }
 
@@ -103,6 +106,7 @@ export function duplicateTp() {
   const tp = state.selectedTp;
   if (!tp) return null;
   const copy = recordStep(L("Duplicate transponder", "تكرار التردد"), () => duplicateAfter(tp));
-  done(L("Transponder duplicated", "تم تكرار التردد"), null, { tp: copy });
+  const message = L("Transponder duplicated", "تم تكرار التردد");
+  done(message, message, { tp: copy });
   return copy;
 }

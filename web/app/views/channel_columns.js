@@ -10,6 +10,8 @@ const TABLE = [
   ["drag", "", "", 34, true, true, 28, 320],
   ["num", "#", "#", 54, true, true, 44, 320],
   ["name", "Name", "الاسم", 350, true, false, 140, 720],
+  ["lcn", "Ch. number", "رقم القناة", 84, false, false, 64, 320],
+  ["satellite", "Satellite", "القمر", 170, false, false, 100, 420],
   ["quality", "Quality", "الجودة", 82, true, false, 68, 320],
   ["freq", "Freq.", "التردد", 90, true, false, 74, 320],
   ["sr", "SR", "معدل الترميز", 92, true, false, 74, 320],

@@ -47,7 +47,7 @@ export function renderChannelEditor() {
     fieldHtml("chSr", L("Symbol rate", "معدل الترميز"), model.sr, { keyboard: true }),
     fieldHtml("chPol", L("Polarisation", "الاستقطاب"), model.polar, { options: ["H", "V", "L", "R"] }),
     fieldHtml("chSid", L("Service ID", "معرّف الخدمة"), model.sid, { keyboard: true }),
-    fieldHtml("chHd", L("Quality", "الجودة"), hd, { options: ["0", "1"] }),
+    fieldHtml("chHd", L("Quality", "الجودة"), hd, { options: [["0", "SD"], ["1", "HD"]] }),
     fieldHtml("chFavMemberships", L("Favorite memberships", "عضويات المفضلة"), favoriteMembershipLabel(model), { disabled: true }),
   ].join("");
   grid.innerHTML = TECHNICAL.map(

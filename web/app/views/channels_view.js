@@ -6,9 +6,9 @@ import { esc } from "../workspace/helpers.js";
 import { onWorkspace } from "../workspace/events.js";
 import { favoriteMembershipsForModel } from "../workspace/models.js";
 import { listedModel } from "../workspace/channel_models.js";
-import { channelPhysicalPosition, filterChannels } from "../workspace/channel_order.js";
+import { channelPhysicalPosition, filterChannels, satelliteByAngle } from "../workspace/channel_order.js";
 import { isMarker } from "../workspace/markers.js";
-import { L } from "../commands/language.js";
+import { L, plural } from "../commands/language.js";
 import {
   addChannelTo,
   applyChannelEdits,
@@ -27,6 +27,7 @@ import { channelFilter, updateChannelTpSelect } from "./selects.js";
 import { selectSetWithMouse } from "./selection.js";
 import { showInspector } from "./panes.js";
 import { toast } from "./feedback.js";
+import { renderSatelliteDisplayName } from "./flags.js";
 import { rowHeight } from "./display.js";
 import { renderChannelEditor, channelEditorFields } from "./channel_editor.js";
 import {
@@ -75,6 +76,12 @@ export function channelCell(model, column) {
     case "name": {
       const badge = isMarker(model) ? `<span class="marker-badge">MARKER</span> ` : "";
       return `<span class="cell-name" title="${esc(model.name)}">${badge}${esc(model.name)}</span>`;
+    }
+    case "lcn":
+      return dash(model.lcn);
+    case "satellite": {
+      const sat = satelliteByAngle().get(model.angle);
+      return sat ? `<span title="${esc(sat.name)}">${renderSatelliteDisplayName(sat.name)}</span>` : "—";
     }
     case "quality":
       return model.hd ? "HD" : "SD";
@@ -144,7 +151,7 @@ export function renderVirtualRows() {
 }
 
 function renderCounts(list) {
-  byId("channelVisibleCount").textContent = L(`${list.length.toLocaleString()} channels`, `${list.length.toLocaleString()} قناة`);
+  byId("channelVisibleCount").textContent = L(`${list.length.toLocaleString()} ${plural(list.length, "channel", "channels")}`, `${list.length.toLocaleString()} قناة`);
   const selected = state.selectedChannelNodes.size;
   byId("channelSelectionBadge").textContent = L(`${selected.toLocaleString()} selected`, `${selected.toLocaleString()} محدد`);
   const nodes = Array.from(state.selectedChannelNodes);

@@ -1,5 +1,9 @@
 // The two general dialogs: a yes/no confirmation and the start-position prompt.
 import { L } from "../commands/language.js";
+import { waitingForUser } from "./feedback.js";
+
+// The status line while a question waits.
+const asking = (question) => waitingForUser(L("Waiting for your answer…", "بانتظار إجابتك…"), question);
 
 const byId = (id) => document.getElementById(id);
 
@@ -25,7 +29,7 @@ let positionResolve = null;
 
 // A newer request takes the dialog over; only the newest caller gets an answer.
 export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"), cancelLabel = L("Cancel", "إلغاء"), primary = false } = {}) {
-  return new Promise((resolve) => {
+  return asking(new Promise((resolve) => {
     confirmResolve = resolve;
     byId("confirmTitle").textContent = title;
     byId("confirmText").textContent = text;
@@ -37,7 +41,7 @@ export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"
     openModal("confirmModal");
     // The safe answer has the focus, so a stray Enter does not destroy anything.
     byId("confirmCancel").focus();
-  });
+  }));
 }
 
 export function closeConfirm(result) {
@@ -97,7 +101,7 @@ export function requestFavoritePosition({
   max = 1,
   total = max,
 } = {}) {
-  return new Promise((resolve) => {
+  return asking(new Promise((resolve) => {
     positionResolve = resolve;
     positionRequest = { count, total };
     byId("positionTitle").textContent = title;
@@ -114,7 +118,7 @@ export function requestFavoritePosition({
       input.focus();
       input.select();
     }, 60);
-  });
+  }));
 }
 
 export function closePosition(apply) {

@@ -5,7 +5,7 @@ import { channelCountry } from "../workspace/channel_country.js";
 import { listedModel } from "../workspace/channel_models.js";
 import { esc } from "../workspace/helpers.js";
 import { availableFavModels, groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
-import { L } from "../commands/language.js";
+import { L, plural } from "../commands/language.js";
 import {
   addAvailableNodesToGroup,
   addFavGroup,
@@ -45,14 +45,14 @@ function renderGroups() {
       );
     })
     .join("");
-  byId("favGroupCountFoot").textContent = L(`${groups.length} groups`, `${groups.length} مجموعات`);
+  byId("favGroupCountFoot").textContent = L(`${groups.length} ${plural(groups.length, "group", "groups")}`, `${groups.length} مجموعات`);
 }
 
 function renderCurrent() {
   const group = state.selectedFavGroup;
   const models = currentModels();
   byId("currentFavTitle").textContent = group ? group.name : L("Select a group", "اختر مجموعة");
-  byId("currentFavCount").textContent = L(`${models.length} channels`, `${models.length} قناة`);
+  byId("currentFavCount").textContent = L(`${models.length} ${plural(models.length, "channel", "channels")}`, `${models.length} قناة`);
   byId("favDropTargetLabel").textContent = group
     ? L(`Drop into ${group.name} · Group ${group.number}`, `أفلت في ${group.name} · المجموعة ${group.number}`)
     : L("Select a favorite group first", "اختر مجموعة مفضلة أولاً");
@@ -91,7 +91,7 @@ function sameRows(models) {
 
 function renderAvailable() {
   const models = availableModels();
-  byId("availableFavCount").textContent = L(`${models.length} channels`, `${models.length} قناة`);
+  byId("availableFavCount").textContent = L(`${models.length} ${plural(models.length, "channel", "channels")}`, `${models.length} قناة`);
   byId("favAvailableBadge").textContent = L(`${state.selectedFavAvailableNodes.size} selected`, `${state.selectedFavAvailableNodes.size} محدد`);
   mountFavoriteVirtualList({ container: byId("availableFavList"), models, mode: "available", selectedSet: state.selectedFavAvailableNodes });
 }

@@ -25,6 +25,23 @@ export function status(message, tone = "ok") {
   if (bar) bar.hidden = true;
 }
 
+// The line a wait for the user replaced: a second wait while the first is open keeps the first one's.
+let beforeWaiting = null;
+
+// While `answer` waits for the user, the status line says what is waited for; once answered, the line
+// it replaced comes back, unless something else has been said meanwhile.
+export async function waitingForUser(message, answer) {
+  const line = document.getElementById("statusText");
+  if (!line) return answer;
+  if (line.textContent !== message) beforeWaiting = { text: line.textContent, tone: line.parentElement.dataset.tone };
+  status(message, "idle");
+  try {
+    return await answer;
+  } finally {
+    if (line.textContent === message) status(beforeWaiting.text, beforeWaiting.tone);
+  }
+}
+
 // Work that runs for a while without giving the page back: the line is shown before it starts, with a
 // bar halfway through step `at` when the work is one of `of` known steps.
 export async function progress(message, long, step) {

@@ -2,13 +2,17 @@
 import { esc } from "../workspace/helpers.js";
 import { L } from "../commands/language.js";
 
+// `options` are values shown as they are, or [value, label] pairs.
 export function fieldHtml(id, label, value, { full = false, keyboard = false, type = "text", options = null, disabled = false } = {}) {
   const text = String(value ?? "");
   const off = disabled ? " disabled" : "";
   let control;
   if (options) {
     const items = options
-      .map((option) => `<option value="${esc(option)}"${String(option) === text ? " selected" : ""}>${esc(option)}</option>`)
+      .map((option) => {
+        const [choice, shown] = Array.isArray(option) ? option : [option, option];
+        return `<option value="${esc(choice)}"${String(choice) === text ? " selected" : ""}>${esc(shown)}</option>`;
+      })
       .join("");
     control = `<select id="${esc(id)}"${off}>${items}</select>`;
   } else {

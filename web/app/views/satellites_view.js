@@ -2,7 +2,7 @@
 import { state } from "../workspace/state.js";
 import { esc } from "../workspace/helpers.js";
 import { channelsByAngle, filteredSatellites } from "../workspace/satellite_order.js";
-import { L } from "../commands/language.js";
+import { L, plural } from "../commands/language.js";
 import { addSatelliteFlow, applySatellite, applySatelliteViewOrder, deleteSatellites, duplicateSatellite } from "../commands/satellite_edits.js";
 import { reorderNodeGroup } from "../commands/channel_edits.js";
 import { currentView, registerView } from "./navigation.js";
@@ -40,7 +40,7 @@ function renderSatelliteEditor() {
 export function renderSatellites() {
   shown = filteredSatellites(view.search, view.sort);
   const counts = channelsByAngle();
-  byId("satVisibleCount").textContent = L(`${shown.length} satellites`, `${shown.length} قمر`);
+  byId("satVisibleCount").textContent = L(`${shown.length} ${plural(shown.length, "satellite", "satellites")}`, `${shown.length} قمر`);
   byId("satBody").innerHTML = shown
     .map((sat, i) => {
       const selected = state.selectedSatNodes.has(sat.node) ? " selected" : "";

@@ -5,6 +5,7 @@ import { L } from "../commands/language.js";
 import { KINDS, differenceCount, differenceRow, differenceRows } from "./difference_rows.js";
 import { VirtualList } from "./virtual_list.js";
 import { closeModal, isModalOpen, openModal } from "./dialogs.js";
+import { waitingForUser } from "./feedback.js";
 import { storeJson, storedJson } from "../commands/local_store.js";
 
 const byId = (id) => document.getElementById(id);
@@ -59,10 +60,11 @@ export function showSaveReview({ name, result, note = "" }) {
   list ??= new VirtualList(byId("saveReviewScroller"), byId("saveReviewList"), { pitch: 46, renderRow: differenceRow(STATUS_WORDS) });
   list.show(differenceRows(result, "all"));
   byId("saveReviewOk").focus();
-  return new Promise((resolve) => {
+  const decision = new Promise((resolve) => {
     answer?.(false);
     answer = resolve;
   });
+  return waitingForUser(L("Review the changes before saving…", "راجع التغييرات قبل الحفظ…"), decision);
 }
 
 export function bindSaveReview() {

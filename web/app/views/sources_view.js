@@ -4,7 +4,7 @@ import { state } from "../workspace/state.js";
 import { esc } from "../workspace/helpers.js";
 import { onWorkspace } from "../workspace/events.js";
 import { matchFeedRecords } from "../workspace/tp_feeds.js";
-import { L } from "../commands/language.js";
+import { L, plural } from "../commands/language.js";
 import { applyTpFeed, fetchLiveTpFeed, fetchOpenPliFeed, loadTpFeedFile } from "../commands/tp_feeds.js";
 import { toast, whileBusy } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";
@@ -70,7 +70,7 @@ export function renderDataSources() {
   const { records, counts } = matchFeedRecords(state.dataSourceRecords);
   byId("sourcePreviewTitle").textContent = state.dataSourceFileName || L("Update feed", "مصدر التحديث");
   byId("sourcePreviewSummary").textContent = L(
-    `${records.length} records · ${counts.new} new · ${counts.existing} existing/near · ${counts.unmatched} unmatched satellites`,
+    `${records.length} ${plural(records.length, "record", "records")} · ${counts.new} new · ${counts.existing} existing/near · ${counts.unmatched} unmatched ${plural(counts.unmatched, "satellite", "satellites")}`,
     `${records.length} سجل · ${counts.new} جديد · ${counts.existing} موجود/قريب · ${counts.unmatched} أقمار غير مطابقة`,
   );
   preview.show(records.slice(0, PREVIEW_ROWS));

@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { esc } from "../workspace/helpers.js";
 import { filteredTps } from "../workspace/satellite_order.js";
-import { L } from "../commands/language.js";
+import { L, plural } from "../commands/language.js";
 import { addTp, applyTp, deleteTps, duplicateTp } from "../commands/satellite_edits.js";
 import { reorderNodeGroup } from "../commands/channel_edits.js";
 import { currentView, registerView } from "./navigation.js";
@@ -45,7 +45,7 @@ export function renderTransponders() {
   const sat = selectedTpSatellite();
   if (state.selectedTp && !sat?.tps.includes(state.selectedTp)) state.selectedTp = null;
   shown = filteredTps(sat, view.search);
-  byId("tpVisibleCount").textContent = L(`${shown.length} transponders`, `${shown.length} تردد`);
+  byId("tpVisibleCount").textContent = L(`${shown.length} ${plural(shown.length, "transponder", "transponders")}`, `${shown.length} تردد`);
   byId("tpBody").innerHTML = shown
     .map(({ tp, tv, radio, duplicate }, i) => {
       const selected = state.selectedTpNodes.has(tp) ? " selected" : "";

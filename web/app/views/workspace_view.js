@@ -1,6 +1,6 @@
 // The workspace on the page: summary, file labels, readiness, format captions, change chip, undo buttons.
 import { state } from "../workspace/state.js";
-import { L } from "../commands/language.js";
+import { L, plural } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
 import { channelReady, duplicateTpCount, pairReady } from "../workspace/models.js";
 import { redoStep, undoStep } from "../workspace/history.js";
@@ -28,12 +28,13 @@ export function renderSummary() {
   setText("satCount", grouped(state.satellites.length));
   setText("selectedSatCount", state.satellites.filter((sat) => sat.selected).length + L(" selected", " محدد"));
   setText("tpCount", grouped(tpTotal));
-  setText("duplicateTpCount", duplicateTpCount() + L(" duplicates", " مكرر"));
+  const duplicates = duplicateTpCount();
+  setText("duplicateTpCount", duplicates + L(` ${plural(duplicates, "duplicate", "duplicates")}`, " مكرر"));
   setText("tvCount", grouped(state.tv.length));
   setText("hdCount", grouped(state.tv.filter((model) => model.hd).length) + " HD");
   setText("radioCount", grouped(state.radio.length));
   setText("favChannelCount", grouped(state.favChannels.length));
-  setText("favGroupCount", state.favGroups.length + L(" groups", " مجموعات"));
+  setText("favGroupCount", state.favGroups.length + L(` ${plural(state.favGroups.length, "group", "groups")}`, " مجموعات"));
 }
 
 function embeddedIn() {

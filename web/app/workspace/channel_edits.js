@@ -5,7 +5,6 @@ import { setAttributes } from "./helpers.js";
 import { matchingFavChannels } from "./models.js";
 import { currentModels } from "./model_updates.js";
 import { keepFavoritePairNormalized } from "./favorite_normalize.js";
-import { markerLabel } from "./markers.js";
 import { keepingPositionNumbers } from "./position_numbers.js";
 
 // The attributes of a channel made from nothing, in the receiver's order.
@@ -99,16 +98,16 @@ export function deleteChannels(nodes) {
   keepFavoritePairNormalized();
 }
 
-// The record and its favourite copies become a marker named from `text`; each keeps its first own name.
-export function makeMarker(model, text) {
-  const name = markerLabel(text);
+// The record and its favourite copies become a marker named `name`; each keeps its first own name.
+// Answers how many copies there were.
+export function makeMarker(model, name) {
   const copies = matchingFavChannels(model).map((fav) => fav.node);
   for (const node of [model.node, ...copies]) {
     if (!node.hasAttribute("orv_marker_original_name")) node.setAttribute("orv_marker_original_name", node.getAttribute("name") ?? "");
     node.setAttribute("orv_marker", "1");
     node.setAttribute("name", name);
   }
-  return { name, copies: copies.length };
+  return copies.length;
 }
 
 // All locked become unlocked; otherwise all become locked.

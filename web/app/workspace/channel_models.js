@@ -95,6 +95,10 @@ class ChannelModel {
     return this.node.getAttribute("provider") ?? "";
   }
 
+  get lcn() {
+    return this.node.getAttribute("lcn") ?? "";
+  }
+
   get uid() {
     return uid(this.node, this.type);
   }

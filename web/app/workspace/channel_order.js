@@ -1,4 +1,5 @@
-// The channel table's rows: the filters, the ten display sorts and a channel's place in the receiver's list.
+// The channel table's rows: the filters, the display sorts, a channel's satellite and its place in the
+// receiver's list.
 import { state } from "./state.js";
 import { int, uid } from "./helpers.js";
 import { isMarker } from "./markers.js";
@@ -20,8 +21,23 @@ export function orbitalValue(angle) {
 // Rows carry their name's rank in natural order.
 const byName = (a, b) => a.name - b.name;
 
-// Each sort as the values it reads once per row (`key`) and how two rows compare on them; `unnamed`
-// when names do not take part, so that they are not ranked.
+const satellitesByAngle = new WeakMap();
+
+// Angle → the first satellite at that angle: a channel names its satellite by the angle's text. Made once
+// for each list of satellite models, which is made again only when satellites change.
+export function satelliteByAngle() {
+  let map = satellitesByAngle.get(state.satellites);
+  if (!map) {
+    map = new Map();
+    for (const sat of state.satellites) if (!map.has(sat.angle)) map.set(sat.angle, sat);
+    satellitesByAngle.set(state.satellites, map);
+  }
+  return map;
+}
+
+// Each sort as the values it reads once per row (`key`, given the names' ranks) and how two rows compare
+// on them; `unnamed` when names do not take part, so that they are not ranked; `moreNames` that are ranked
+// with the channels' names.
 const SORTS = {
   "marker-first": { key: (m) => (isMarker(m) ? 0 : 1), compare: (a, b) => a.key - b.key || byName(a, b) },
   "name-asc": { key: () => 0, compare: byName },
@@ -33,6 +49,16 @@ const SORTS = {
     compare: (a, b) => a.key[0] - b.key[0] || naturalCompare(a.model.polar, b.model.polar) || a.key[1] - b.key[1],
   },
   sid: { key: (m) => int(m.sid), compare: (a, b) => a.key - b.key || byName(a, b) },
+  lcn: { key: (m) => int(m.lcn), compare: (a, b) => a.key - b.key || byName(a, b) },
+  // Channels on no satellite of the list last.
+  "satellite-name": {
+    moreNames: () => Array.from(satelliteByAngle().values(), (sat) => sat.name),
+    key: (m, ranks) => {
+      const sat = satelliteByAngle().get(m.angle);
+      return sat ? ranks.get(sat.name) : Infinity;
+    },
+    compare: (a, b) => (a.key === b.key ? 0 : a.key - b.key) || byName(a, b),
+  },
   "hd-first": { key: (m) => (m.hd ? 0 : 1), compare: (a, b) => a.key - b.key || byName(a, b) },
   "fta-first": { key: (m) => int(m.ca), compare: (a, b) => a.key - b.key || byName(a, b) },
   "fav-first": {
@@ -45,8 +71,10 @@ const SORTS = {
 export function sortChannels(list, mode) {
   const sort = SORTS[mode];
   if (!sort) return list.slice();
-  const ranks = sort.unnamed ? null : nameRanks(list.map((model) => model.name));
-  const rows = list.map((model) => ({ model, key: sort.key(model), name: ranks?.get(model.name) }));
+  const names = sort.unnamed ? null : list.map((model) => model.name);
+  if (sort.moreNames) names.push(...sort.moreNames());
+  const ranks = names && nameRanks(names);
+  const rows = list.map((model) => ({ model, key: sort.key(model, ranks), name: ranks?.get(model.name) }));
   rows.sort(sort.compare);
   return rows.map((row) => row.model);
 }

@@ -17,25 +17,38 @@ export function groupRecordModels(group) {
   return state.favChannels.filter((model) => model.fav === group.number);
 }
 
-// Finds, for a model, the first of the records that is the same favourite: of the same type, and the same
-// service (the identity key holds the type) or the same name on the same satellite. Two indexes rather
-// than a walk over the records per model.
+// A record without a technical identity (no frequency or no service id, as a marker made from nothing)
+// can be told from another only by its name.
+const hasIdentity = (model) => int(model.freq) !== 0 && int(model.sid) !== 0;
+
+// Finds, for a model, the first of the records that is the same favourite: of the same type and the same
+// service (the identity key holds the type), or, where neither has an identity, the same name on the same
+// satellite. Two indexes rather than a walk over the records per model.
 function sameFavoriteFinder(records) {
   const byKey = new Map();
   const byName = new Map();
   const nameOf = (model) => `${model.type}|${model.angle}|${normalizeFavoriteName(model.name)}`;
   records.forEach((record, i) => {
     if (!byKey.has(record.key)) byKey.set(record.key, i);
+    if (hasIdentity(record)) return;
     const name = nameOf(record);
     if (!byName.has(name)) byName.set(name, i);
   });
-  return (model) => records[Math.min(byKey.get(model.key) ?? Infinity, byName.get(nameOf(model)) ?? Infinity)];
+  const byNameOf = (model) => (hasIdentity(model) ? undefined : byName.get(nameOf(model)));
+  return (model) => records[Math.min(byKey.get(model.key) ?? Infinity, byNameOf(model) ?? Infinity)];
 }
 
 // The models that are already in the group as the same favourite (records in `excluding` not counted).
 export function existingFavoriteConflicts(models, group, excluding = new Set()) {
   const present = sameFavoriteFinder(groupRecordModels(group).filter((record) => !excluding.has(record.node)));
   return models.filter((model) => present(model));
+}
+
+// The group's records (not one of `except`) that are the same favourite as one of the models, each once:
+// two models may find the same record.
+export function existingFavoriteRecords(models, group, except = new Set()) {
+  const record = sameFavoriteFinder(groupRecordModels(group).filter((record) => !except.has(record.node)));
+  return [...new Set(models.map(record).filter(Boolean))];
 }
 
 // The favourites list of a type, made at the end of the root when missing.
@@ -73,17 +86,11 @@ function appendByType(entries, number) {
   }
 }
 
-// For each model, the first record of the group (not one of `except`) that is the same favourite.
-function existingRecords(models, group, except = new Set()) {
-  const record = sameFavoriteFinder(groupRecordModels(group).filter((record) => !except.has(record.node)));
-  return models.map(record).filter(Boolean);
-}
-
 // Copies of the main records go to the group's end; with `moveExisting`, each conflict's present record
 // goes to the end after them. Answers how many were moved.
 export function addToGroup(models, conflicts, group, moveExisting) {
   const conflicting = new Set(conflicts);
-  const existing = moveExisting ? existingRecords(conflicts, group) : [];
+  const existing = moveExisting ? existingFavoriteRecords(conflicts, group) : [];
   const copies = models
     .filter((model) => !conflicting.has(model))
     .map((model) => {
@@ -101,7 +108,7 @@ export function addToGroup(models, conflicts, group, moveExisting) {
 // record of that favourite moves to the end instead. Answers how many were merged.
 export function moveToGroup(models, conflicts, group, merge) {
   const conflicting = new Set(conflicts);
-  const existing = merge ? existingRecords(conflicts, group, new Set(models.map((model) => model.node))) : [];
+  const existing = merge ? existingFavoriteRecords(conflicts, group, new Set(models.map((model) => model.node))) : [];
   const moving = models.filter((model) => !conflicting.has(model));
   for (const model of moving) model.node.setAttribute("fav", group.number);
   appendByType(moving, group.number);

@@ -5,6 +5,7 @@
 //   save()              "Save + Backup"; export() "Export"
 //   findings(issues, favorites)  the diagnostics' own findings of the format
 //   linkNewTransponder(node, sat, record)  links a transponder added from a feed to the format's records
+//   unstorableCharacter(name, meta)  {character, encoding} of the first character the file cannot store, or null
 import { state } from "./state.js";
 
 // Masks are plain decimal numbers (null width) or a stored integer of a fixed width whose negative values wrap.

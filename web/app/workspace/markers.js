@@ -4,7 +4,8 @@ const RULE_CLASS = "[-–—_=•·━─]";
 const SYMBOLS = ["▰", "◆", "★", "🕌", "🎬", "⚽", "📚", "👶"];
 const RULED_START = new RegExp(`^${RULE_CLASS}{3}`);
 const RULED_END = new RegExp(`${RULE_CLASS}{3}\\s*$`);
-const FRAME = "─".repeat(8);
+// The rules a marker's name is framed with: light horizontals, or em dashes for a file that cannot store those.
+export const MARKER_RULES = ["─", "—"];
 
 function ruledName(name) {
   const text = String(name ?? "").trimStart();
@@ -28,7 +29,8 @@ export function markerText(text) {
 }
 
 // The name a marker shows: its text in capitals between two rules.
-export function markerLabel(text) {
+export function markerLabel(text, rule = MARKER_RULES[0]) {
   const core = markerText(String(text ?? "").trim());
-  return `${FRAME} ${(core || "NEW SECTION").toUpperCase()} ${FRAME}`;
+  const frame = rule.repeat(8);
+  return `${frame} ${(core || "NEW SECTION").toUpperCase()} ${frame}`;
 }

@@ -6,7 +6,7 @@ import { setAttributes } from "./helpers.js";
 import { firstSection } from "./list_nodes.js";
 
 const NEW_SATELLITE = [
-  ["name", "🛰 New Satellite ♦0.0E♦"],
+  ["name", "New Satellite"],
   ["angle", "0.0E"],
   ["LNB", "9750"],
   ["LNB2", "10600"],
