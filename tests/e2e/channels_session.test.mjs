@@ -68,8 +68,11 @@ test("open, find, rename, move a block to 1, mark, undo and redo, save: the file
 
   const expected = original.map((record) => ({ ...record }));
   expected[1500].name = "Renamed Channel";
+  // The block moves; every position keeps its channel number.
+  const numbers = expected.map((record) => record.lcn);
   const moved = expected.splice(10, 5);
   expected.unshift(...moved);
+  expected.forEach((record, i) => (record.lcn = numbers[i]));
   Object.assign(expected[8], { orv_marker_original_name: expected[8].name, orv_marker: "1", name: `${"─".repeat(8)} SPORT ${"─".repeat(8)}` });
   const saved = tvRecords(dialogs.read("saved.xml").toString("utf8"));
   assert.equal(saved.length, expected.length);

@@ -31,7 +31,7 @@ describe("adding channels", () => {
     await ctx.page.click("#addSelectedToFavBtn");
     assert.equal(
       await text("confirmText"),
-      "1 selected channel is already in “News” with the same channel name and satellite degree: S1 (19.2E). The receiver cannot safely store a second identical record in the same group. Move the existing channel to the end of this group instead? Channels with the same name on a different satellite are treated as different channels.",
+      "1 selected channel is already in “News” as the same service: S1 (19.2E). The receiver cannot safely store a second identical record in the same group. Move the existing channel to the end of this group instead? Other services of the same name are different channels.",
     );
     assert.equal(await text("confirmCancel"), "Keep existing position");
     await ctx.page.click("#confirmCancel");
@@ -68,7 +68,7 @@ describe("adding channels", () => {
       await ctx.page.click(availableRow(1), { modifiers: ["Control"] });
       await ctx.page.click("#addSelectedToFavBtn");
       const question = await text("confirmText");
-      assert.equal(question.slice(0, question.indexOf(". ") + 1), `1 selected channel is already in “News” with the same channel name and satellite degree: ${listed}.`);
+      assert.equal(question.slice(0, question.indexOf(". ") + 1), `1 selected channel is already in “News” as the same service: ${listed}.`);
       await ctx.page.click("#confirmOk");
       assert.equal(await text("toast"), toast);
     });

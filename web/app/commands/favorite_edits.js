@@ -54,8 +54,8 @@ export async function confirmFavoriteDuplicates(existing, group) {
   return page.confirm(
     L("Channel already exists in this favorite group", "القناة موجودة بالفعل في مجموعة المفضلة هذه"),
     L(
-      `${u} selected channel${u === 1 ? " is" : "s are"} already in “${group.name}” with the same channel name and satellite degree: ${listed}. The receiver cannot safely store a second identical record in the same group. Move the existing channel to the end of this group instead? Channels with the same name on a different satellite are treated as different channels.`,
-      `${u} من القنوات المحددة موجودة بالفعل في “${group.name}” بنفس اسم القناة ودرجة القمر: ${listed}. لا يستطيع الجهاز تخزين سجل ثانٍ مطابق في المجموعة نفسها بأمان. هل تريد نقل القناة الموجودة إلى نهاية هذه المجموعة بدلاً من ذلك؟ القنوات التي تحمل الاسم نفسه على قمر آخر تُعد قنوات مختلفة.`,
+      `${u} selected channel${u === 1 ? " is" : "s are"} already in “${group.name}” as the same service: ${listed}. The receiver cannot safely store a second identical record in the same group. Move the existing channel to the end of this group instead? Other services of the same name are different channels.`,
+      `${u} من القنوات المحددة موجودة بالفعل في “${group.name}” كالخدمة نفسها: ${listed}. لا يستطيع الجهاز تخزين سجل ثانٍ مطابق في المجموعة نفسها بأمان. هل تريد نقل القناة الموجودة إلى نهاية هذه المجموعة بدلاً من ذلك؟ الخدمات الأخرى التي تحمل الاسم نفسه قنوات مختلفة.`,
     ),
     { okLabel: L("Move existing to end", "نقل الموجودة إلى النهاية"), cancelLabel: L("Keep existing position", "إبقاء الموقع الحالي"), primary: true },
   );

@@ -14,6 +14,5 @@ export async function reviewSave(written, note = "") {
   if (!copy) return;
   await page.progress(L("Comparing with the file on disk…", "جارٍ المقارنة مع الملف على القرص…"), isLongList());
   const result = compareLists(copy.snapshot, written);
-  page.status(L("Review the changes before saving…", "راجع التغييرات قبل الحفظ…"), "busy");
   if (!(await page.reviewSave({ name: copy.name, result, note }))) throw cancelError();
 }

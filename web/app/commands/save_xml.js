@@ -1,6 +1,6 @@
 // Saving and exporting a Velmora XML pair, always in its receiver-safe form.
 import { state } from "../workspace/state.js";
-import { L } from "./language.js";
+import { L, plural } from "./language.js";
 import { markDirty, rebuildModels, sameProject, savePoint, unchangedSince } from "../workspace/models.js";
 import { recordStep } from "../workspace/history.js";
 import { markPairSaved } from "../workspace/documents.js";
@@ -93,7 +93,7 @@ export async function saveXmlProject() {
   savedDone(
     point,
     L(
-      `Receiver-safe pair saved · ${prepared.movedFavorites} favorite channels reordered`,
+      `Receiver-safe pair saved · ${prepared.movedFavorites} ${plural(prepared.movedFavorites, "favorite channel", "favorite channels")} reordered`,
       `تم حفظ الزوج الآمن للجهاز · أعيد ترتيب ${prepared.movedFavorites} قناة مفضلة`,
     ) + leftOutLine(prepared),
     L("Receiver-safe Channel and Favorites XML saved", "تم حفظ ملفي XML للقنوات والمفضلة بشكل آمن للجهاز") + leftOutLine(prepared),

@@ -38,7 +38,7 @@ export async function waitingForUser(message, answer) {
   try {
     return await answer;
   } finally {
-    if (line.textContent === message) status(beforeWaiting.text, beforeWaiting.tone);
+    if (line.textContent === message && beforeWaiting) status(beforeWaiting.text, beforeWaiting.tone);
   }
 }
 
