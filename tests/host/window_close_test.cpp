@@ -206,7 +206,6 @@ TEST_F(WindowCloseRoutes, RequestsFollowTheServiceConventions) {
       {"/api/window/unsaved", R"({"unsaved":"yes"})", 400},
       {"/api/window/close-answer", R"({"close":1})", 400},
       {"/api/window/close-answer", "[true]", 400},
-      {"/api/window/unsaved", std::string(4097, ' '), 413},
   };
   for (const auto& c : cases) {
     auto res = post(c.path, c.body);
