@@ -27,15 +27,23 @@ void syncFolder(const std::string& folder) {
   if (fd) ::fsync(fd.get());
 }
 
-Result<void> copyContent(int from, const std::string& fromPath, int to) {
+Result<void> copyContent(int from, const std::string& fromPath, const TemporaryFile& to) {
   char buf[1 << 16];
   for (;;) {
     ssize_t n = ::read(from, buf, sizeof buf);
     if (n == 0) return {};
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail("read " + fromPath + ": " + systemReason(errno));
-    if (auto written = writeAll(to, std::string_view(buf, static_cast<std::size_t>(n))); !written) return written;
+    if (auto written = writeAll(to.fd(), std::string_view(buf, static_cast<std::size_t>(n))); !written)
+      return fail("write " + to.description() + ": " + written.error().message);
   }
+}
+
+// Whether the path names nothing that a backup could keep.
+bool nothingToKeep(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return !S_ISREG(st.st_mode);
 }
 
 // "<name>_backup_<stamp><ext>", then "<name>_backup_<stamp>-2<ext>" and on.
@@ -106,25 +114,30 @@ std::string backupPathFor(const std::string& path, std::time_t when) {
   return path.substr(0, dot) + "_backup_" + stamp + path.substr(dot);
 }
 
-std::string writeBackupCopy(const std::string& path, std::time_t when) {
+Result<std::string> writeBackupCopy(const std::string& path, std::time_t when) {
   auto target = resolveSaveTarget(path);
-  if (!target) return {};
+  if (!target) return std::unexpected(target.error());
+  // Not a regular file: the save itself refuses to replace it.
+  if (nothingToKeep(*target)) return std::string();
   auto original = openForReading(*target);
-  if (!original || !S_ISREG(original->status.st_mode)) return {};
+  if (!original) return std::unexpected(original.error());
+  if (!S_ISREG(original->status.st_mode)) return fail(*target + " is not a regular file");
   std::string folder = folderOf(*target);
   auto tmp = TemporaryFile::create(folder, original->status.st_mode & 07777, true);
-  if (!tmp || !copyContent(original->fd.get(), *target, tmp->fd()) || !tmp->sync()) return {};
+  if (!tmp) return std::unexpected(tmp.error());
+  if (auto copied = copyContent(original->fd.get(), *target, *tmp); !copied) return std::unexpected(copied.error());
+  if (auto synced = tmp->sync(); !synced) return std::unexpected(synced.error());
   const std::string first = backupPathFor(*target, when);
   for (int number = 1; number <= kBackupNameLimit; ++number) {
     std::string candidate = numberedBackupPath(first, number);
     auto linked = tmp->linkNew(candidate);
-    if (!linked) return {};
+    if (!linked) return std::unexpected(linked.error());
     if (*linked) {
       syncFolder(folder);
       return candidate;
     }
   }
-  return {};
+  return fail("every backup name from " + first + " on is taken");
 }
 
 }  // namespace orv

@@ -24,8 +24,9 @@ std::string backupPathFor(const std::string& path, std::time_t when);
 
 // Copies the regular file at `path` (a link's target) beside it under its backup name, with the
 // original's permission bits. A taken name is never replaced: "-2", "-3", … go before the
-// extension. Returns the backup's path, or empty when the file could not be read or the copy
-// not written.
-std::string writeBackupCopy(const std::string& path, std::time_t when);
+// extension. Returns the backup's path; empty when there is nothing to keep (no file there, or
+// one that is not a regular file, which the save itself refuses to replace). Fails when the old
+// file cannot be read or the copy cannot be written.
+Result<std::string> writeBackupCopy(const std::string& path, std::time_t when);
 
 }  // namespace orv

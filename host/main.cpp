@@ -19,6 +19,7 @@
 #include "service.h"
 #include "startup_file.h"
 #include "update.h"
+#include "window_close_routes.h"
 
 using namespace orv;
 
@@ -42,13 +43,14 @@ void endOnSignals() {
   }).detach();
 }
 
-void registerRoutes(Service& svc, const std::string& startupFile) {
+void registerRoutes(Service& svc, const std::string& startupFile, WindowClose& windowClose) {
   FileDialogs dialogs{.owner = mainWindowHandle};
   registerNSVCRoutes(svc, std::make_shared<NSVCSessionStore>(applicationCacheDir() / "nsvc"),
                      [dialogs](std::string_view name, std::string_view data) { return nativeSaveFile(dialogs, name, data, true); });
   registerFileRoutes(svc, dialogs);
   registerUpdateHandlers(svc, UpdateConfig{.openURL = openExternalURL});
   registerFeedHandlers(svc, FeedsConfig{});
+  registerWindowCloseRoutes(svc, windowClose);
   registerDeliveryRoutes(svc, embeddedWebFiles(), startupFile);
 }
 
@@ -70,7 +72,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   Service& service = **svc;
-  registerRoutes(service, startupFile);
+  // Lives as long as the process: the service's requests may still wait on it at the end.
+  static WindowClose windowClose;
+  registerRoutes(service, startupFile, windowClose);
   service.start(log);
 
   std::string started = "Orvanta desktop service started at " + service.baseURL();
@@ -82,10 +86,11 @@ int main(int argc, char** argv) {
     for (;;) ::pause();
   }
 
-  if (auto shown = runDesktop(service.baseURL(), log); !shown) {
+  if (auto shown = runDesktop(service.baseURL(), log, windowClose); !shown) {
     log.write("desktop window error: " + shown.error().message);
     showFatalError("Orvanta could not start", shown.error().message);
   }
+  windowClose.end();  // the page's held wait for a close ends
   endRunningPrograms(kDialogEndGrace);  // a request waiting in a dialog can then finish
   service.shutdown(kShutdownLimit);
   std::fflush(nullptr);

@@ -110,11 +110,15 @@ Result<std::optional<SavedFile>> nativeSaveFile(const FileDialogs& dialogs, std:
   if (fileName.empty() || fileName == "." || fileName == "..")
     return fail("cannot save to " + path + ": it names a folder; choose a file name");
 
+  const std::string unsafe = "cannot save " + fileName + " safely";
   SavedFile saved{path, {}};
-  if (backup) saved.backupPath = writeBackupCopy(path, std::time(nullptr));
-  if (auto written = atomicSaveUserFile(path, data); !written) {
-    return std::unexpected(wrapError("cannot save " + fileName + " safely", written.error()));
+  if (backup) {
+    // A replaced file without its asked-for copy would be lost for good.
+    auto copy = writeBackupCopy(path, std::time(nullptr));
+    if (!copy) return std::unexpected(wrapError(unsafe, wrapError("backup copy failed", copy.error())));
+    saved.backupPath = std::move(*copy);
   }
+  if (auto written = atomicSaveUserFile(path, data); !written) return std::unexpected(wrapError(unsafe, written.error()));
   rememberSaveDirectory(path);
   return saved;
 }

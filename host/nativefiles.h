@@ -20,7 +20,8 @@ struct SavedFile {
 
 // Shows the save dialog proposing `name`, keeps a time-stamped copy of the file about to be
 // replaced when `backup` is set, and replaces the chosen file atomically. nullopt when the user
-// cancelled. Errors: "cannot save <name> safely: …" or the dialog's own error.
+// cancelled. Errors: "cannot save <name> safely: …" (with "backup copy failed: …" when the copy
+// could not be made; nothing is replaced then) or the dialog's own error.
 Result<std::optional<SavedFile>> nativeSaveFile(const FileDialogs& dialogs, std::string_view name, std::string_view data,
                                                 bool backup);
 

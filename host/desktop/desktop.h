@@ -7,9 +7,12 @@
 
 namespace orv {
 
+class WindowClose;
+
 // Shows the page in the application window; returns when the window has closed, with an error
-// when the window could not be made or the browser could not be launched or embedded.
-Result<void> runDesktop(const std::string& baseURL, Logger& log);
+// when the window could not be made or the browser could not be launched or embedded. The close
+// button goes through `windowClose`, which puts it to the page while it holds unsaved changes.
+Result<void> runDesktop(const std::string& baseURL, Logger& log, WindowClose& windowClose);
 
 // The application window, owner of the native dialogs; 0 when there is none (-no-window).
 unsigned long mainWindowHandle();

@@ -1,5 +1,6 @@
 // The application window on a real X display (run under xvfb-run): embedding, resizing, focus,
-// closing, and the desktop failures that end the program cleanly.
+// closing (with the page's question over unsaved changes), and the desktop failures that end the
+// program cleanly.
 import assert from "node:assert/strict";
 import { chmodSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -7,12 +8,14 @@ import path from "node:path";
 import { test } from "node:test";
 import {
   browserProcesses,
+  inspectableBrowserFolder,
   mainWindowOf,
   probe,
   screenshotColours,
   startDesktop,
   waitFor,
   windowGeometry,
+  windowPage,
   windowProperty,
   windowTree,
 } from "./desktop_harness.mjs";
@@ -115,5 +118,66 @@ test("desktop failures are logged, shown and end the program with status 0", asy
     } finally {
       await app.dispose();
     }
+  }
+});
+
+// The program with its page in the window, reachable by the test; `main` is the window's id.
+async function startWithPage(t) {
+  const bin = inspectableBrowserFolder();
+  const app = startDesktop({ env: { PATH: `${bin}:${process.env.PATH}` } });
+  t.after(async () => {
+    await app.dispose();
+    rmSync(bin, { recursive: true, force: true });
+  });
+  await waitFor(() => app.log().includes(embeddedLine), 45000, "the embedded log line:\n" + app.log());
+  const { browser, page } = await windowPage(app);
+  t.after(() => browser.close().catch(() => {}));
+  return { app, page, main: mainWindowOf(app.proc.pid).id };
+}
+
+// An edit, or a save, that the host has heard of.
+async function setUnsaved(page, unsaved) {
+  const reported = page.waitForResponse("**/api/window/unsaved");
+  await page.evaluate(async (unsaved) => {
+    const models = await import("/app/workspace/models.js");
+    if (unsaved) models.markDirty("channel", "edited");
+    else models.clearDirty();
+  }, unsaved);
+  await reported;
+}
+
+// Closes the window over unsaved changes: it stays, and the page asks.
+async function closeAndSeeTheQuestion({ app, page, main }) {
+  probe("close", main);
+  await page.waitForSelector("#confirmModal.open");
+  assert.match(await page.textContent("#confirmText"), /unsaved changes/);
+  assert.ok(mainWindowOf(app.proc.pid), "the window is still there");
+}
+
+test("a close over unsaved changes asks: Cancel keeps the window; once saved, it closes at once", async (t) => {
+  const run = await startWithPage(t);
+  await setUnsaved(run.page, true);
+  await closeAndSeeTheQuestion(run);
+  const answered = run.page.waitForResponse("**/api/window/close-answer");
+  await run.page.click("#confirmCancel");
+  await answered;
+  assert.ok(mainWindowOf(run.app.proc.pid), "the window is still there");
+  assert.equal(run.app.proc.exitCode, null);
+
+  await setUnsaved(run.page, false);
+  probe("close", run.main);
+  assert.deepEqual(await run.app.exit(10000), { code: 0, signal: null });
+  await noBrowserLeft(run.app);
+});
+
+test("Discard closes the window, and so does a second close the page has not answered", async (t) => {
+  for (const finish of [(run) => run.page.click("#confirmAlt"), (run) => probe("close", run.main)]) {
+    const run = await startWithPage(t);
+    await setUnsaved(run.page, true);
+    await closeAndSeeTheQuestion(run);
+    await finish(run);
+    assert.deepEqual(await run.app.exit(10000), { code: 0, signal: null });
+    await noBrowserLeft(run.app);
+    assert.doesNotMatch(run.app.log(), /desktop window error/);
   }
 });

@@ -1,15 +1,16 @@
 // Runs the real program with its window on the test's X display, and looks at X windows.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { chmodSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
 import { productTitle } from "../support/version.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const orvantaBin = process.env.ORVANTA_BIN || path.join(root, "build", "orvanta");
 const probeBin = path.join(path.dirname(orvantaBin), "orvanta_x11_probe");
-
+const chromiumBin = process.env.CHROMIUM_BIN || "/usr/bin/chromium";
 
 export async function waitFor(check, ms, what) {
   const deadline = Date.now() + ms;
@@ -138,4 +139,31 @@ export function mainWindowOf(pid) {
 export function screenshotColours(file, { x, y, width, height }) {
   run("import", ["-window", "root", "-crop", `${width}x${height}+${x}+${y}`, file]);
   return Number(run("identify", ["-format", "%k", file]));
+}
+
+// A folder to put first on PATH, whose browser is the real one started with a DevTools port as well, so
+// that the test can act on the page in the window as its user would. Remove it after the test.
+export function inspectableBrowserFolder() {
+  const bin = mkdtempSync(path.join(tmpdir(), "orv-desktop-browser-"));
+  writeFileSync(path.join(bin, "chromium"), `#!/bin/sh\nexec '${chromiumBin}' "$@" --remote-debugging-port=0\n`);
+  chmodSync(path.join(bin, "chromium"), 0o755);
+  return bin;
+}
+
+// The page in the window of a program started with that browser, once it has started up; `browser`
+// is the DevTools connection, to be closed by the test.
+export async function windowPage(app) {
+  const portFile = path.join(app.profileDir, "DevToolsActivePort");
+  const port = await waitFor(() => {
+    try {
+      return readFileSync(portFile, "utf8").split("\n")[0];
+    } catch {
+      return "";
+    }
+  }, 45000, "the browser's DevTools port");
+  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
+  const pages = () => browser.contexts().flatMap((context) => context.pages());
+  const page = await waitFor(() => pages().find((p) => p.url().includes("desktop_session=")), 15000, "the window's page");
+  await page.evaluate(async () => (await import("/app.js")).ready);
+  return { browser, page };
 }

@@ -139,6 +139,26 @@ describe("Save + Backup", () => {
     assert.match(toast, /^Save failed: \S/);
     assert.equal(statusText, toast);
   });
+
+  test("a backup that cannot be made stops the save, and the page says why", async () => {
+    dialogs.write("mine.xml", mainListXml());
+    dialogs.answer("mine.xml");
+    await ctx.page.click("#openChannelBtn");
+    await statusStarts(ctx.page, "mine.xml loaded");
+    // The list's name fits the folder; its backup's name, 23 bytes longer, does not.
+    const name = "n".repeat(240) + ".xml";
+    dialogs.write(name, "old");
+    dialogs.answer(name);
+    await ctx.page.click("#saveBtn");
+    await statusStarts(ctx.page, "Save failed");
+    const { toast, statusText } = await pageTexts(ctx.page, ["toast", "statusText"]);
+    assert.match(
+      toast,
+      new RegExp(`^Save failed: cannot save ${name} safely: backup copy failed: create \\S+/n{240}_backup_\\d{8}-\\d{6}\\.xml: file name too long$`),
+    );
+    assert.equal(statusText, toast);
+    assert.equal(dialogs.read(name).toString(), "old");
+  });
 });
 
 describe("Export", () => {

@@ -10,8 +10,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "child_run.h"
 #include "remembered_folders.h"
 
 namespace fs = std::filesystem;
@@ -104,7 +106,9 @@ TEST_F(AtomicSave, BackupsOfOneSecondAllStayWithTheOriginalsPermissions) {
   for (const std::string content : {"first", "second", "third"}) {
     write(target, content);
     ::chmod(target.c_str(), 0640);
-    made.push_back(writeBackupCopy(target.string(), sampleTime()));
+    auto backup = writeBackupCopy(target.string(), sampleTime());
+    ASSERT_TRUE(backup) << backup.error().message;
+    made.push_back(*backup);
   }
   fs::path first = backupPathFor(target.string(), sampleTime());
   EXPECT_EQ(made, (std::vector<std::string>{first.string(), (dir / "list_backup_20250301-140509-2.XML").string(),
@@ -137,8 +141,8 @@ TEST_F(AtomicSave, SavingThroughASymbolicLinkWritesItsTarget) {
   EXPECT_TRUE(fs::is_symlink(chain));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(read(target), "new");
-  std::string backup = writeBackupCopy(chain.string(), sampleTime());
-  EXPECT_EQ(backup, (dir / "real" / "list_backup_20250301-140509.xml").string());
+  auto backup = writeBackupCopy(chain.string(), sampleTime());
+  EXPECT_EQ(backup.value_or(""), (dir / "real" / "list_backup_20250301-140509.xml").string());
 }
 
 TEST_F(AtomicSave, RefusesWhatIsNotAFolderOrARegularFile) {
@@ -159,7 +163,8 @@ TEST_F(AtomicSave, RefusesWhatIsNotAFolderOrARegularFile) {
     ASSERT_FALSE(saved) << c.target;
     EXPECT_EQ(saved.error().message, c.error);
   }
-  EXPECT_EQ(writeBackupCopy((dir / "fifo.xml").string(), sampleTime()), "") << "no backup of a FIFO: it would block";
+  EXPECT_EQ(writeBackupCopy((dir / "fifo.xml").string(), sampleTime()).value_or("failed"), "")
+      << "no backup of a FIFO: it would block, and the save refuses it";
   EXPECT_EQ(names(), (std::vector<std::string>{"fifo.xml", "plain"}));
 }
 
@@ -202,10 +207,59 @@ TEST_F(AtomicSave, ASaveRemovesTemporaryFilesOfProcessesThatAreGone) {
   EXPECT_EQ(names(), (std::vector<std::string>{".orv-save-1-18.tmp", ".orv-save-notes.tmp", "list.xml"}));
 }
 
-TEST_F(AtomicSave, NoBackupOfWhatCannotBeRead) {
+// Where no regular file is, nothing needs keeping: the save makes a new file or refuses.
+TEST_F(AtomicSave, NoBackupWhereNoFileIs) {
   fs::create_directory(dir / "folder.xml");
-  for (const fs::path& p : {dir / "missing.xml", dir / "folder.xml"}) EXPECT_EQ(writeBackupCopy(p.string(), sampleTime()), "") << p;
-  EXPECT_EQ(names(), std::vector<std::string>{"folder.xml"});
+  write(dir / "plain", "a file");
+  fs::create_symlink("gone.xml", dir / "dangling.xml");
+  for (const fs::path& p : {dir / "missing.xml", dir / "folder.xml", dir / "plain" / "list.xml", dir / "dangling.xml"}) {
+    auto backup = writeBackupCopy(p.string(), sampleTime());
+    ASSERT_TRUE(backup) << p << ": " << backup.error().message;
+    EXPECT_EQ(*backup, "") << p;
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"dangling.xml", "folder.xml", "plain"}));
+}
+
+// A file that is there but cannot be copied is an error, and the attempt leaves nothing behind.
+// Each case runs in a child, whose limits stay its own.
+TEST_F(AtomicSave, ABackupThatCannotBeMadeIsAnError) {
+  const fs::path target = dir / "list.xml";
+  const std::string old(65536, 'o');
+  const auto numbered = [&](int n) { return (dir / ("list_backup_20250301-140509-" + std::to_string(n) + ".xml")).string(); };
+  struct Case {
+    std::string what;
+    std::function<void()> prepare;
+    rlim_t fileSizeLimit;
+    std::string error;
+  } cases[] = {
+      {"the copy passes the file size limit, as on a full disk", [] {}, 4096,
+       "write temporary file in " + dir.string() + ": file too large"},
+      {"every backup name of that second is taken",
+       [&] {
+         write(backupPathFor(target.string(), sampleTime()), "");
+         for (int n = 2; n <= 1000; ++n) write(numbered(n), "");
+       },
+       RLIM_INFINITY, "every backup name from " + backupPathFor(target.string(), sampleTime()) + " on is taken"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+    write(target, old);
+    c.prepare();
+    const auto before = names();
+    ChildRun run = runInChild(
+        [&] {
+          std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+          rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          auto backup = writeBackupCopy(target.string(), sampleTime());
+          return backup ? "made " + *backup : backup.error().message;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(run.finished) << c.what;
+    EXPECT_EQ(run.message, c.error) << c.what;
+    EXPECT_EQ(names(), before) << c.what;
+    EXPECT_EQ(read(target), old) << c.what;
+  }
 }
 
 TEST(RememberedFolders, FolderOfAPath) {

@@ -343,6 +343,46 @@ TEST_F(NativeFilesApi, SaveKeepsABackupNamedWithTheExtensionsOwnCase) {
   EXPECT_EQ(readFile(fresh), "first");
 }
 
+// A backup that was asked for and cannot be made stops the save: the old file would be lost for good.
+TEST_F(NativeFilesApi, ABackupThatCannotBeMadeStopsTheSave) {
+  // The file size limit stands for a full disk; an ignored SIGXFSZ is inherited.
+  std::signal(SIGXFSZ, SIG_IGN);
+  start();
+  std::signal(SIGXFSZ, SIG_DFL);
+  const fs::path out = files / "out";
+  const std::string old(128 << 10, 'o');
+  const std::string longName = std::string(240, 'n') + ".xml";  // its backup's name passes 255 bytes
+  struct Case {
+    std::string what, name;
+    rlim_t fileSizeLimit;
+    std::string reason;  // a pattern
+  } cases[] = {
+      {"the copy passes the file size limit", "list.xml", 65536,
+       "write temporary file in " + out.string() + ": file too large"},
+      {"the backup's name is too long for the folder", longName, RLIM_INFINITY,
+       "create " + out.string() + "/n{240}_backup_[0-9]{8}-[0-9]{6}\\.xml: file name too long"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(out);
+    const fs::path target = out / c.name;
+    writeFile(target, old);
+    rlimit limit{c.fileSizeLimit, RLIM_INFINITY};  // the soft limit alone, so the next case may lift it
+    ASSERT_EQ(::prlimit(service->pid, RLIMIT_FSIZE, &limit, nullptr), 0);
+    answerDialog(0, target.string());
+    auto a = postSave({{"name", c.name}, {"content", "new"}, {"backup", true}});
+    EXPECT_EQ(a.status, 500) << c.what;
+    EXPECT_EQ(a.body["ok"], false) << c.what;
+    std::string error = a.body.value("error", "");
+    EXPECT_TRUE(std::regex_match(error, std::regex("cannot save " + c.name + " safely: backup copy failed: " + c.reason)))
+        << c.what << ": " << error;
+    EXPECT_EQ(readFile(target), old) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1) << c.what << ": only the old file";
+  }
+  answerDialog(1);
+  postSave({{"name", "x.xml"}});
+  EXPECT_EQ(startFolder(), home.string()) << "a stopped save is not remembered";
+}
+
 TEST_F(NativeFilesApi, DialogsStartInTheRememberedFolders) {
   start();
   fs::path lists = files / "lists", out = files / "out", other = files / "other", downloads = home / "Downloads";
@@ -418,7 +458,8 @@ TEST_F(NativeFilesApi, ReadOnlyFolderLeavesTheOldFile) {
 
   EXPECT_EQ(a.status, 500);
   EXPECT_EQ(a.body["error"],
-            "cannot save list.xml safely: create temporary file in " + ro.string() + ": read-only file system");
+            "cannot save list.xml safely: backup copy failed: create temporary file in " + ro.string() +
+                ": read-only file system");
   EXPECT_EQ(a.body["ok"], false);
   EXPECT_EQ(readFile(target), "old");
   EXPECT_TRUE(temporaryFiles(ro).empty());

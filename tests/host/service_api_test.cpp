@@ -256,6 +256,8 @@ TEST(Service, BodiesOverARouteLimitAreRefusedBeforeTheyAreRead) {
       {"/api/save-file", 100663297, "invalid save request"},
       {"/api/nsvc/open", 134217729, "invalid NSVC open request"},
       {"/api/nsvc/save", 33554433, "invalid NSVC save request"},
+      {"/api/window/unsaved", 4097, "invalid window request"},
+      {"/api/window/close-answer", 4097, "invalid window request"},
   };
   // Only the head is sent: the answer must come without the body.
   for (const auto& c : cases) {

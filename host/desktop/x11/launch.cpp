@@ -74,7 +74,7 @@ std::shared_future<Result<void>> startLaunchTask(DisplayHandle owned, std::strin
     Window main = shellWindows().main;
     if (failed && main) {
       ShellAtoms atoms = internShellAtoms(display);
-      postToMainWindow(display, main, atoms.wmProtocols, static_cast<long>(atoms.wmDeleteWindow));
+      postToMainWindow(display, main, atoms.closeNow, 0);
     }
   }).detach();
   return slot;

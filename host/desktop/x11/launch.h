@@ -17,7 +17,7 @@ Result<void> launchAndEmbedBrowser(Display* display, const std::string& pageURL,
                                    Logger& log);
 
 // Runs launchAndEmbedBrowser on a task of its own, which takes over `display` (its own connection)
-// and closes it at the end. A failure asks the main window to close. The result is the task's slot.
+// and closes it at the end. A failure closes the main window. The result is the task's slot.
 std::shared_future<Result<void>> startLaunchTask(DisplayHandle display, std::string pageURL, std::string sessionTitle,
                                                  Logger& log);
 

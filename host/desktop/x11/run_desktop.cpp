@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "desktop/desktop.h"
 #include "desktop/session.h"
@@ -15,6 +17,7 @@
 #include "desktop/x11/shell_atoms.h"
 #include "desktop/x11/shell_windows.h"
 #include "desktop/x11/window_icon.h"
+#include "window_close.h"
 
 namespace orv {
 
@@ -56,18 +59,33 @@ void closeMainWindow(Display* display, Window main) {
   XFlush(display);
 }
 
-void handleClientMessage(Display* display, Window main, const ShellAtoms& atoms, const XClientMessageEvent& msg) {
+void handleClientMessage(Display* display, Window main, const ShellAtoms& atoms, WindowClose& windowClose,
+                         const XClientMessageEvent& msg) {
   if (msg.message_type == atoms.focusRequest) {
     focusBrowserInputSurface(display);
+  } else if (msg.message_type == atoms.closeNow) {
+    closeMainWindow(display, main);
   } else if (msg.message_type == atoms.wmProtocols) {
     auto protocol = static_cast<Atom>(msg.data.l[0]);
-    if (protocol == atoms.wmDeleteWindow) closeMainWindow(display, main);
-    else if (protocol == atoms.wmTakeFocus) focusBrowserInputSurface(display);
+    if (protocol == atoms.wmDeleteWindow) {
+      if (windowClose.requestClose() == WindowClose::Decision::closeNow) closeMainWindow(display, main);
+    } else if (protocol == atoms.wmTakeFocus) {
+      focusBrowserInputSurface(display);
+    }
   }
 }
 
+// Once the page agreed to close, the request that brought its answer asks the event loop, on a
+// connection of its own.
+std::function<void()> closerFor(const char* displayName, Window main, Atom closeNow) {
+  return [name = std::string(displayName), main, closeNow] {
+    DisplayHandle display = openDisplayNamed(name.c_str());
+    if (display) postToMainWindow(display.get(), main, closeNow, 0);
+  };
+}
+
 // Runs until the main window is destroyed.
-void runEventLoop(Display* display, Window main, const ShellAtoms& atoms) {
+void runEventLoop(Display* display, Window main, const ShellAtoms& atoms, WindowClose& windowClose) {
   int width = 0, height = 0;
   for (;;) {
     XEvent event;
@@ -92,7 +110,7 @@ void runEventLoop(Display* display, Window main, const ShellAtoms& atoms) {
         focusBrowserInputSurface(display);
         break;
       case ClientMessage:
-        handleClientMessage(display, main, atoms, event.xclient);
+        handleClientMessage(display, main, atoms, windowClose, event.xclient);
         break;
       case DestroyNotify:
         cleanupBrowser();
@@ -110,7 +128,7 @@ std::int64_t nanosecondsSinceEpoch() {
 
 }  // namespace
 
-Result<void> runDesktop(const std::string& baseURL, Logger& log) {
+Result<void> runDesktop(const std::string& baseURL, Logger& log, WindowClose& windowClose) {
   XInitThreads();
   XSetErrorHandler(ignoreXError);
   std::string sessionTitle = makeSessionTitle(::getpid(), nanosecondsSinceEpoch());
@@ -131,7 +149,9 @@ Result<void> runDesktop(const std::string& baseURL, Logger& log) {
   XFlush(display.get());
 
   auto launched = startLaunchTask(std::move(launchDisplay), pageURL, sessionTitle, log);
-  runEventLoop(display.get(), *main, atoms);
+  windowClose.setCloser(closerFor(DisplayString(display.get()), *main, atoms.closeNow));
+  runEventLoop(display.get(), *main, atoms, windowClose);
+  windowClose.setCloser({});
   display.reset();
 
   if (launched.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !launched.get())

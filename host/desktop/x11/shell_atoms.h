@@ -7,6 +7,7 @@ namespace orv::x11 {
 struct ShellAtoms {
   Atom wmProtocols, wmDeleteWindow, wmTakeFocus;
   Atom focusRequest;  // our own: "give the browser the keyboard focus"
+  Atom closeNow;      // our own: "close without asking the page" (it agreed, or the launch failed)
   Atom netWmName, netWmIcon, netWmPid, utf8String;
 };
 

@@ -12,6 +12,8 @@ const port = {
   validation(message) {},
   // A yes/no question; resolves true for yes.
   confirm: async (title, text, options) => false,
+  // A question with two ways on and a cancel ({okLabel, altLabel, cancelLabel}); resolves "ok", "alt" or "cancel".
+  choose: async (title, text, options) => "cancel",
   // The start-position prompt ({title, text, value, count, min, max, total}); resolves the position or null.
   askPosition: async (options) => null,
   // A name typed by the user ({title, value}); resolves the text or null when cancelled.

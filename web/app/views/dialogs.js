@@ -1,4 +1,4 @@
-// The two general dialogs: a yes/no confirmation and the start-position prompt.
+// The two general dialogs: a confirmation (yes/no, or with a second way on) and the start-position prompt.
 import { L } from "../commands/language.js";
 import { waitingForUser } from "./feedback.js";
 
@@ -23,20 +23,24 @@ export function isModalOpen(id) {
   return byId(id)?.classList.contains("open") ?? false;
 }
 
-// The callers waiting for the confirm and position dialogs.
-let confirmResolve = null;
+// The callers waiting for the confirm and position dialogs; the confirm caller with what each button answers.
+let confirmRequest = null;
 let positionResolve = null;
 
-// A newer request takes the dialog over; only the newest caller gets an answer.
-export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"), cancelLabel = L("Cancel", "إلغاء"), primary = false } = {}) {
+// A newer request takes the dialog over; only the newest caller gets an answer. Without `altLabel`
+// the second way on stays hidden.
+function askConfirm(title, text, { okLabel, altLabel = "", cancelLabel, primary }, answers) {
   return asking(new Promise((resolve) => {
-    confirmResolve = resolve;
+    confirmRequest = { resolve, answers };
     byId("confirmTitle").textContent = title;
     byId("confirmText").textContent = text;
     const ok = byId("confirmOk");
     ok.textContent = okLabel;
     ok.classList.toggle("primary", primary);
     ok.classList.toggle("danger", !primary);
+    const alt = byId("confirmAlt");
+    alt.textContent = altLabel;
+    alt.hidden = !altLabel;
     byId("confirmCancel").textContent = cancelLabel;
     openModal("confirmModal");
     // The safe answer has the focus, so a stray Enter does not destroy anything.
@@ -44,11 +48,21 @@ export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"
   }));
 }
 
-export function closeConfirm(result) {
+export function confirmAction(title, text, { okLabel = L("Confirm", "تأكيد"), cancelLabel = L("Cancel", "إلغاء"), primary = false } = {}) {
+  return askConfirm(title, text, { okLabel, cancelLabel, primary }, { ok: true, cancel: false });
+}
+
+// "Save", "Discard" or "Cancel": the first way on is the primary one, the second the dangerous one.
+export function chooseAction(title, text, { okLabel, altLabel, cancelLabel = L("Cancel", "إلغاء") }) {
+  return askConfirm(title, text, { okLabel, altLabel, cancelLabel, primary: true }, { ok: "ok", alt: "alt", cancel: "cancel" });
+}
+
+// Closes the dialog with the answer of a button: "ok", "alt" or "cancel".
+export function closeConfirm(button) {
   closeModal("confirmModal");
-  const resolve = confirmResolve;
-  confirmResolve = null;
-  resolve?.(result);
+  const request = confirmRequest;
+  confirmRequest = null;
+  request?.resolve(request.answers[button]);
 }
 
 // The whole part of a number or numeric text; NaN for anything else.
@@ -130,8 +144,9 @@ export function closePosition(apply) {
 }
 
 export function bindDialogs() {
-  byId("confirmCancel").addEventListener("click", () => closeConfirm(false));
-  byId("confirmOk").addEventListener("click", () => closeConfirm(true));
+  byId("confirmCancel").addEventListener("click", () => closeConfirm("cancel"));
+  byId("confirmAlt").addEventListener("click", () => closeConfirm("alt"));
+  byId("confirmOk").addEventListener("click", () => closeConfirm("ok"));
   byId("positionCancel").addEventListener("click", () => closePosition(false));
   byId("positionApply").addEventListener("click", () => closePosition(true));
   const input = byId("positionInput");

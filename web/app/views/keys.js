@@ -29,7 +29,7 @@ function historyKey(event) {
 function closeOnEscape() {
   if (isModalOpen("keyboardModal")) closeKeyboard(false);
   if (isModalOpen("positionModal")) closePosition(false);
-  if (isModalOpen("confirmModal")) closeConfirm(false);
+  if (isModalOpen("confirmModal")) closeConfirm("cancel");
   closeSaveReview(false);
   if (isModalOpen("piconEditorModal")) closePiconEditor();
   dismissUpdateModal();

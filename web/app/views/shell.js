@@ -5,11 +5,12 @@ import { L } from "../commands/language.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
 import { checkForUpdates } from "../commands/update_check.js";
+import { listenForWindowClose } from "../commands/window_close.js";
 import { pickXml } from "../commands/open.js";
 import { createNewFavoritesList } from "../commands/new_favorites.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
 import { redo, undo, updateUndoButtons } from "./workspace_view.js";
-import { bindDialogs, confirmAction, requestFavoritePosition } from "./dialogs.js";
+import { bindDialogs, chooseAction, confirmAction, requestFavoritePosition } from "./dialogs.js";
 import { askText, bindKeyboard, loadKeyboardMemory } from "./keyboard.js";
 import { bindFlagPictures } from "./flags.js";
 import "./channels_view.js";
@@ -41,6 +42,7 @@ providePort({
   status,
   validation: validationLine,
   confirm: confirmAction,
+  choose: chooseAction,
   askPosition: requestFavoritePosition,
   askText,
   reviewSave: showSaveReview,
@@ -123,5 +125,7 @@ export async function init() {
   byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");
   setView("overview", true);
   setTimeout(() => checkForUpdates({ manual: false }), AUTOMATIC_UPDATE_CHECK_DELAY);
+  // Only the page in the application window has a window to close.
+  if (new URLSearchParams(location.search).has("desktop_session")) listenForWindowClose();
   await loadStartupFile();
 }
