@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   }
   Service& service = **svc;
   // Lives as long as the process: the service's requests may still wait on it at the end.
-  static WindowClose windowClose;
+  static WindowClose windowClose(kCloseAgainPatience);
   registerRoutes(service, startupFile, windowClose);
   service.start(log);
 

@@ -4,13 +4,18 @@
 
 namespace orv {
 
+WindowClose::WindowClose(std::chrono::milliseconds patience) : patience_(patience) {}
+
 WindowClose::Decision WindowClose::requestClose() {
   std::lock_guard lock(mutex_);
+  const auto now = std::chrono::steady_clock::now();
+  if (asked_ && unsaved_ && now - askedAt_ < patience_) return Decision::pageAsked;
   if (asked_ || !unsaved_) {
     asked_ = undelivered_ = false;
     return Decision::closeNow;
   }
   asked_ = undelivered_ = true;
+  askedAt_ = now;
   changed_.notify_all();
   return Decision::pageAsked;
 }

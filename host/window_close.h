@@ -2,6 +2,7 @@
 // Closing the application window without losing the page's unsaved work. The page reports whether
 // it holds unsaved changes and waits for the window's close requests; a close over unsaved changes
 // is put to the page, which asks the user (save, discard or cancel) and answers.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,13 @@ class WindowClose {
  public:
   enum class Decision { closeNow, pageAsked };
 
+  // `patience`: how long a close put to the page may stay unanswered before another press closes.
+  explicit WindowClose(std::chrono::milliseconds patience);
+
   // The window's close button: closes at once when the page holds nothing unsaved (or went away),
-  // else puts the close to the page, at once or when its next wait comes. A request while the page
-  // has not answered the last one closes at once, so a page that hangs cannot keep the window open.
+  // else puts the close to the page, at once or when its next wait comes. Another press while the
+  // page has not answered keeps the question (a double click loses nothing), unless the page has had
+  // its patience: then it closes, so a page that hangs cannot keep the window open.
   Decision requestClose();
 
   // What closes the window once the page agreed; empty while there is no window.
@@ -39,6 +44,8 @@ class WindowClose {
   bool asked_ = false;        // a close was put to the page and is not answered yet
   bool undelivered_ = false;  // ... and no wait of the page has taken it yet
   bool ended_ = false;
+  const std::chrono::milliseconds patience_;
+  std::chrono::steady_clock::time_point askedAt_;
   std::uint64_t lastWait_ = 0;  // the newest wait; older ones give way to it
   int waiting_ = 0;
   std::function<void()> close_;

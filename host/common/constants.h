@@ -43,6 +43,7 @@ inline constexpr std::chrono::milliseconds kBrowserWindowSearchInterval{120};
 inline constexpr std::chrono::milliseconds kBrowserEndGrace{2000};  // TERM, then KILL
 inline constexpr std::chrono::milliseconds kDialogEndGrace{1000};   // TERM, then KILL
 inline constexpr std::size_t kWindowRequestLimit = 4096;              // bytes of a page's report or answer on closing
+inline constexpr std::chrono::milliseconds kCloseAgainPatience{5000};  // a close the page left unanswered this long closes on the next press
 inline constexpr std::chrono::milliseconds kPageGonePoll{250};      // how often a held wait looks for its page
 
 // The maker's update server. Until its real hosts are known they stay under the reserved domain,

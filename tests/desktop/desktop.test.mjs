@@ -170,14 +170,21 @@ test("a close over unsaved changes asks: Cancel keeps the window; once saved, it
   await noBrowserLeft(run.app);
 });
 
-test("Discard closes the window, and so does a second close the page has not answered", async (t) => {
-  for (const finish of [(run) => run.page.click("#confirmAlt"), (run) => probe("close", run.main)]) {
-    const run = await startWithPage(t);
-    await setUnsaved(run.page, true);
-    await closeAndSeeTheQuestion(run);
-    await finish(run);
-    assert.deepEqual(await run.app.exit(10000), { code: 0, signal: null });
-    await noBrowserLeft(run.app);
-    assert.doesNotMatch(run.app.log(), /desktop window error/);
-  }
+test("a second close at once keeps the question, and Discard closes the window", async (t) => {
+  const run = await startWithPage(t);
+  await setUnsaved(run.page, true);
+  await closeAndSeeTheQuestion(run);
+  probe("close", run.main);
+  // The window handles its messages in order: once the focus it is given has gone on to the browser,
+  // the second close has been handled too.
+  const browser = windowTree(run.main).children[0].id;
+  probe("focus", run.main);
+  await waitFor(() => probe("focus") === browser, 5000, "the focus handed on to the browser window");
+  assert.ok(mainWindowOf(run.app.proc.pid), "the window is still there");
+  assert.ok(await run.page.isVisible("#confirmModal.open"));
+  // The page goes with the window as soon as its answer arrives.
+  await run.page.evaluate(() => document.getElementById("confirmAlt").click()).catch(() => {});
+  assert.deepEqual(await run.app.exit(10000), { code: 0, signal: null });
+  await noBrowserLeft(run.app);
+  assert.doesNotMatch(run.app.log(), /desktop window error/);
 });

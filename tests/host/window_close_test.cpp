@@ -58,7 +58,8 @@ TEST(WindowClose, TheCloseButtonAsksThePageOnlyOverUnsavedWorkItCanAnswer) {
       {"unsaved, but the page went away", true, Page::wentAway, Decision::closeNow},
   };
   for (const auto& c : cases) {
-    WindowClose wc;
+    // No patience: the second press below closes as soon as the page leaves the question unanswered.
+    WindowClose wc(0ms);
     std::atomic<bool> gone = false;
     wc.setUnsaved(c.unsaved);
     std::future<bool> wait;
@@ -81,8 +82,19 @@ TEST(WindowClose, TheCloseButtonAsksThePageOnlyOverUnsavedWorkItCanAnswer) {
   }
 }
 
+TEST(WindowClose, APressAgainWithinThePatienceKeepsTheQuestionLaterOneCloses) {
+  WindowClose wc(1h);
+  std::atomic<bool> gone = false;
+  wc.setUnsaved(true);
+  auto wait = listen(wc, gone);
+  ASSERT_EQ(wc.requestClose(), Decision::pageAsked);
+  EXPECT_TRUE(wait.get());
+  EXPECT_EQ(wc.requestClose(), Decision::pageAsked) << "a double click loses nothing";
+  wc.end();
+}
+
 TEST(WindowClose, OnlyAnAgreedAnswerClosesAndACancelLetsTheNextCloseAskAgain) {
-  WindowClose wc;
+  WindowClose wc(1h);
   std::atomic<bool> gone = false;
   int closed = 0;
   wc.setCloser([&] { ++closed; });
@@ -106,7 +118,7 @@ TEST(WindowClose, OnlyAnAgreedAnswerClosesAndACancelLetsTheNextCloseAskAgain) {
 // The page's routes over loopback, as the page uses them.
 struct WindowCloseRoutes : testing::Test {
   TempDir dir;
-  WindowClose wc;
+  WindowClose wc{1h};
   std::atomic<int> closed{0};
   std::unique_ptr<Service> service;
 
