@@ -5,7 +5,7 @@ const WORKSPACE = [
   "state", "helpers", "events", "xml", "xml_safe", "formats", "channel_models", "model_updates", "models", "documents",
   "history", "recorded_changes", "xml_check", "raw_store",
   "list_nodes", "transponder_index", "transponder_links", "favorite_masks", "favorite_groups", "favorite_reading",
-  "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "record_lines", "position_numbers", "repair_scope", "validation", "repair", "diagnostics",
+  "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "record_lines", "position_numbers", "repair_scope", "arrange_children", "longest_rising", "validation", "repair", "diagnostics",
   "markers", "channel_order", "channel_edits", "natural_order", "favorite_edits", "favorite_order",
   "satellite_edits", "satellite_order", "flags", "channel_country", "tp_feeds", "list_snapshot", "list_compare", "order_like", "saved_copy",
   "picon_names", "picon_matching", "picon_library", "picon_order", "picon_export_names", "picon_geometry",

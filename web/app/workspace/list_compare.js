@@ -2,6 +2,7 @@
 // symbol rate, service id), then what is left by name, preferring the same position; satellites by
 // position, transponders by their tuning, groups by name. Each kind lists what only one side holds and
 // the pairs that differ, with the fields that differ.
+import { longestRisingRun } from "./longest_rising.js";
 
 const CHANNEL_FIELDS = [
   ["name", (c) => c.name],
@@ -53,22 +54,7 @@ function matchChannels(a, b) {
 // The others moved; an insertion early in a list moves nothing else.
 function inOrder(pairs) {
   const sorted = pairs.slice().sort(([i], [k]) => i - k);
-  const tails = [];
-  const before = new Array(sorted.length);
-  sorted.forEach(([, j], n) => {
-    let low = 0;
-    let high = tails.length;
-    while (low < high) {
-      const mid = (low + high) >> 1;
-      if (sorted[tails[mid]][1] < j) low = mid + 1;
-      else high = mid;
-    }
-    before[n] = low > 0 ? tails[low - 1] : -1;
-    tails[low] = n;
-  });
-  const kept = new Set();
-  for (let n = tails.at(-1) ?? -1; n >= 0; n = before[n]) kept.add(sorted[n][0]);
-  return kept;
+  return new Set(Array.from(longestRisingRun(sorted.map(([, j]) => j)), (n) => sorted[n][0]));
 }
 
 function kindResult(a, b, pairs, { usedA, usedB }, fields) {

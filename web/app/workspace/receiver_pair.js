@@ -11,6 +11,7 @@ import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber }
 import { normalizeFavoriteName } from "./favorite_matching.js";
 import { normalizeFavoritePair } from "./favorite_normalize.js";
 import { recordLines } from "./record_lines.js";
+import { arrangeChildren } from "./arrange_children.js";
 
 const MAIN_LABEL = "Prepared receiver channel XML";
 const FAV_LABEL = "Prepared receiver favorites XML";
@@ -361,12 +362,7 @@ export function adoptWrittenMainList(prepared) {
       record.remove();
       changed++;
     }
-    let child = list.firstElementChild;
-    if (order.every((record) => record === child && ((child = child.nextElementSibling), true))) continue;
-    const block = state.channelDoc.createDocumentFragment();
-    for (const record of order) block.appendChild(record);
-    list.appendChild(block);
-    changed += order.length;
+    changed += arrangeChildren(list, order);
   }
   return changed;
 }

@@ -15,7 +15,7 @@ import {
   preferredMainModelForFavoriteNode,
   relaxedMainModelForFavorite,
 } from "./favorite_matching.js";
-import { sanitizeDocumentXml } from "./xml_safe.js";
+import { acceptOwnChanges, sanitizeDocumentXml, xmlSafeText } from "./xml_safe.js";
 import { domSatelliteByAngle, syncChannelToTp, tpChannelValues } from "./transponder_links.js";
 import { transponderIndex } from "./transponder_index.js";
 import { channelsToRepair, noteRepaired } from "./repair_scope.js";
@@ -35,11 +35,14 @@ function recordField(record, path) {
   return path.split(".").reduce((value, key) => (value && typeof value === "object" ? value[key] : undefined), record);
 }
 
+// The first name a source record holds, with what XML cannot hold taken out: the repair writes only
+// values known to be safe.
 export function rawDisplayName(node) {
   const record = readRaw(node);
   for (const path of NAME_FIELDS) {
     const value = recordField(record, path);
-    if (typeof value === "string" && value.trim() !== "") return value.trim();
+    const text = typeof value === "string" ? xmlSafeText(value).trim() : "";
+    if (text) return text;
   }
   return "";
 }
@@ -282,6 +285,9 @@ export function autoRepairWorkspace({ silent = false, requirePair = false } = {}
   if (quiet + report.xmlSanitized + countedTotal(report) > 0) rebuildModels({ keepSelection: true });
   if (state.favDoc) repairFavorites(report);
 
+  // Its corrections take their values from the safe documents or are safe themselves.
+  acceptOwnChanges(state.channelDoc);
+  acceptOwnChanges(state.favDoc);
   report.total = countedTotal(report);
   if (report.total !== 0) {
     // The page words the report: it listens for "repaired".

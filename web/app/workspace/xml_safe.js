@@ -73,6 +73,12 @@ export function changedSinceSafe(doc) {
   return changes && parsed.has(doc) ? touchedElements(changes.peek(), true) : null;
 }
 
+// Changes made since the last check that hold only safe values (a caller's own corrections, made right
+// after a check) need no check of their own.
+export function acceptOwnChanges(doc) {
+  known.get(doc)?.take();
+}
+
 // Attribute values only; text content is left as it is. Returns the number of attributes changed. A
 // document checked before is checked again only where it changed since.
 export function sanitizeDocumentXml(doc) {
