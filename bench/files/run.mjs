@@ -34,10 +34,16 @@ async function openInPage({ channelXml, favXml, runs }) {
   return { floor: median(floors), open: median(opens) };
 }
 
-// In the page: watches the main thread's long tasks from now on.
+// In the page: watches the main thread's long tasks from now on, and answers the save review the moment
+// it opens (the first save after opening moves favourites, a change large enough to be reviewed), so
+// that no time of a user's reading counts.
 function watchLongTasks() {
   globalThis.longTasks = [];
   new PerformanceObserver((list) => globalThis.longTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: "longtask" });
+  const review = document.getElementById("saveReviewModal");
+  new MutationObserver(() => {
+    if (review.classList.contains("open")) document.getElementById("saveReviewOk").click();
+  }).observe(review, { attributes: true, attributeFilter: ["class"] });
 }
 
 // In the page: one rename as the editor makes it.
@@ -55,12 +61,8 @@ async function saveOnce(page, dialogs, n) {
   await page.evaluate(renameOne, n);
   const start = performance.now();
   await page.keyboard.press("Control+s");
-  // The review may open for this one rename on a list the save also changes; it is answered at once.
-  const done = page.waitForFunction(() => !W.state.dirty, null, { polling: 5, timeout: 600000 });
-  const review = page.waitForSelector("#saveReviewModal.open", { timeout: 600000 }).then(() => page.click("#saveReviewOk")).catch(() => {});
-  await done;
+  await page.waitForFunction(() => !W.state.dirty, null, { polling: 5, timeout: 600000 });
   const ms = performance.now() - start;
-  void review;
   if (!existsSync(dialogs.file("fav_list.xml")) || !statSync(dialogs.file("fav_list.xml")).size) throw new Error("the save wrote no favourites file");
   const longest = await page.evaluate(() => Math.max(0, ...globalThis.longTasks));
   return { ms, longest };
