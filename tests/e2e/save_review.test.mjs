@@ -101,6 +101,26 @@ describe("review before saving", () => {
     assert.equal(await shown(), false);
   });
 
+  test("after a save, the next review shows just what changed since", async () => {
+    await openPair(true);
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
+    await ctx.page.click("#saveReviewOk");
+    await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
+    await ctx.page.evaluate(() => {
+      W.recordStep("rename", () => W.state.tv[3].node.setAttribute("name", "Renamed"));
+      W.markDirty("channel", "renamed");
+      W.rebuildModels();
+    });
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
+    const counts = await ctx.page.$$eval("#saveReviewCounts .review-count span", (spans) => spans.map((span) => span.textContent));
+    assert.deepEqual(counts, ["0 added · 0 removed · 1 changed", "0 added · 0 removed · 0 changed", "0 added · 0 removed · 0 changed", "0 added · 0 removed · 0 changed"]);
+    await ctx.page.click("#saveReviewCancel");
+  });
+
   test("small changes are saved without a review unless every save is to be reviewed", async () => {
     const renameFirst = () =>
       ctx.page.evaluate(() => {

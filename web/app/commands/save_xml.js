@@ -8,7 +8,7 @@ import { adoptWrittenMainList, preparingDevicePair, recordSaveOmissions } from "
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { adoptName, inSteps, leftOutLine, pause, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
-import { listSnapshot } from "../workspace/list_snapshot.js";
+import { listSnapshot, openListSnapshot } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
 
@@ -69,7 +69,8 @@ export async function saveXmlProject() {
   requireValid();
   const doc = prepared?.channelDoc ?? state.channelDoc;
   await pause();
-  const written = listSnapshot({ channelDoc: doc });
+  // The open list is read from its models, which hold what the file will.
+  const written = doc === state.channelDoc ? openListSnapshot({ fromMasks: true }) : listSnapshot({ channelDoc: doc });
   await reviewSave(written, preparedNote(prepared));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   const channelReply = await writeXml(proposedName("channel"), doc, true, prepared?.channelText);
