@@ -1,14 +1,25 @@
 // JSON requests to the host. An answer that is not JSON (a refused method, a broken connection
 // mid-answer) reads as an unsuccessful reply without a message, so callers fall back to their own.
 export async function postJson(path, body) {
+  const text = JSON.stringify(body);
+  // A long body (a list being saved) is made and sent in tasks of their own, so the page draws between.
+  const long = text.length > LONG_BODY;
+  if (long) await pause();
+  const bytes = utf8(text);
+  if (long) await pause();
   const response = await fetch(path, {
     method: "POST",
     headers: { "Content-Type": "application/json" },
-    body: utf8(JSON.stringify(body)),
+    body: bytes,
     cache: "no-store",
   });
   return replyOf(response);
 }
+
+const LONG_BODY = 1 << 20;
+
+// Gives the page a moment to draw and take input between two long steps.
+export const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 export async function getJson(path) {
   return replyOf(await fetch(path, { cache: "no-store" }));

@@ -11,6 +11,7 @@ import { validateDocuments } from "../workspace/validation.js";
 import { page } from "./port.js";
 import { validationText } from "./messages.js";
 import { nativeSaveText } from "./native_save.js";
+import { pause } from "./host.js";
 
 // A save or export is two known steps: checking the lists, then making the file.
 export const CHECK_STEP = { at: 1, of: 2 };
@@ -20,9 +21,6 @@ const MAKE_STEP = { at: 2, of: 2 };
 export function making(message) {
   return page.progress(message, isLongList(), MAKE_STEP);
 }
-
-// Gives the page a moment to draw and take input between two long steps.
-export const pause = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // Runs work given as steps (a generator), letting the page draw between them; answers its result.
 export async function inSteps(steps) {

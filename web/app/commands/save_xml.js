@@ -7,7 +7,8 @@ import { markPairSaved } from "../workspace/documents.js";
 import { adoptWrittenMainList, preparingDevicePair, recordSaveOmissions } from "../workspace/receiver_pair.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
-import { adoptName, inSteps, leftOutLine, pause, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
+import { pause } from "./host.js";
+import { adoptName, inSteps, leftOutLine, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
 import { listSnapshot, openListSnapshot } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
@@ -73,6 +74,7 @@ export async function saveXmlProject() {
   const written = doc === state.channelDoc ? openListSnapshot({ fromMasks: true }) : listSnapshot({ channelDoc: doc });
   await reviewSave(written, preparedNote(prepared));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
+  await pause();
   const channelReply = await writeXml(proposedName("channel"), doc, true, prepared?.channelText);
   adoptName(point, "channel", channelReply.name);
   if (prepared && unchangedSince(point)) showWritten(prepared);
