@@ -3,7 +3,7 @@
 import { readFileSync } from "node:fs";
 import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
-const SATELLITES_XML = readFileSync(new URL("../../../shared/data/satellites.xml", import.meta.url), "utf8");
+const SATELLITES_XML = readFileSync(new URL("../../tests/fixtures/satellites.xml", import.meta.url), "utf8");
 
 // Runs in the page, with the list's text as its argument.
 function measure(text) {

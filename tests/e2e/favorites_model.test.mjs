@@ -165,7 +165,7 @@ describe("keeping the pair normalised after each edit", () => {
       "duplicate the marked record of a service, then a pass",
       () => {
         W.duplicateChannels([W.mainOf("S4").node]);
-        W.keepFavoritePairNormalized();
+        W.normalizeFavoritePair();
       },
     ],
     [
@@ -173,7 +173,7 @@ describe("keeping the pair normalised after each edit", () => {
       () => {
         W.state.tv.filter((m) => m.name === "S2")[1].node.setAttribute("lcn", "2");
         W.state.tv.filter((m) => m.name === "S2")[0].node.setAttribute("lcn", "22");
-        W.keepFavoritePairNormalized();
+        W.normalizeFavoritePair();
       },
     ],
     ["delete a favourite service", () => W.deleteChannels([W.mainOf("S5").node])],

@@ -8,7 +8,7 @@ import { installModules } from "../support/page_modules.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-const SATELLITES_XML = readFileSync(new URL("../../../shared/data/satellites.xml", import.meta.url), "utf8");
+const SATELLITES_XML = readFileSync(new URL("../fixtures/satellites.xml", import.meta.url), "utf8");
 const SATS =
   `<sat name="Astra 1KR/1L/1M/1N" angle="19.2E"><TP freq="10744" symbolrate="22000" polar="H"/><TP freq="10758" symbolrate="22000" polar="V"/></sat>` +
   `<sat name="Hispasat" angle="30.0W"><TP freq="10730" symbolrate="30000" polar="V"/></sat>`;

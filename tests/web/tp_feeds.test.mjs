@@ -5,7 +5,7 @@ import { describe, test } from "node:test";
 import { isNearExistingTp, matchFeedRecords } from "../../web/app/workspace/tp_feeds.js";
 
 const A = createRequire(import.meta.url)("../../web/adapters.js");
-const SATELLITES_XML = readFileSync(new URL("../../../shared/data/satellites.xml", import.meta.url), "utf8");
+const SATELLITES_XML = readFileSync(new URL("../fixtures/satellites.xml", import.meta.url), "utf8");
 
 describe("manual feeds", () => {
   test("a CSV with ';' reads every column; a frequency with a blank in it drops the row", () => {

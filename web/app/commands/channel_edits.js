@@ -25,7 +25,7 @@ import {
   toggleLock,
   writeDisplayOrder,
 } from "../workspace/channel_edits.js";
-import { keepFavoritePairNormalized } from "../workspace/favorite_normalize.js";
+import { normalizeFavoritePair } from "../workspace/favorite_normalize.js";
 
 const selectedNodes = () => Array.from(state.selectedChannelNodes).filter((node) => node.parentNode);
 
@@ -180,7 +180,7 @@ export function reorderNodeGroup(nodes, target, kind) {
     moveBeside(nodes, target);
     if (kind === "favGroup") {
       state.favoriteOrderEdited = true;
-      keepFavoritePairNormalized();
+      normalizeFavoritePair();
     }
   });
   if (kind === "favGroup") markDirty("both", L(`${n} favorite group(s) reordered and synchronized`, `تمت إعادة ترتيب ${n} مجموعة مفضلة ومزامنتها`));

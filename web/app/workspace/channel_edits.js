@@ -4,7 +4,7 @@ import { state } from "./state.js";
 import { setAttributes } from "./helpers.js";
 import { matchingFavChannels } from "./models.js";
 import { currentModels } from "./model_updates.js";
-import { keepFavoritePairNormalized } from "./favorite_normalize.js";
+import { normalizeFavoritePair } from "./favorite_normalize.js";
 import { keepingPositionNumbers } from "./position_numbers.js";
 
 // The attributes of a channel made from nothing, in the receiver's order.
@@ -55,7 +55,7 @@ export function editChannel(model, fields) {
     for (const name of ["name", "angel", "freq", "service_id"]) if (copy.getAttribute(name) === old[name]) copy.setAttribute(name, values[name]);
     setAttributes(copy, [["symbolrate", values.symbolrate], ["polar", values.polar], ["HD", values.HD]]);
   }
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
   return copies.length;
 }
 
@@ -95,7 +95,7 @@ export function deleteChannels(nodes) {
   const favorites = state.favChannels.filter((fav) => noted.has(looseKey(fav.type, fav.angle, fav.freq, fav.sid)) && !serviceStays(fav));
   for (const node of nodes) node.remove();
   for (const fav of favorites) fav.node.remove();
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
 }
 
 // The record and its favourite copies become a marker named `name`; each keeps its first own name.

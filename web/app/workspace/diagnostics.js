@@ -6,7 +6,7 @@ import { projectFormat, extendFormat } from "./formats.js";
 import { markersOutOfStep } from "./favorite_markers.js";
 import { favoriteOccurrence } from "./favorite_matching.js";
 import { validateDocuments } from "./validation.js";
-import { receiverSafeChanges } from "./receiver_pair.js";
+import { favoritesMovedBySave } from "./receiver_pair.js";
 import { favoriteGroupNodes, isBlank, satelliteNodes, transponderNodes } from "./list_nodes.js";
 
 // A finding names its text by `id` with `params`; the page words it in its language. `code` is shown as it is.
@@ -150,7 +150,7 @@ function pairFindings() {
       finding("warning", "pairMarkers", { count: markers }, "PAIR PRIMARY"),
     );
   }
-  const { movedFavorites } = receiverSafeChanges();
+  const movedFavorites = favoritesMovedBySave();
   if (movedFavorites > 0) found.push(finding("warning", "favoritesReordered", { count: movedFavorites }, "SAVE ORDER"));
   return found;
 }

@@ -7,7 +7,7 @@ import { ensureSection } from "./xml.js";
 import { currentModels } from "./model_updates.js";
 import { favoriteGroupNodes } from "./favorite_groups.js";
 import { normalizeFavoriteName } from "./favorite_matching.js";
-import { keepFavoritePairNormalized } from "./favorite_normalize.js";
+import { normalizeFavoritePair } from "./favorite_normalize.js";
 
 const LIST_TAGS = { tv: "dvbs_video_list", radio: "dvbs_radio_list" };
 
@@ -100,7 +100,7 @@ export function addToGroup(models, conflicts, group, moveExisting) {
     });
   appendByType(copies, group.number);
   appendByType(existing, group.number);
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
   return existing.length;
 }
 
@@ -114,14 +114,14 @@ export function moveToGroup(models, conflicts, group, merge) {
   appendByType(moving, group.number);
   appendByType(existing, group.number);
   if (merge) for (const model of conflicts) model.node.remove();
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
   return merge ? conflicts.length : 0;
 }
 
 // The group's records of one list in the given order.
 export function orderGroupRecords(group, type, models) {
   placeFavoriteGroupNodes(favParentForType(type), group.number, models.map((model) => model.node));
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
 }
 
 export function addGroup(name) {
@@ -131,25 +131,25 @@ export function addGroup(name) {
   node.setAttribute("favName", name(number));
   node.setAttribute("numble", String(number));
   section.appendChild(node);
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
   return node;
 }
 
 export function renameGroup(group, name) {
   group.node.setAttribute("favName", name);
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
 }
 
 // The group and its records; the later groups move up one number and their records follow.
 export function deleteGroup(group) {
   for (const record of groupRecordModels(group)) record.node.remove();
   group.node.remove();
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
 }
 
 export function removeRecords(nodes) {
   for (const node of nodes) node.remove();
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
 }
 
 // The group elements in the given order, kept by hand from now on.
@@ -157,6 +157,6 @@ export function orderGroups(groups) {
   const section = ensureSection(state.favDoc, "fav_group", "");
   for (const group of groups) section.appendChild(group.node);
   state.favoriteOrderEdited = true;
-  keepFavoritePairNormalized();
+  normalizeFavoritePair();
 }
 

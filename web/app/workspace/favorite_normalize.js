@@ -123,7 +123,3 @@ export function normalizeFavoritePair({ rebuild = false } = {}) {
   return { renumbered: groups.length, duplicatesRemoved: 0, ...markers };
 }
 
-// The same after an edit, without the counts.
-export function keepFavoritePairNormalized() {
-  normalizeFavoritePair();
-}

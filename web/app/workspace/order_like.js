@@ -6,7 +6,7 @@ import { channelListParent } from "./channel_edits.js";
 import { matchingFavChannels } from "./models.js";
 import { favoriteGroupNodes, groupNumberOf } from "./favorite_groups.js";
 import { appendToGroup } from "./favorite_edits.js";
-import { keepFavoritePairNormalized } from "./favorite_normalize.js";
+import { normalizeFavoritePair } from "./favorite_normalize.js";
 import { keepingPositionNumbers } from "./position_numbers.js";
 
 // The new order of one list's records: `matched` (open-list nodes, in the other list's order) first or in
@@ -95,6 +95,6 @@ export function orderLike(pairs, { others = "after", names = false, groups = fal
     }
   }
   const regrouped = copies && groups ? takeGroups(pairs, sharedGroups, copies) : 0;
-  if ((renamed || regrouped) && state.favDoc) keepFavoritePairNormalized();
+  if ((renamed || regrouped) && state.favDoc) normalizeFavoritePair();
   return { moved, renamed, regrouped };
 }

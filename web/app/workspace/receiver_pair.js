@@ -132,21 +132,20 @@ function planReceiverSafeSection(source, type, plan, keyOf) {
   return { records, recordsByKey, keys, canonical, slotLcn, placed, movedFavorites };
 }
 
-// How many favourite channels and duplicate records a receiver-safe save of the open pair moves and
-// leaves out, without preparing it.
-export function receiverSafeChanges() {
-  const keyOf = keysNow();
-  const plan = collectReceiverFavoritePlan(state.favDoc, keyOf);
-  let movedFavorites = 0;
-  let duplicates = 0;
-  for (const [tag, type] of LISTS) {
+// The plan of each list of the open main list that has one: {tag, type, section}.
+function planSections(plan, keyOf) {
+  return LISTS.flatMap(([tag, type]) => {
     const source = state.channelDoc.getElementsByTagName(tag)[0];
-    if (!source) continue;
-    const section = planReceiverSafeSection(source, type, plan, keyOf);
-    movedFavorites += section.movedFavorites;
-    duplicates += section.records.length - section.keys.length;
-  }
-  return { movedFavorites, duplicates };
+    return source ? [{ tag, type, section: planReceiverSafeSection(source, type, plan, keyOf) }] : [];
+  });
+}
+
+const movedIn = (sections) => sections.reduce((n, { section }) => n + section.movedFavorites, 0);
+
+// How many favourite channels a receiver-safe save of the open pair moves, without preparing it.
+export function favoritesMovedBySave() {
+  const keyOf = keysNow();
+  return movedIn(planSections(collectReceiverFavoritePlan(state.favDoc, keyOf), keyOf));
 }
 
 // Whether the list is already in receiver-safe form: each service once, in place, with its mask.
@@ -245,14 +244,10 @@ export function verifyReceiverPair(channelDoc, plan, keyOf = rawChannelKey) {
 // The main list of the receiver-safe pair: the open main list itself when it is already in that form (as
 // after a save), else a copy. `mainSources` maps each copied record to the open record it copies.
 function receiverSafeMainList(plan, keysOfOpen) {
-  const sections = LISTS.map(([tag, type]) => {
-    const source = state.channelDoc.getElementsByTagName(tag)[0];
-    return { tag, type, section: source ? planReceiverSafeSection(source, type, plan, keysOfOpen) : null };
-  });
-  const counted = sections.filter(({ section }) => section);
+  const counted = planSections(plan, keysOfOpen);
   const result = {
     duplicatesRemoved: counted.reduce((n, { section }) => n + section.records.length - section.keys.length, 0),
-    movedFavorites: counted.reduce((n, { section }) => n + section.movedFavorites, 0),
+    movedFavorites: movedIn(counted),
     leftOut: counted.flatMap(({ section, type }) => leftOutOf(section, type)),
   };
   if (counted.every(({ section }) => alreadyReceiverSafe(section, plan))) {
