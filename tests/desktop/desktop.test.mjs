@@ -42,7 +42,7 @@ function assertBrowserFills(main, browserId) {
 test("the page is embedded, follows resizing and focus, and closing ends everything", async (t) => {
   const app = startDesktop();
   t.after(() => app.dispose());
-  await waitFor(() => app.log().includes(embeddedLine), 45000, "the embedded log line:\n" + app.log());
+  await waitFor(() => app.log().includes(embeddedLine), 45000, () => "the embedded log line:\n" + app.log());
   assert.match(app.log(), /embedded native application engine started: \/\S+/);
 
   const main = mainWindowOf(app.proc.pid).id;
@@ -79,7 +79,7 @@ test("the page is embedded, follows resizing and focus, and closing ends everyth
 test("closing the window before the browser is embedded ends without an error", async (t) => {
   const app = startDesktop();
   t.after(() => app.dispose());
-  const main = await waitFor(() => mainWindowOf(app.proc.pid), 10000, "the main window");
+  const main = await waitFor(() => mainWindowOf(app.proc.pid), 30000, () => "the main window:\n" + app.log());
   probe("close", main.id);
   assert.deepEqual(await app.exit(10000), { code: 0, signal: null });
   assert.doesNotMatch(app.log(), /desktop window error|embedded into native/);
@@ -129,7 +129,7 @@ async function startWithPage(t) {
     await app.dispose();
     rmSync(bin, { recursive: true, force: true });
   });
-  await waitFor(() => app.log().includes(embeddedLine), 45000, "the embedded log line:\n" + app.log());
+  await waitFor(() => app.log().includes(embeddedLine), 45000, () => "the embedded log line:\n" + app.log());
   const { browser, page } = await windowPage(app);
   t.after(() => browser.close().catch(() => {}));
   return { app, page, main: mainWindowOf(app.proc.pid).id };

@@ -12,12 +12,13 @@ export const orvantaBin = process.env.ORVANTA_BIN || path.join(root, "build", "o
 const probeBin = path.join(path.dirname(orvantaBin), "orvanta_x11_probe");
 const chromiumBin = process.env.CHROMIUM_BIN || "/usr/bin/chromium";
 
+// `what` names what was waited for; a function is asked only on time-out (a log read then says more).
 export async function waitFor(check, ms, what) {
   const deadline = Date.now() + ms;
   for (;;) {
     const value = await check();
     if (value) return value;
-    if (Date.now() > deadline) throw new Error("timed out waiting for " + what);
+    if (Date.now() > deadline) throw new Error("timed out waiting for " + (typeof what === "function" ? what() : what));
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -129,10 +130,11 @@ export function windowProperty(id, name) {
   }
 }
 
-// The top-level window titled with the product title that this process made, or undefined.
+// The top-level window titled with the product title that this process made, or undefined. The probe
+// looks itself: xwininfo gives up on the whole tree when one window vanishes during its walk.
 export function mainWindowOf(pid) {
-  const tops = windowTree("root")?.children ?? [];
-  return tops.find((w) => w.name === productTitle && windowProperty(w.id, "_NET_WM_PID").endsWith(`= ${pid}\n`));
+  const id = probe("main", String(pid), productTitle);
+  return id ? { id } : undefined;
 }
 
 // How many colours a screenshot of this part of the screen holds.
