@@ -2,7 +2,8 @@
 // program, each beside the browser's own parse of the pair in the same page:
 // - open: both files through the page's open entry point (decode, parse, models, repair on open);
 // - save: Ctrl+S after one rename until both files are written (the fake save dialog answers at once),
-//   review included, with the longest task the page's main thread ran meanwhile.
+//   review included, with the longest task the page's main thread ran meanwhile; the first save after
+//   opening apart.
 // Run: node bench/files/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
 import { existsSync, rmSync, statSync } from "node:fs";
 import { launchBrowser, startService } from "../../tests/e2e/harness.mjs";
@@ -25,9 +26,10 @@ async function openInPage({ channelXml, favXml, runs }) {
     parser.parseFromString(favXml, "application/xml");
     floors.push(performance.now() - start);
     W.resetWorkspace({ silent: true });
+    // The files as the open dialog hands them over: making them is no part of opening.
+    const files = [new File([channelXml], "channel_list.xml"), new File([favXml], "fav_list.xml")];
     start = performance.now();
-    await W.loadUserFile(new File([channelXml], "channel_list.xml"));
-    await W.loadUserFile(new File([favXml], "fav_list.xml"));
+    for (const file of files) await W.loadUserFile(file);
     opens.push(performance.now() - start);
   }
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -75,10 +77,13 @@ async function benchSize(browser, service, dialogs, count) {
   await installModules(page);
   const opened = await page.evaluate(openInPage, { channelXml, favXml, runs: RUNS });
   await page.evaluate(watchLongTasks);
+  // The first save of the generated pair moves favourites (a list a receiver wrote has them in place):
+  // its figure stands apart from the saves after one rename that follow.
+  const first = await saveOnce(page, dialogs, 0);
   const saves = [];
-  for (let i = 0; i < RUNS; i++) saves.push(await saveOnce(page, dialogs, i));
+  for (let i = 1; i <= RUNS; i++) saves.push(await saveOnce(page, dialogs, i));
   await page.close();
-  return { ...opened, save: median(saves.map((s) => s.ms)), longest: Math.max(...saves.map((s) => s.longest)), first: saves[0].ms };
+  return { ...opened, save: median(saves.map((s) => s.ms)), longest: Math.max(...saves.map((s) => s.longest)), first: first.ms, firstLongest: first.longest };
 }
 
 const ms = (v) => `${v.toFixed(0).padStart(7)} ms`;
@@ -93,7 +98,7 @@ try {
     console.log(`\n${count.toLocaleString("en")} channels (median of ${RUNS})`);
     row("open both files", r.open, r.floor, `${(r.open / r.floor).toFixed(2)}× (goal ≤ 1.5×)`);
     row("Ctrl+S after a rename until both are written", r.save, r.floor, `${(r.save / r.floor).toFixed(2)}× (goal ≤ 1×); first save ${r.first.toFixed(0)} ms`);
-    console.log(`  ${"longest main-thread task while saving".padEnd(44)}${ms(r.longest)}   goal  100 ms`);
+    console.log(`  ${"longest main-thread task while saving".padEnd(44)}${ms(r.longest)}   goal  100 ms; first save ${r.firstLongest.toFixed(0)} ms`);
   }
 } finally {
   await browser.close();

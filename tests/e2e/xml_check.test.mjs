@@ -136,3 +136,31 @@ test("a document is writable exactly when its written text parses", async () => 
     [false, false],
   ]);
 });
+
+test("a text checked beside the page gets the same verdicts, against the document as it was, and carries the text", async () => {
+  const results = await ctx.page.evaluate(async (list) => {
+    const { checkedText } = await import("/app/commands/checked_text.js");
+    const doc = (text) => W.parseXml(text, "T");
+    const cases = [
+      [doc(list), W.serialize(doc(list))],
+      [doc("<LIST><a/></LIST>"), "<LIST><a></LIST>"],
+      [doc("<LIST><a/><a/></LIST>"), "<LIST><a/></LIST>"],
+      [doc('<ns:LIST xmlns:ns="urn:x"><a q="é &amp; 🎬"/></ns:LIST>'), '<ns:LIST xmlns:ns="urn:x"><a q="é &amp; 🎬"/></ns:LIST>'],
+      [doc('<ns:LIST xmlns:ns="urn:x"/>'), "<ns:LIST/>"],
+    ];
+    return Promise.all(
+      cases.map(async ([document, text]) => {
+        const checked = checkedText(document, text, "L");
+        // An edit made meanwhile does not change what the text is checked against.
+        document.documentElement.appendChild(document.createElement("late"));
+        try {
+          const content = await checked.content;
+          return JSON.parse(`"${await content.blob.text()}"`) === text;
+        } catch (error) {
+          return error.message;
+        }
+      }),
+    );
+  }, mainListXml({ tv: 5 }));
+  assert.deepEqual(results, [true, "L is not valid XML.", "L does not read back as written.", true, "L is not valid XML."]);
+});

@@ -20,9 +20,9 @@ async function nativeSave(request) {
   return reply;
 }
 
-// The host writes `content` as UTF-8, exactly as given.
-export function nativeSaveText(name, text, { backup = false } = {}) {
-  return nativeSave({ name, content: String(text), backup });
+// The host writes `content` as UTF-8, exactly as given: a string, or one already encoded.
+export function nativeSaveText(name, content, { backup = false } = {}) {
+  return nativeSave({ name, content, backup });
 }
 
 export function nativeSaveBytes(name, bytes, { backup = false } = {}) {

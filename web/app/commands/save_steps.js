@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { serialize } from "../workspace/xml.js";
-import { checkReadsBack } from "../workspace/xml_check.js";
+import { checkedText } from "./checked_text.js";
 import { clearDirty, isLongList, sameProject, unchangedSince } from "../workspace/models.js";
 import { nameFile } from "../workspace/documents.js";
 import { noteCleanState } from "../workspace/history.js";
@@ -65,13 +65,14 @@ export function leftOutLine(prepared) {
   );
 }
 
-// The document is written once and read back before it goes to the host; a prepared document comes with
-// its text, read back when it was prepared.
-// Answers the host's reply with the text written.
-export async function writeXml(name, doc, backup, checkedText) {
-  const text = checkedText ?? serialize(doc);
-  if (checkedText === undefined) checkReadsBack(doc, text, `Generated ${name}`);
-  return { ...(await nativeSaveText(name, text, { backup })), text };
+// A document written once, its text to be checked before it goes to the host (see checked_text.js).
+export function writtenText(doc, name) {
+  return checkedText(doc, serialize(doc), `Generated ${name}`);
+}
+
+// Writes a written text once its check has passed; answers the host's reply.
+export async function writeXml(name, written, backup) {
+  return nativeSaveText(name, await written.content, { backup });
 }
 
 // The list's name as the save dialog should propose it.

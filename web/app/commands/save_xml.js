@@ -8,7 +8,8 @@ import { adoptWrittenMainList, preparingDevicePair, recordSaveOmissions } from "
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { pause } from "./host.js";
-import { adoptName, inSteps, leftOutLine, making, proposedName, requireValid, savedDone, writeXml } from "./save_steps.js";
+import { adoptName, inSteps, leftOutLine, making, proposedName, requireValid, savedDone, writeXml, writtenText } from "./save_steps.js";
+import { checkedText } from "./checked_text.js";
 import { listSnapshot, openListSnapshot } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
@@ -52,7 +53,7 @@ const preparingPair = () => L("Preparing the receiver-safe pair…", "جارٍ �
 async function preparedPair() {
   await making(preparingPair());
   const start = savePoint();
-  const prepared = await inSteps(preparingDevicePair());
+  const prepared = await inSteps(preparingDevicePair({ checkText: checkedText }));
   if (!unchangedSince(start)) {
     throw new Error(L("the lists changed while the save was being prepared; nothing was written", "تغيّرت القوائم أثناء تجهيز الحفظ؛ لم يُكتب شيء"));
   }
@@ -69,13 +70,16 @@ export async function saveXmlProject() {
   rebuildModels();
   requireValid();
   const doc = prepared?.channelDoc ?? state.channelDoc;
+  const channelText = prepared?.checkedChannel ?? writtenText(doc, proposedName("channel"));
   await pause();
   // The open list is read from its models, which hold what the file will.
   const written = doc === state.channelDoc ? openListSnapshot({ fromMasks: true }) : listSnapshot({ channelDoc: doc });
   await reviewSave(written, preparedNote(prepared));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   await pause();
-  const channelReply = await writeXml(proposedName("channel"), doc, true, prepared?.channelText);
+  // Neither file is written before both texts passed their checks.
+  await prepared?.checkedFav.content;
+  const channelReply = await writeXml(proposedName("channel"), channelText, true);
   adoptName(point, "channel", channelReply.name);
   if (prepared && unchangedSince(point)) showWritten(prepared);
   if (sameProject(point)) rememberSavedCopy({ snapshot: written, name: channelReply.name || proposedName("channel") });
@@ -87,7 +91,7 @@ export async function saveXmlProject() {
     );
     return;
   }
-  const favReply = await writeXml(proposedName("fav"), prepared.favDoc, true, prepared.favText);
+  const favReply = await writeXml(proposedName("fav"), prepared.checkedFav, true);
   adoptName(point, "fav", favReply.name);
   if (sameProject(point)) {
     markPairSaved();
@@ -112,8 +116,9 @@ export async function exportXmlPair() {
   await reviewSave(listSnapshot({ channelDoc: prepared.channelDoc }), preparedNote(prepared));
   page.status(L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();
-  const channelReply = await writeXml("channel_list.xml", prepared.channelDoc, true, prepared.channelText);
-  await writeXml("fav_list.xml", prepared.favDoc, true, prepared.favText);
+  await prepared.checkedFav.content;
+  const channelReply = await writeXml("channel_list.xml", prepared.checkedChannel, true);
+  await writeXml("fav_list.xml", prepared.checkedFav, true);
   if (sameProject(point)) recordSaveOmissions(channelReply.name || "channel_list.xml", prepared.leftOut);
   page.status(
     L(

@@ -270,7 +270,9 @@ function receiverSafeMainList(plan, keysOfOpen) {
 // Normalises the workspace pair, then builds and verifies the receiver-safe documents: the open main
 // list itself or a copy of it, and a new favourites list. A step at each yield, so that a caller can let
 // the page draw between them; the documents must not change until the last step has run.
-export function* preparingDevicePair() {
+// `checkText(doc, text, label)` checks that each text reads back (by default at once); what it answers
+// comes along as `checkedChannel` and `checkedFav`.
+export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
   if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
   if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
   const normalized = normalizeFavoritePair();
@@ -299,10 +301,12 @@ export function* preparingDevicePair() {
   });
   yield;
   const favText = serialize(favCopy, { known: (record) => lines.get(sources.get(record)) });
-  checkReadsBack(channelDoc, channelText, MAIN_LABEL);
+  const checkedChannel = checkText(channelDoc, channelText, MAIN_LABEL);
   yield;
-  checkReadsBack(favCopy, favText, FAV_LABEL);
+  const checkedFav = checkText(favCopy, favText, FAV_LABEL);
   return {
+    checkedChannel,
+    checkedFav,
     channelDoc,
     mainSources: main.mainSources,
     favDoc: favCopy,

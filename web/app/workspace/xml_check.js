@@ -1,141 +1,42 @@
-// A well-formedness check of the texts the writer makes, one tag at a time and far faster than parsing
-// them into a document: the XML declaration, elements, attributes, text and character or entity references.
-// Anything else the writer never makes, so it fails the check; names with a colon are left to the
-// browser's parser, which also checks their namespaces.
+// Checks that the texts the writer makes read back as the documents they were made from, and that a
+// document can be written at all. Names with a colon are left to the browser's parser, which also checks
+// their namespaces.
 import { parseXml, serialize } from "./xml.js";
 import { changedSinceSafe } from "./xml_safe.js";
-
-// Lone surrogates pass: written out as UTF-8 they become U+FFFD, as the browser's parser reads them.
-const NOT_XML_CHAR = /[^\t\n\r\u0020-\uFFFD]/;
-const NAME = /^[:A-Z_a-z\u00C0-\u00D6\u00D8-\u00F6\u00F8-\u02FF\u0370-\u037D\u037F-\u1FFF\u200C-\u200D\u2070-\u218F\u2C00-\u2FEF\u3001-\uD7FF\uF900-\uFDCF\uFDF0-\uFFFD\u{10000}-\u{EFFFF}][-.0-9:A-Z_a-z\u00B7\u00C0-\u00D6\u00D8-\u00F6\u00F8-\u037D\u037F-\u1FFF\u200C-\u200D\u203F-\u2040\u2070-\u218F\u2C00-\u2FEF\u3001-\uD7FF\uF900-\uFDCF\uFDF0-\uFFFD\u{10000}-\u{EFFFF}]*$/u;
-const DECLARATION = /^<\?xml[ \t\r\n]+version[ \t\r\n]*=[ \t\r\n]*(["'])1\.[0-9]+\1([ \t\r\n]+encoding[ \t\r\n]*=[ \t\r\n]*(["'])[A-Za-z][-A-Za-z0-9._]*\3)?([ \t\r\n]+standalone[ \t\r\n]*=[ \t\r\n]*(["'])(yes|no)\5)?[ \t\r\n]*\?>/;
-const REFERENCE = /^&(?:(amp|lt|gt|quot|apos)|#([0-9]+)|#x([0-9a-fA-F]+));/;
-
-// One step: the text before the next tag, then an end tag (name) or a start tag (name, attributes, "/").
-const STEP = /([^<]*)<(?:\/([^\s<>\/="']+)[ \t\r\n]*>|([^\s<>\/="']+)((?:[ \t\r\n]+[^\s<>\/="']+[ \t\r\n]*=[ \t\r\n]*(?:"[^"<]*"|'[^'<]*'))*)[ \t\r\n]*(\/?)>)/y;
-const VALUES = /"[^"]*"|'[^']*'/g;
-const AMPERSAND = /&/g;
-const BLANK = /^[ \t\r\n]*$/;
-
-class Malformed extends Error {}
-
-const fail = () => {
-  throw new Malformed();
-};
-
-// Every "&" in a piece of text starts a reference to a character XML allows, or to one of the five entities.
-function checkReferences(piece) {
-  for (AMPERSAND.lastIndex = 0; AMPERSAND.exec(piece); ) {
-    const at = AMPERSAND.lastIndex - 1;
-    const match = REFERENCE.exec(piece.slice(at, at + 12));
-    if (!match) fail();
-    if (!match[1]) {
-      const code = match[2] ? Number.parseInt(match[2], 10) : Number.parseInt(match[3], 16);
-      if (code > 0x10ffff || NOT_XML_CHAR.test(String.fromCodePoint(code))) fail();
-    }
-  }
-}
-
-function checkText(piece, inside) {
-  if (!inside) return BLANK.test(piece) || fail();
-  if (piece.includes("&")) checkReferences(piece);
-  if (piece.includes("]]>")) fail();
-}
-
-// An expression for an attribute list of exactly these names, in this order, as the writer writes them.
-function shapeOf(names) {
-  return new RegExp(`^${names.map((name) => ` ${name.replaceAll(".", "\\.")}="[^"]*"`).join("")}$`);
-}
-
-class Scanner {
-  constructor() {
-    this.colon = false;
-    this.counts = new Map();
-    // Names and attribute-name lists repeat on every record: each is checked once.
-    this.names = new Set();
-    // Name list → the expression that recognises it.
-    this.attributeLists = new Map();
-    this.lastShape = null;
-  }
-
-  name(name) {
-    if (this.names.has(name)) return;
-    if (!NAME.test(name)) fail();
-    if (name.includes(":")) this.colon = true;
-    this.names.add(name);
-  }
-
-  // The attribute names of a start tag, with the values taken out: valid, and none repeated. Records
-  // repeat the names of the one before, which a single expression of those names recognises.
-  attributes(list) {
-    if (list.includes("&")) checkReferences(list);
-    if (this.lastShape?.test(list)) return;
-    const names = list.replace(VALUES, "");
-    let shape = this.attributeLists.get(names);
-    if (!shape) {
-      const seen = names.split("=").map((name) => name.trim()).slice(0, -1);
-      for (const name of seen) this.name(name);
-      if (new Set(seen).size !== seen.length) fail();
-      this.attributeLists.set(names, (shape = shapeOf(seen)));
-    }
-    this.lastShape = shape;
-  }
-
-  document(text) {
-    const declaration = DECLARATION.exec(text.slice(0, 200));
-    let at = declaration ? declaration[0].length : 0;
-    const open = [];
-    let roots = 0;
-    for (;;) {
-      STEP.lastIndex = at;
-      const step = STEP.exec(text);
-      if (!step) break;
-      at = STEP.lastIndex;
-      checkText(step[1], open.length > 0);
-      if (step[2] !== undefined) {
-        if (open.pop() !== step[2]) fail();
-        continue;
-      }
-      const name = step[3];
-      this.name(name);
-      this.counts.set(name, (this.counts.get(name) ?? 0) + 1);
-      if (step[4]) this.attributes(step[4]);
-      if (!open.length && roots++) fail();
-      if (!step[5]) open.push(name);
-    }
-    if (open.length || roots !== 1 || !BLANK.test(text.slice(at))) fail();
-    return this.counts;
-  }
-}
+import { Malformed, NOT_XML_CHAR, Scanner, fail, scanText } from "./xml_scan.js";
 
 // Element name → how many the text holds; throws "<label> is not valid XML." as parsing would.
 export function checkWellFormed(text, label) {
   const value = String(text);
+  let scanned;
   try {
-    if (NOT_XML_CHAR.test(value)) fail();
-    const scanner = new Scanner();
-    const counts = scanner.document(value);
-    if (!scanner.colon) return counts;
+    scanned = scanText(value);
   } catch (error) {
     if (error instanceof Malformed) throw new Error(`${label} is not valid XML.`);
     throw error;
   }
-  const doc = parseXml(value, label);
+  return scanned.colon ? parsedCounts(value, label) : scanned.counts;
+}
+
+// The counts of a text with prefixed names, as the browser's parser reads it.
+export const parsedCounts = (value, label) => elementCounts(parseXml(value, label));
+
+// The check that a written document reads back as it stands: well-formed, with as many elements of each
+// name as the document holds.
+export function checkReadsBack(doc, text, label) {
+  checkSameCounts(elementCounts(doc), checkWellFormed(text, label), label);
+}
+
+// Element name → how many a document holds.
+export function elementCounts(doc) {
   const counts = new Map();
   for (const element of doc.getElementsByTagName("*")) counts.set(element.nodeName, (counts.get(element.nodeName) ?? 0) + 1);
   return counts;
 }
 
-// The check that a written document reads back as it stands: well-formed, with as many elements of each
-// name as the document holds.
-export function checkReadsBack(doc, text, label) {
-  const counts = checkWellFormed(text, label);
-  let total = 0;
-  for (const [name, count] of counts) {
-    total += count;
-    if (doc.getElementsByTagName(name).length !== count) throw new Error(`${label} does not read back as written.`);
-  }
-  if (doc.getElementsByTagName("*").length !== total) throw new Error(`${label} does not read back as written.`);
+export function checkSameCounts(expected, counts, label) {
+  const same = expected.size === counts.size && Array.from(counts).every(([name, count]) => expected.get(name) === count);
+  if (!same) throw new Error(`${label} does not read back as written.`);
 }
 
 // Every element and text node of a document, in order.

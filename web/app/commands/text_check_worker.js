@@ -1,0 +1,16 @@
+// Beside the page: checks that a text the writer made is well-formed XML, counts its elements, and
+// makes the text's part of a request body, so that a long list is checked and encoded off the page's thread.
+import { Malformed, scanText } from "../workspace/xml_scan.js";
+import { escapedSlices } from "./json_slices.js";
+
+const encoder = new TextEncoder();
+
+self.onmessage = ({ data: { id, text } }) => {
+  try {
+    const { counts, colon } = scanText(text);
+    const blob = new Blob(Array.from(escapedSlices(text), (slice) => encoder.encode(slice)));
+    self.postMessage({ id, counts, colon, blob });
+  } catch (error) {
+    self.postMessage({ id, malformed: error instanceof Malformed, error: String(error?.message ?? error) });
+  }
+};
