@@ -134,3 +134,52 @@ describe("compare and order like another list", () => {
     assert.equal(moved, 0);
   });
 });
+
+test("the open list's data follows every edit, as the documents hold it", async () => {
+  const main = listXml({
+    satellites: ASTRA,
+    groups: groupsXml(["News", "Kids"]),
+    tv: [channelXml({ name: "One", service_id: "1", fav: "1" }), channelXml({ name: "Two", service_id: "2" }), channelXml({ name: "Three", service_id: "3" })],
+  });
+  const fav = favXml({ groups: groupsXml(["News", "Kids"]), tv: [channelXml({ name: "One", service_id: "1", fav: "1" })] });
+  const page = await ctx.browser.newPage();
+  await page.goto(ctx.service.url);
+  await installModules(page);
+  const mismatches = await page.evaluate(
+    ({ main, fav }) => {
+      W.loadLists({ channel: main, fav });
+      const plain = (snapshot) => JSON.stringify(snapshot.channels.map(({ node, ...entry }) => entry));
+      const edits = [
+        ["nothing", () => {}],
+        ["a channel renamed", () => W.state.tv[1].node.setAttribute("name", "Two renamed")],
+        ["a channel locked", () => W.state.tv[2].node.setAttribute("locked", "1")],
+        ["a mask changed", () => W.state.tv[1].node.setAttribute("fav", "3")],
+        ["a group renamed", () => W.state.channelDoc.querySelector("fav_group > fav").setAttribute("favName", "Headlines")],
+        [
+          "a favourite added",
+          () => {
+            const record = W.state.favDoc.importNode(W.state.tv[2].node, true);
+            record.setAttribute("fav", "2");
+            W.state.favDoc.querySelector("dvbs_video_list").append(record);
+          },
+        ],
+        ["a favourite group renamed", () => W.state.favDoc.querySelector("fav_group > fav").setAttribute("favName", "Headlines")],
+        ["a channel removed", () => W.state.tv[0].node.remove()],
+      ];
+      const found = [];
+      for (const [name, edit] of edits) {
+        edit();
+        W.rebuildModels();
+        // Each twice: the second answer comes from what the first kept.
+        for (let i = 0; i < 2; i++) {
+          if (plain(W.openListSnapshot({ fromMasks: true })) !== plain(W.listSnapshot({ channelDoc: W.state.channelDoc }))) found.push(name + ": masks");
+          if (plain(W.openListSnapshot()) !== plain(W.listSnapshot({ channelDoc: W.state.channelDoc, favDoc: W.state.favDoc }))) found.push(name + ": favourites");
+        }
+      }
+      return found;
+    },
+    { main, fav },
+  );
+  await page.close();
+  assert.deepEqual(mismatches, []);
+});

@@ -55,6 +55,36 @@ describe("errors and warnings", () => {
     });
   });
 
+  test("a validation after edits looks again at what the edits touched, transponders included", async () => {
+    await loadLists(ctx.page, {
+      channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One", service_id: "1" }), channelXml({ name: "Two", service_id: "2" })] }),
+      fav: favXml(),
+    });
+    const steps = await ctx.page.evaluate(() => {
+      const errorsAfter = (edit) => {
+        edit();
+        W.rebuildModels();
+        return W.validateDocuments().errors.map(W.validationText);
+      };
+      const tp = () => W.state.channelDoc.querySelector("sat > TP");
+      const freq = tp().getAttribute("freq");
+      return [
+        errorsAfter(() => {}),
+        errorsAfter(() => W.state.tv[1].node.setAttribute("freq", "10000")),
+        errorsAfter(() => W.state.tv[1].node.setAttribute("freq", freq)),
+        errorsAfter(() => tp().setAttribute("freq", "10001")),
+        errorsAfter(() => tp().setAttribute("freq", freq)),
+      ];
+    });
+    assert.deepEqual(steps, [
+      [],
+      ["Channel “Two” is not connected to a transponder."],
+      [],
+      ["Channel “One” is not connected to a transponder.", "Channel “Two” is not connected to a transponder."],
+      [],
+    ]);
+  });
+
   test("missing lists and sections", async () => {
     const cases = [
       ["no main list", { channel: null }, {}, ["The channel-list workspace is missing."], []],

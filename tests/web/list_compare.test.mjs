@@ -1,14 +1,13 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { compareLists } from "../../web/app/workspace/list_compare.js";
-import { comparisonName } from "../../web/app/workspace/list_snapshot.js";
+import { withComparisonKeys } from "../../web/app/workspace/list_snapshot.js";
 
 // Channels as a snapshot holds them: [name, freq, sid] on 19.2E H 27500 unless given.
 function list(rows, type = "tv") {
-  const channels = rows.map(([name, freq, sid, extra = {}], i) => {
-    const channel = { type, position: i + 1, name, angle: "19.2E", freq, sr: 27500, polar: "H", sid, locked: false, groups: [], ...extra };
-    return { ...channel, match: comparisonName(channel.name), technical: `${type}|192|${channel.freq}|H|27500|${channel.sid}` };
-  });
+  const channels = rows.map(([name, freq, sid, extra = {}], i) =>
+    withComparisonKeys({ type, position: i + 1, name, angle: "19.2E", freq, sr: 27500, polar: "H", sid, locked: false, groups: [], ...extra }),
+  );
   return { channels, satellites: [], transponders: [], groups: [] };
 }
 

@@ -20,6 +20,14 @@ export function numberValue(value, fallback = 0) {
   return Number.isFinite(n) ? n : fallback;
 }
 
+// Runs work given as steps (a generator) to its end in one go; answers its result.
+export function finish(steps) {
+  for (;;) {
+    const { done, value } = steps.next();
+    if (done) return value;
+  }
+}
+
 // Sets [name, value] pairs in order.
 export function setAttributes(node, pairs) {
   for (const [name, value] of pairs) node.setAttribute(name, value);

@@ -64,13 +64,22 @@ function membershipsOf(favDoc) {
   return byKey;
 }
 
+// The keys a comparison pairs and compares a channel by, made once with its entry; `position` reads an
+// angle's position.
+export function withComparisonKeys(entry, position = positionOf) {
+  const { type, angle, freq, polar, sr, sid, name, groups } = entry;
+  entry.match = comparisonName(name);
+  entry.technical = `${type}|${position(angle)}|${freq}|${polar}|${sr}|${sid}`;
+  entry.identity = `${entry.technical}|${entry.match}`;
+  entry.groupsText = groups.join("\n");
+  entry.tuning = `${freq} ${polar} ${sr}`;
+  return entry;
+}
+
 // The snapshot's form of a channel, completing `fields`; `numbers` are its group numbers.
-function channelEntry(fields, numbers, groupName, position) {
-  const { type, angle, freq, polar, sr, sid, name } = fields;
-  fields.match = comparisonName(name);
+function channelEntry(fields, numbers, { groupName, position }) {
   fields.groups = numbers.length ? numbers.map((n) => groupName.get(Number(n)) ?? String(n)).sort() : [];
-  fields.technical = `${type}|${position(angle)}|${freq}|${polar}|${sr}|${sid}`;
-  return fields;
+  return withComparisonKeys(fields, position);
 }
 
 // Angle text → position, for one snapshot: a list has few angles and many channels on each.
@@ -87,21 +96,20 @@ function groupsOf(doc) {
   return { groups, groupName: new Map(groups.map((group) => [group.number, group.name])) };
 }
 
-// A list as plain data: its channels come as [type, items], and `read(item, type, groupsOfMask)` gives
-// an item's fields and group numbers.
-function snapshotOf(channelDoc, groupDoc, lists, read) {
+// A list as plain data: its channels come as [type, items]; `entries(context)` answers the function that
+// gives an item's entry (a new object each time, which takes its place in the list here) from
+// `entryOf(item, type)`.
+function snapshotOf(channelDoc, groupDoc, lists, entries) {
   const { satellites, transponders } = satellitesOf(channelDoc);
   const { groups, groupName } = groupsOf(groupDoc);
-  const groupsOfMask = favoriteMaskReader(groups.length || undefined);
-  const position = positionsOf();
+  const entryOf = entries({ groups, groupName, groupsOfMask: favoriteMaskReader(groups.length || undefined), position: positionsOf() });
   const channels = [];
   for (const [type, items] of lists) {
     let place = 0;
     for (const item of items) {
-      const { fields, numbers } = read(item, type, groupsOfMask);
-      fields.type = type;
-      fields.position = ++place;
-      channels.push(channelEntry(fields, numbers, groupName, position));
+      const entry = entryOf(item, type);
+      entry.position = ++place;
+      channels.push(entry);
     }
   }
   return { satellites, transponders, groups, channels };
@@ -111,19 +119,23 @@ function snapshotOf(channelDoc, groupDoc, lists, read) {
 export function listSnapshot({ channelDoc, favDoc = null }) {
   const memberships = membershipsOf(favDoc);
   const lists = LISTS.map(([type, selector]) => [type, channelDoc.querySelectorAll(selector)]);
-  return snapshotOf(channelDoc, favDoc ?? channelDoc, lists, (node, type, groupsOfMask) => ({
-    fields: {
-      node,
-      name: attr(node, "name"),
-      angle: attr(node, "angel"),
-      freq: int(attr(node, "freq")),
-      sr: int(attr(node, "symbolrate")),
-      polar: normalizePolar(attr(node, "polar")),
-      sid: int(attr(node, "service_id")),
-      locked: attr(node, "locked") === "1",
-    },
-    numbers: memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : groupsOfMask(attr(node, "fav", "0")),
-  }));
+  return snapshotOf(channelDoc, favDoc ?? channelDoc, lists, (context) => (node, type) =>
+    channelEntry(
+      {
+        node,
+        type,
+        name: attr(node, "name"),
+        angle: attr(node, "angel"),
+        freq: int(attr(node, "freq")),
+        sr: int(attr(node, "symbolrate")),
+        polar: normalizePolar(attr(node, "polar")),
+        sid: int(attr(node, "service_id")),
+        locked: attr(node, "locked") === "1",
+      },
+      memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : context.groupsOfMask(attr(node, "fav", "0")),
+      context,
+    ),
+  );
 }
 
 // The open list as plain data, from its models: nothing is read from the documents again. Memberships
@@ -132,17 +144,45 @@ export function openListSnapshot({ fromMasks = false } = {}) {
   currentModels();
   const lists = [["tv", state.tv], ["radio", state.radio]];
   const fromFavorites = Boolean(state.favDoc) && !fromMasks;
-  return snapshotOf(state.channelDoc, fromFavorites ? state.favDoc : state.channelDoc, lists, (model, type, groupsOfMask) => ({
-    fields: {
-      node: model.node,
-      name: model.name,
-      angle: model.angle,
-      freq: int(model.freq),
-      sr: int(model.sr),
-      polar: normalizePolar(model.polar),
-      sid: int(model.sid),
-      locked: model.locked,
-    },
-    numbers: fromFavorites ? (state.favMembershipIndex.get(model.key) ?? []) : groupsOfMask(model.fav || "0"),
-  }));
+  return snapshotOf(state.channelDoc, fromFavorites ? state.favDoc : state.channelDoc, lists, (context) => {
+    const entries = entriesFor(fromFavorites, context.groups);
+    return (model, type) => {
+      const memberships = fromFavorites ? (state.favMembershipIndex.get(model.key) ?? NONE) : null;
+      const cached = entries.get(model);
+      if (cached && cached.memberships === memberships) return { ...cached.entry };
+      const entry = channelEntry(
+        {
+          node: model.node,
+          type,
+          name: model.name,
+          angle: model.angle,
+          freq: int(model.freq),
+          sr: int(model.sr),
+          polar: normalizePolar(model.polar),
+          sid: int(model.sid),
+          locked: model.locked,
+        },
+        memberships ?? context.groupsOfMask(model.fav || "0"),
+        context,
+      );
+      entries.set(model, { entry, memberships });
+      return { ...entry };
+    };
+  });
+}
+
+const NONE = [];
+
+// Per model, its entry as last made, with the memberships it was made from: a model is replaced whenever
+// its record changes and a membership list whenever the service's groups do, so an entry holds while
+// both and the groups themselves stay. A save after an edit then reads again only what the edit touched.
+// One store for memberships from the favourites list, one for those from masks.
+const madeEntries = [false, true].map(() => ({ madeFor: "", entries: new WeakMap() }));
+
+function entriesFor(fromFavorites, groups) {
+  const made = madeEntries[Number(fromFavorites)];
+  const madeFor = JSON.stringify(groups.map(({ name, number }) => [name, number]));
+  if (madeFor !== made.madeFor) made.entries = new WeakMap();
+  made.madeFor = madeFor;
+  return made.entries;
 }

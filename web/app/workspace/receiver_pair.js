@@ -1,7 +1,7 @@
 // The receiver-safe copy of the pair: each service once, favourites placed so that main-list order gives
 // the chosen favourite order, the favourites file in receiver form; verified before anyone writes it.
 import { state } from "./state.js";
-import { attr } from "./helpers.js";
+import { attr, finish } from "./helpers.js";
 import { copyWithoutContent, ensureSection, serialize } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
 import { rawChannelKey } from "./channel_models.js";
@@ -326,13 +326,7 @@ export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
 }
 
 // The same in one go.
-export function prepareDevicePair() {
-  const steps = preparingDevicePair();
-  for (;;) {
-    const { done, value } = steps.next();
-    if (done) return value;
-  }
-}
+export const prepareDevicePair = () => finish(preparingDevicePair());
 
 // After a save, the open main list becomes the list as written: the records the file left out go, the
 // others take the file's order and its favourite masks and channel numbers. Done on the open records

@@ -37,6 +37,12 @@ export class TransponderIndex {
     return entry;
   }
 
+  // A text that differs whenever a channel could find another transponder here.
+  describe() {
+    const link = this.link ? `${this.link.tp}>${this.link.channel}` : "";
+    return link + "\n" + this.entries.map((entry) => `${entry.tuning}#${link && attr(entry.tp, this.link.tp)}`).join("\n");
+  }
+
   // With `sameTuning`, the linked transponder counts only while its values still equal the channel's.
   find(node, { sameTuning = false } = {}) {
     const tuning = channelTuning(node);

@@ -6,8 +6,8 @@ import { readRaw } from "./raw_store.js";
 import { projectFormat } from "./formats.js";
 import { currentProject } from "./documents.js";
 import { transponderIndex } from "./transponder_index.js";
+import { currentModels } from "./model_updates.js";
 import {
-  channelNodes,
   favoriteGroupNodes,
   firstSection,
   isBlank,
@@ -77,15 +77,31 @@ function checkSatellites(errors) {
   }
 }
 
-function checkChannels(errors, warnings, channels) {
+// Per channel model, whether its transponder was found among the transponders described by `among`: a
+// model is made again whenever its record changes, so a validation after an edit looks up only the
+// records the edit touched.
+let lookedUp = { among: "", found: new WeakMap() };
+
+function transponderFound(model, transponders) {
+  let found = lookedUp.found.get(model);
+  if (found === undefined) lookedUp.found.set(model, (found = Boolean(transponders.find(model.node))));
+  return found;
+}
+
+function checkChannels(errors, warnings) {
+  currentModels();
+  const channels = [...state.tv, ...state.radio];
   const transponders = transponderIndex();
-  for (const node of channels) {
-    if (transponders.find(node)) continue;
+  const among = transponders.describe();
+  if (among !== lookedUp.among) lookedUp = { among, found: new WeakMap() };
+  for (const model of channels) {
+    if (transponderFound(model, transponders)) continue;
+    const node = model.node;
     const name = node.hasAttribute("name") ? attr(node, "name") : `Service ${attr(node, "service_id", "0")}`;
     errors.add("channelWithoutTp", { name });
   }
-  for (const node of channels) {
-    if (isBlank(attr(node, "name"))) warnings.add("emptyServiceName", { sid: attr(node, "service_id", "0") });
+  for (const model of channels) {
+    if (isBlank(model.name)) warnings.add("emptyServiceName", { sid: attr(model.node, "service_id", "0") });
   }
   if (channels.length === 0) warnings.add("noChannels");
 }
@@ -108,7 +124,7 @@ export function validateDocuments({ requirePair = false } = {}) {
   } else {
     checkSections(errors, requirePair);
     checkSatellites(errors);
-    checkChannels(errors, warnings, channelNodes());
+    checkChannels(errors, warnings);
     checkGroupCount(errors, warnings);
     try {
       (projectFormat().checkContainer ?? checkGeneratedXml)(currentProject());
