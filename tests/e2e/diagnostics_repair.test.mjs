@@ -176,6 +176,34 @@ describe("what repair leaves unmarked", () => {
     ]);
   });
 
+  test("a repair in steps leaves an edit made between its steps to be checked, and ends when the session does", async () => {
+    const pair = {
+      channel: listXml({ satellites: ASTRA, groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" }), channelXml({ name: "Two", service_id: "2" })] }),
+      fav: favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "One", fav: "1" })] }),
+    };
+    await loadLists(ctx.page, pair);
+    const results = await ctx.page.evaluate(() => {
+      const edits = [
+        () => {
+          W.state.tv[1].node.setAttribute("name", "Two\u0002");
+          W.markDirty("channel", "renamed");
+        },
+        () => W.resetWorkspace({ silent: true }),
+      ];
+      return edits.map((edit) => {
+        if (!W.state.channelDoc) return null;
+        const steps = W.repairingWorkspace({ silent: true });
+        steps.next();
+        edit();
+        W.finish(steps);
+        return W.state.channelDoc ? W.validateDocuments().errors.map(W.validationText) : "ended";
+      });
+    });
+    assert.equal(results[0].length, 1);
+    assert.match(results[0][0], /Generated channel XML is not valid XML/);
+    assert.equal(results[1], "ended");
+  });
+
   test("a channel with frequency 0 and no transponder is unresolved and stays as it was", async () => {
     await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "Zero", freq: "0", polar: "v" })] }) });
     assert.deepEqual(await repair(), { ...REPORT_ZERO, unresolved: 1 });

@@ -2,13 +2,13 @@
 // format through the native save dialog.
 import { L } from "./language.js";
 import { projectFormat } from "../workspace/formats.js";
-import { autoRepairWorkspace } from "../workspace/repair.js";
+import { repairingWorkspace } from "../workspace/repair.js";
 import { isLongList } from "../workspace/models.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { requireWorkspace } from "./require.js";
 import { isCancel } from "./native_save.js";
-import { CHECK_STEP, NeedsReview } from "./save_steps.js";
+import { CHECK_STEP, NeedsReview, inSteps } from "./save_steps.js";
 import "./formats.js";
 
 const COMMANDS = {
@@ -51,8 +51,8 @@ async function runCommand(name, steps) {
   }
 }
 
-function repairBefore(action, requirePair) {
-  const repair = autoRepairWorkspace({ silent: true, requirePair });
+async function repairBefore(action, requirePair) {
+  const repair = await inSteps(repairingWorkspace({ silent: true, requirePair }));
   if (repair?.total) {
     page.status(
       L(
@@ -68,7 +68,7 @@ export async function saveAll() {
   if (!requireWorkspace(L("save", "الحفظ"))) return;
   await runCommand("save", async () => {
     await page.progress(L("Checking the lists before saving…", "جارٍ فحص القوائم قبل الحفظ…"), isLongList(), CHECK_STEP);
-    repairBefore("save", false);
+    await repairBefore("save", false);
     await projectFormat().save();
   });
 }
@@ -77,7 +77,7 @@ export async function exportDevicePair() {
   if (!requireWorkspace(L("export", "التصدير"), { pair: true })) return;
   await runCommand("export", async () => {
     await page.progress(L("Checking the lists before exporting…", "جارٍ فحص القوائم قبل التصدير…"), isLongList(), CHECK_STEP);
-    repairBefore("export", true);
+    await repairBefore("export", true);
     await projectFormat().export();
   });
 }

@@ -1,10 +1,10 @@
 // Silent repair of what can be corrected without asking; what cannot is counted and left in place.
 import { state } from "./state.js";
-import { attr, int, numberValue, setAttributes } from "./helpers.js";
+import { attr, finish, int, numberValue, setAttributes } from "./helpers.js";
 import { angleNumberToText, ensureSection, favDocTemplate, normalizePolar } from "./xml.js";
 import { readRaw } from "./raw_store.js";
 import { emitWorkspace } from "./events.js";
-import { markDirty, rebuildModels } from "./models.js";
+import { markDirty, rebuildModels, sameProject, savePoint, unchangedSince } from "./models.js";
 import { keysNow } from "./model_updates.js";
 import { recordStep } from "./history.js";
 import { favoriteGroupLimit } from "./favorite_masks.js";
@@ -250,20 +250,45 @@ function repairFavoriteRecords(report, validGroups, relaxedIndex, type, selector
   }
 }
 
-function repairFavorites(report) {
+// The favourites' records, one list a step, then the pair brought into form.
+function* repairingFavorites(report, own) {
   const validGroups = repairGroups(report);
   // Built once, and only when a record does not match exactly: on a sound list that is never.
   let index = null;
   const relaxedIndex = () => (index ??= buildRelaxedFavoriteIndex());
   repairFavoriteRecords(report, validGroups, relaxedIndex, "tv", "dvbs_video_list > channel");
+  yield* pauseAfter(own);
+  if (own.gone) return;
   repairFavoriteRecords(report, validGroups, relaxedIndex, "radio", "dvbs_radio_list > channel");
+  yield* pauseAfter(own);
+  if (own.gone) return;
   // Rebuilt here whatever was counted: normalising replaces the channel models, and the indexes must follow.
   normalizeFavoritePair({ rebuild: true });
 }
 
+// The repair's corrections take their values from the safe documents or are safe themselves: they need
+// no check of their own. An edit made during a pause is among the changes from then on, so that the
+// repair's later corrections are then left to be checked with it; after another list was opened or a
+// new session begun meanwhile, the repair ends there.
+function acceptOwn(own) {
+  if (!own.alone) return;
+  acceptOwnChanges(state.channelDoc);
+  acceptOwnChanges(state.favDoc);
+}
+
+function* pauseAfter(own) {
+  acceptOwn(own);
+  const point = savePoint();
+  yield;
+  if (!unchangedSince(point)) own.alone = false;
+  if (!sameProject(point)) own.gone = true;
+}
+
 const countedTotal = (report) => COUNTED.reduce((sum, field) => sum + report[field], 0);
 
-export function autoRepairWorkspace({ silent = false, requirePair = false } = {}) {
+// The repair in steps (a generator), so that a caller can let the page draw between them; each step
+// leaves the lists in a sound state. Answers the report.
+export function* repairingWorkspace({ silent = false, requirePair = false } = {}) {
   const report = emptyReport();
   if (!state.channelDoc?.documentElement) return report;
   const scope = channelsToRepair();
@@ -283,11 +308,13 @@ export function autoRepairWorkspace({ silent = false, requirePair = false } = {}
   noteRepaired(looked, unattached, scope === null);
   // Skipped when the documents are as they were: the models are current then, and on a long list a rebuild is costly.
   if (quiet + report.xmlSanitized + countedTotal(report) > 0) rebuildModels({ keepSelection: true });
-  if (state.favDoc) repairFavorites(report);
-
-  // Its corrections take their values from the safe documents or are safe themselves.
-  acceptOwnChanges(state.channelDoc);
-  acceptOwnChanges(state.favDoc);
+  const own = { alone: true };
+  if (state.favDoc) {
+    yield* pauseAfter(own);
+    if (!own.gone) yield* repairingFavorites(report, own);
+    if (own.gone) return report;
+  }
+  acceptOwn(own);
   report.total = countedTotal(report);
   if (report.total !== 0) {
     // The page words the report: it listens for "repaired".
@@ -297,6 +324,8 @@ export function autoRepairWorkspace({ silent = false, requirePair = false } = {}
   }
   return report;
 }
+
+export const autoRepairWorkspace = (options) => finish(repairingWorkspace(options));
 
 // The repair as one undo step, kept only when something was corrected.
 export function repairAsUndoStep(label, options) {
