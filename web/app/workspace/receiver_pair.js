@@ -283,6 +283,7 @@ export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
   yield;
   const { channelDoc, keyOf, duplicatesRemoved, movedFavorites, leftOut } = main;
   const { favCopy, sources } = buildReceiverFavoriteDocument(channelDoc, state.favDoc, plan, keyOf);
+  yield;
   const verification = verifyReceiverPair(channelDoc, plan, keyOf);
   if (!verification.ok) throw new Error(`Receiver-safe export validation failed: ${verification.mismatches.join("; ")}`);
   yield;
@@ -301,6 +302,7 @@ export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
   });
   yield;
   const favText = serialize(favCopy, { known: (record) => lines.get(sources.get(record)) });
+  yield;
   const checkedChannel = checkText(channelDoc, channelText, MAIN_LABEL);
   yield;
   const checkedFav = checkText(favCopy, favText, FAV_LABEL);
