@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { naturalCompare, orbitalValue, sortChannels } from "../../web/app/workspace/channel_order.js";
+import { orbitalValue, sortChannels } from "../../web/app/workspace/channel_order.js";
+import { naturalCompare } from "../../web/app/workspace/natural_order.js";
 import { isMarker, markerLabel } from "../../web/app/workspace/markers.js";
 import { state } from "../../web/app/workspace/state.js";
 

@@ -79,14 +79,51 @@ test("no import cycle", () => {
   assert.deepEqual(found, []);
 });
 
+// Names a module imports and exports again, with or without "from".
+function relayedNames(source) {
+  if (/^\s*export\s*(?:\*|\{[^}]*\})\s*from\b/m.test(source)) return ["*"];
+  const imported = new Set();
+  for (const [, list] of source.matchAll(/^\s*import\s*\{([^}]*)\}\s*from\b/gm)) {
+    for (const item of list.split(",")) imported.add(item.trim().split(/\s+as\s+/).at(-1));
+  }
+  const exported = [];
+  for (const [, list] of source.matchAll(/^\s*export\s*\{([^}]*)\}\s*;?\s*$/gm)) {
+    for (const item of list.split(",")) exported.push(item.trim().split(/\s+as\s+/)[0]);
+  }
+  return exported.filter((name) => imported.has(name));
+}
+
 test("no module passes on another's names", () => {
-  const relays = [...importGraph()]
-    .filter(([, { source }]) => /^\s*export\s*(?:\*|\{[^}]*\})\s*from\b/m.test(source))
-    .map(([file]) => short(file));
+  const relays = [...importGraph()].filter(([, { source }]) => relayedNames(source).length).map(([file]) => short(file));
   assert.deepEqual(relays, []);
 });
 
-test("the check sees what it checks: imports of every form, and a cycle of three", () => {
+// The source without comments and string literals, where a name can only be code.
+const codeOf = (source) => source.replace(/\/\*[\s\S]*?\*\/|\/\/[^\n]*|"(?:[^"\\\n]|\\.)*"|'(?:[^'\\\n]|\\.)*'|`(?:[^`\\]|\\.)*`/g, '""');
+
+// The page's globals a module reaches; the list conversions and tables come through their one accessor.
+const PAGE_GLOBALS = /(?<![.\w$])(document|window|localStorage|ORV_\w+)\b/g;
+const ACCESSOR = "workspace/page_scripts.js";
+const reachedGlobals = (source) => Array.from(codeOf(source).matchAll(PAGE_GLOBALS), (match) => match[1]);
+
+test("the workspace and the codecs use no page globals", () => {
+  const found = [...importGraph()]
+    .filter(([file]) => layerOf(file) <= LAYERS.indexOf("codecs"))
+    .flatMap(([file, { source }]) => reachedGlobals(source).filter((name) => !(short(file) === ACCESSOR && name.startsWith("ORV_"))).map((name) => `${short(file)}: ${name}`));
+  assert.deepEqual(found, []);
+});
+
+test("every other layer reaches the list conversions and tables only through their accessor", () => {
+  const found = [...importGraph()]
+    .filter(([file]) => short(file) !== ACCESSOR)
+    .flatMap(([file, { source }]) => reachedGlobals(source).filter((name) => name.startsWith("ORV_")).map((name) => `${short(file)}: ${name}`));
+  assert.deepEqual(found, []);
+});
+
+test("the check sees what it checks: imports of every form, relays, globals, and a cycle of three", () => {
+  assert.deepEqual(relayedNames(`import { a, b as c } from "./x.js";\nexport { c };\nexport { d };`), ["c"]);
+  assert.deepEqual(relayedNames(`export * from "./x.js";`), ["*"]);
+  assert.deepEqual(reachedGlobals(`// window\nconst s = "document";\nx.document();\nwindow.open(localStorage, ORV_FLAGS);`), ["window", "localStorage", "ORV_FLAGS"]);
   const source = `import { a } from "./a.js";\nimport "./b.js";\nexport { c } from "../c.js";\nimport {\n  d,\n} from "./d.js";\nconst e = await import("./e.js");`;
   assert.deepEqual(importedNames(source).sort(), ["../c.js", "./a.js", "./b.js", "./d.js", "./e.js"]);
   const graph = new Map([

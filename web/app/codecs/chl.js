@@ -6,8 +6,7 @@ import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matchin
 import { TransponderIndex } from "../workspace/transponder_index.js";
 import { extendFormat, projectFormat } from "../workspace/formats.js";
 import { convertIntoFreshStore, copyRecord, readRaw, setRaw } from "../workspace/raw_store.js";
-
-const adapters = () => globalThis.ORV_ADAPTERS;
+import { adapters } from "../workspace/page_scripts.js";
 
 export const CHL_FORMAT = "chl-json-stream";
 const KINDS = ["index", "sat", "tp", "fav", "ch"];

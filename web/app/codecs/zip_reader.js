@@ -3,6 +3,7 @@
 // refused (whole, or entry by entry) instead of being read out of bounds or inflated without end.
 import { isPiconImageName } from "../workspace/picon_names.js";
 import { ZipError } from "./zip_error.js";
+import { adapters } from "../workspace/page_scripts.js";
 
 const END_SIZE = 22;
 const LONGEST_COMMENT = 65535;
@@ -24,7 +25,6 @@ export function findZipEocd(bytes) {
 
 const utf8 = new TextDecoder("utf-8");
 // Not every engine's TextDecoder maps 0x80–0x9F as Windows-1252 does; the adapter's table does.
-const adapters = () => globalThis.ORV_ADAPTERS;
 
 const leavesFolder = (path) => path.startsWith("/") || path.split(/[\\/]/).includes("..");
 

@@ -15,8 +15,7 @@ import { repairSummary } from "./messages.js";
 import { page } from "./port.js";
 import { postJson } from "./host.js";
 import "./formats.js";
-
-const adapters = () => globalThis.ORV_ADAPTERS;
+import { adapters } from "../workspace/page_scripts.js";
 
 function hasSection(doc, tag) {
   return doc.getElementsByTagName(tag).length > 0;

@@ -9,8 +9,7 @@ import { internalDocsFromNsvcSnapshot } from "../codecs/nsvc.js";
 import { base64ToFile, fileToBase64 } from "../codecs/bytes.js";
 import { postJson } from "./host.js";
 import { page } from "./port.js";
-
-const adapters = () => globalThis.ORV_ADAPTERS;
+import { adapters } from "../workspace/page_scripts.js";
 
 async function nsvcDocs(file, name) {
   const answer = await postJson("/api/nsvc/open", { name, content_base64: await fileToBase64(file) });

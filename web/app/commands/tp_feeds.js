@@ -7,8 +7,7 @@ import { getJson, postJson } from "./host.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { addFeedTransponders, matchFeedRecords, setFeedRecords } from "../workspace/tp_feeds.js";
-
-const adapters = () => globalThis.ORV_ADAPTERS;
+import { adapters } from "../workspace/page_scripts.js";
 
 export async function loadTpFeedFile(file) {
   const records = adapters().parseManualTpFeed(await file.text(), file.name);

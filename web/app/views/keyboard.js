@@ -4,6 +4,7 @@ import { esc } from "../workspace/helpers.js";
 import { L } from "../commands/language.js";
 import { closeModal, openModal } from "./dialogs.js";
 import { flagMarkup } from "./flags.js";
+import { emojiCategories, flagTable } from "../workspace/page_scripts.js";
 import { storeJson, storedText } from "../commands/local_store.js";
 import {
   FAVORITES_LIMIT,
@@ -31,12 +32,12 @@ let emojiCache = null;
 let flagCache = null;
 
 function allEmojiItems() {
-  emojiCache ??= emojiItems(globalThis.ORV_EMOJI_CATEGORIES);
+  emojiCache ??= emojiItems(emojiCategories());
   return emojiCache;
 }
 
 function allFlagItems() {
-  flagCache ??= flagItems(globalThis.ORV_FLAGS);
+  flagCache ??= flagItems(flagTable());
   return flagCache;
 }
 
@@ -86,7 +87,7 @@ function clearPreview() {
 function populateEmojiCategories() {
   const select = byId("emojiCategory");
   if (select.options.length > 1) return;
-  for (const category of globalThis.ORV_EMOJI_CATEGORIES ?? []) select.add(new Option(`${category.name} (${category.items.length})`, category.id));
+  for (const category of emojiCategories()) select.add(new Option(`${category.name} (${category.items.length})`, category.id));
 }
 
 function setKeyboardSet(name) {

@@ -3,10 +3,7 @@
 import { state } from "./state.js";
 import { int, uid } from "./helpers.js";
 import { isMarker } from "./markers.js";
-
 import { nameRanks, naturalCompare } from "./natural_order.js";
-
-export { naturalCompare };
 
 const ORBITAL = /(\d+(?:\.\d+)?)\s*([EW])/;
 

@@ -1,6 +1,6 @@
 // Countries by code, from the flag table of the emoji data file.
+import { flagTable } from "./page_scripts.js";
 
-const flagTable = () => globalThis.ORV_FLAGS ?? [];
 let byCode = null;
 
 function flagsByCode() {

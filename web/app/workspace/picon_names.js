@@ -1,6 +1,6 @@
 // Picon file names: their comparable stems, variants and words, the similarity of two names, and the
 // file names that are safe to write.
-const adapters = () => globalThis.ORV_ADAPTERS;
+import { adapters } from "./page_scripts.js";
 
 const IMAGE_NAME = /\.(?:png|jpe?g|webp)$/i;
 // Words that say how a channel is sent, not which channel it is (ASCII word boundaries, as in the stem).

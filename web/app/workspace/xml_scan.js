@@ -78,7 +78,7 @@ export class Scanner {
     this.lastShape = shape;
   }
 
-  document(text) {
+  scan(text) {
     const declaration = DECLARATION.exec(text.slice(0, 200));
     let at = declaration ? declaration[0].length : 0;
     const open = [];
@@ -110,5 +110,5 @@ export class Scanner {
 export function scanText(text) {
   if (NOT_XML_CHAR.test(text)) fail();
   const scanner = new Scanner();
-  return { counts: scanner.document(text), colon: scanner.colon };
+  return { counts: scanner.scan(text), colon: scanner.colon };
 }
