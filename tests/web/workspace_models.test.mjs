@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { attr, esc, int, numberValue, uid } from "../../web/app/workspace/helpers.js";
+import { attr, int, numberValue, uid } from "../../web/app/workspace/helpers.js";
+import { esc } from "../../web/app/views/markup.js";
 import { buildMembershipIndex, indexByKey, rawChannelKey } from "../../web/app/workspace/channel_models.js";
 import { el } from "./workspace_fake_dom.mjs";
 

@@ -8,7 +8,8 @@ import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matchin
 import { xmlSafeText } from "../workspace/xml_safe.js";
 import { TransponderIndex } from "../workspace/transponder_index.js";
 import { extendFormat, projectFormat } from "../workspace/formats.js";
-import { channelNodes, favoriteGroupNodes, satelliteNodes, transponderNodes } from "../workspace/list_nodes.js";
+import { channelNodes, satelliteNodes, transponderNodes } from "../workspace/list_nodes.js";
+import { favoriteGroupNodes } from "../workspace/favorite_groups.js";
 
 export const NSVC_FORMAT = "nsvc-sqlite";
 const DEFAULT_NAME = "channel_list.nsvc";

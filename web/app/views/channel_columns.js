@@ -1,6 +1,6 @@
 // The channel table's columns: their table (order, widths, visibility), the head with its resize handles
 // and column dragging, and the chooser. Changes are kept with the display settings.
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { L } from "../commands/language.js";
 import { display, uiZoomFactor } from "./display.js";
 import { saveUiSettings } from "./ui_settings.js";

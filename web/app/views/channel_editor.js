@@ -1,6 +1,6 @@
 // The channel properties pane: the edited channel's form and technical ids, drawn with every redraw.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { favoriteMembershipLabel } from "../workspace/models.js";
 import { listedModel } from "../workspace/channel_models.js";
 import { L } from "../commands/language.js";

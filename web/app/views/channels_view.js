@@ -2,7 +2,7 @@
 // with its row events, counts, buttons and the properties pane.
 import { state } from "../workspace/state.js";
 import { channelCountry } from "../workspace/channel_country.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { onWorkspace } from "../workspace/events.js";
 import { favoriteMembershipsForModel } from "../workspace/models.js";
 import { listedModel } from "../workspace/channel_models.js";

@@ -1,7 +1,7 @@
 // The Compare view: the other list chosen, counts per kind, the differences in a virtual list with
 // filters, and ordering the open list like the other.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { onWorkspace } from "../workspace/events.js";
 import { L } from "../commands/language.js";
 import { compareWith, compareWithReference, orderLikeReference } from "../commands/compare.js";

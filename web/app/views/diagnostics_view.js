@@ -1,6 +1,6 @@
 // The Diagnostics view: running the analysis, repairing on request, and drawing the cards and findings.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { L, currentLanguage } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";

@@ -1,6 +1,6 @@
 // The rows of a comparison of two lists, as the Compare view and the save review show them: each row one
 // record of one kind, with both sides and what differs.
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { L } from "../commands/language.js";
 
 export const KINDS = {

@@ -1,6 +1,6 @@
 // The two channel lists of the Favorites view: only the rows around the window exist, redrawn once per
 // frame while scrolling, each list keeping its scroll position across redraws.
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { isMarker } from "../workspace/markers.js";
 import { L } from "../commands/language.js";
 import { favRowHeight } from "./display.js";

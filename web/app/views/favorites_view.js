@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { channelCountry } from "../workspace/channel_country.js";
 import { listedModel } from "../workspace/channel_models.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { availableFavModels, groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
 import { L, plural } from "../commands/language.js";
 import {

@@ -1,5 +1,5 @@
 // Form fields of the editors and the rules that keep typing inside them.
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { L } from "../commands/language.js";
 
 // `options` are values shown as they are, or [value, label] pairs.

@@ -1,5 +1,5 @@
 // Flag pictures: the front end's own files for 33 countries, the flag picture service for the rest.
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { codeFromFlagEmoji, flagInfo } from "../workspace/flags.js";
 import { FLAG_PICTURE_SERVICE } from "../commands/services.js";
 

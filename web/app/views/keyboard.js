@@ -1,6 +1,6 @@
 // The on-screen keyboard: a dialog that edits one text with the laptop's keys and its own (letters,
 // Arabic, digits, symbols, emoji, flags), and remembers recent and favourite emoji and flags.
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { L } from "../commands/language.js";
 import { closeModal, openModal } from "./dialogs.js";
 import { flagMarkup } from "./flags.js";

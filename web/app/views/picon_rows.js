@@ -1,7 +1,7 @@
 // The picon list: rows of 64 pixels drawn only around the view, each with a thumbnail made while its row
 // is on the page and revoked as soon as the row goes, and the row's own edits.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { choosePiconChannel, renamePicon } from "../workspace/picon_library.js";
 import { L } from "../commands/language.js";
 import { piconBlob } from "../commands/picons.js";

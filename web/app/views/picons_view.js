@@ -1,7 +1,7 @@
 // The Picons view: loading a library, the summary cards, the search, status filter and order of the list,
 // export and clearing. The rows are picon_rows.js, the editor picon_editor.js.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { onWorkspace } from "../workspace/events.js";
 import { filteredPiconRows, piconCounts } from "../workspace/picon_order.js";
 import { L } from "../commands/language.js";

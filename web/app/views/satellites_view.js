@@ -1,6 +1,6 @@
 // The Satellites view: the satellites searched and sorted, their editor, and reordering by drag.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { channelsByAngle, filteredSatellites } from "../workspace/satellite_order.js";
 import { L, plural } from "../commands/language.js";
 import { addSatelliteFlow, applySatellite, applySatelliteViewOrder, deleteSatellites, duplicateSatellite } from "../commands/satellite_edits.js";

@@ -1,6 +1,6 @@
 // The review of a save: counts of what will be added, removed and changed against the file on disk, the
 // records themselves, and Save or Cancel. A setting skips it for small changes.
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { L } from "../commands/language.js";
 import { KINDS, differenceCount, differenceRow, differenceRows } from "./difference_rows.js";
 import { VirtualList } from "./virtual_list.js";

@@ -1,7 +1,7 @@
 // The Data Sources view: the feed sources, the satellite to fetch for, the provider fields kept between
 // sessions (never the key), and the preview of a loaded feed against the open list.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { onWorkspace } from "../workspace/events.js";
 import { matchFeedRecords } from "../workspace/tp_feeds.js";
 import { L, plural } from "../commands/language.js";

@@ -1,7 +1,7 @@
 // The Transponders view: one satellite's transponders with their channel counts and duplicate marks,
 // their editor, and reordering by drag within the satellite.
 import { state } from "../workspace/state.js";
-import { esc } from "../workspace/helpers.js";
+import { esc } from "./markup.js";
 import { filteredTps } from "../workspace/satellite_order.js";
 import { L, plural } from "../commands/language.js";
 import { addTp, applyTp, deleteTps, duplicateTp } from "../commands/satellite_edits.js";

@@ -7,7 +7,8 @@ import { markersOutOfStep } from "./favorite_markers.js";
 import { favoriteOccurrence } from "./favorite_matching.js";
 import { validateDocuments } from "./validation.js";
 import { favoritesMovedBySave } from "./receiver_pair.js";
-import { favoriteGroupNodes, isBlank, satelliteNodes, transponderNodes } from "./list_nodes.js";
+import { isBlank, satelliteNodes, transponderNodes } from "./list_nodes.js";
+import { favoriteGroupNodes } from "./favorite_groups.js";
 
 // A finding names its text by `id` with `params`; the page words it in its language. `code` is shown as it is.
 function finding(severity, id, params, code) {
@@ -35,7 +36,7 @@ function duplicateTransponders() {
   return found;
 }
 
-function duplicateChannels(models) {
+function repeatedChannels(models) {
   const found = [];
   const seen = new Set();
   for (const model of models) {
@@ -193,7 +194,7 @@ export function collectDiagnostics() {
   const favorites = state.favChannels;
   const counted = {
     duplicateTp: duplicateTransponders(),
-    duplicateChannels: duplicateChannels(mains),
+    duplicateChannels: repeatedChannels(mains),
     emptyNames: emptyNames(mains),
     missingTp: channelsWithoutTp(mains),
     sameGroupDuplicates: sameGroupRepeats(favorites),

@@ -33,13 +33,6 @@ export function setAttributes(node, pairs) {
   for (const [name, value] of pairs) node.setAttribute(name, value);
 }
 
-const MARKUP_ESCAPES = { "&": "&amp;", "<": "&lt;", ">": "&gt;", "'": "&#39;", '"': "&quot;" };
-
-// Text made safe for markup, attribute values included.
-export function esc(text) {
-  return String(text ?? "").replace(/[&<>'"]/g, (c) => MARKUP_ESCAPES[c]);
-}
-
 export function randomId() {
   if (globalThis.crypto && typeof globalThis.crypto.randomUUID === "function") return globalThis.crypto.randomUUID();
   return Math.random().toString(36).slice(2) + Date.now().toString(36);

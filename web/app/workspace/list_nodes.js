@@ -26,11 +26,6 @@ export function channelNodes(doc = state.channelDoc) {
   return [...doc.querySelectorAll("dvbs_video_list > channel"), ...doc.querySelectorAll("dvbs_radio_list > channel")];
 }
 
-export function favoriteGroupNodes(doc) {
-  const section = firstSection(doc, "fav_group");
-  return section ? Array.from(section.children).filter((child) => child.nodeName === "fav") : [];
-}
-
 export function readsAsPosition(text) {
   try {
     angleTextToNumber(text);

@@ -21,13 +21,13 @@ import { transponderIndex } from "./transponder_index.js";
 import { channelsToRepair, noteRepaired } from "./repair_scope.js";
 import {
   channelNodes,
-  favoriteGroupNodes,
   firstSection,
   isBlank,
   readsAsPosition,
   satelliteNodes,
   transponderNodes,
 } from "./list_nodes.js";
+import { favoriteGroupNodes } from "./favorite_groups.js";
 
 const NAME_FIELDS = ["Name", "name.display", "name", "svc_name", "SvcName", "Provider"];
 

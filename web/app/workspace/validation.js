@@ -8,13 +8,13 @@ import { currentProject } from "./documents.js";
 import { transponderIndex } from "./transponder_index.js";
 import { currentModels } from "./model_updates.js";
 import {
-  favoriteGroupNodes,
   firstSection,
   isBlank,
   readsAsPosition,
   satelliteNodes,
   transponderNodes,
 } from "./list_nodes.js";
+import { favoriteGroupNodes } from "./favorite_groups.js";
 
 function checkGeneratedXml({ channelDoc, favDoc }) {
   checkWritable(channelDoc, "Generated channel XML");
