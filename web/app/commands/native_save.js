@@ -1,6 +1,6 @@
-// Saving through the host's native save dialog ("/api/save-file").
+// Saving through the host's native save dialog.
 import { bytesToBase64 } from "../codecs/bytes.js";
-import { postJson } from "./host.js";
+import { saveFile } from "./host_api.js";
 
 // The user closed the dialog: the command ends without a message. NSVC saves raise the same kind.
 export function cancelError() {
@@ -14,7 +14,7 @@ export function isCancel(error) {
 }
 
 async function nativeSave(request) {
-  const reply = await postJson("/api/save-file", request);
+  const reply = await saveFile(request);
   if (reply.cancelled) throw cancelError();
   if (!reply.ok) throw new Error(reply.error || "The file could not be saved.");
   return reply;

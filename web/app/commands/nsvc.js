@@ -9,7 +9,7 @@ import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { buildNsvcExportPayload, internalDocsFromNsvcSnapshot, NSVC_FORMAT } from "../codecs/nsvc.js";
 import { fileToBase64 } from "../codecs/bytes.js";
 import { page } from "./port.js";
-import { postJson } from "./host.js";
+import { openNsvc, saveNsvc } from "./host_api.js";
 import { cancelError } from "./native_save.js";
 import { adoptName, requireValid, savedDone } from "./save_steps.js";
 import { openListSnapshot } from "../workspace/list_snapshot.js";
@@ -20,7 +20,7 @@ import { reviewSave } from "./save_review.js";
 export async function loadNsvcFile({ file, name }) {
   page.status(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), "busy");
   const content = await fileToBase64(file);
-  const answer = await postJson("/api/nsvc/open", { name, content_base64: content });
+  const answer = await openNsvc(name, content);
   if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
   const converted = convertIntoFreshStore(() => internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token));
   openEmbeddedProject(converted, name, NSVC_FORMAT);
@@ -29,7 +29,7 @@ export async function loadNsvcFile({ file, name }) {
 // Saves through the host's dialog; a cancel is an AbortError, which the callers take as a quiet end.
 export async function saveNsvcFile(nameOverride = "") {
   const payload = buildNsvcExportPayload(currentProject(), nameOverride);
-  const answer = await postJson("/api/nsvc/save", payload);
+  const answer = await saveNsvc(payload);
   if (answer.cancelled === true) throw cancelError();
   if (answer.ok !== true) throw new Error(answer.error || "NSVC save failed.");
   return answer;

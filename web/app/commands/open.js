@@ -13,7 +13,7 @@ import { openListSnapshot } from "../workspace/list_snapshot.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
 import { page } from "./port.js";
-import { postJson } from "./host.js";
+import { openFileDialog } from "./host_api.js";
 import "./formats.js";
 import { adapters } from "../workspace/page_scripts.js";
 
@@ -199,7 +199,7 @@ export async function pickXml(kind) {
   const favorites = kind === "fav";
   page.status(L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
   try {
-    const reply = await postJson("/api/open-file", { kind: favorites ? "favorite" : "channel" });
+    const reply = await openFileDialog(favorites ? "favorite" : "channel");
     if (reply.cancelled) return void page.status(L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
     if (!reply.ok) throw new Error(reply.error || "The selected file could not be opened.");
     const opened = await loadUserFile(base64ToFile(reply.content_base64, reply.name), favorites ? "fav" : "auto");

@@ -7,12 +7,12 @@ import { listSnapshot } from "../workspace/list_snapshot.js";
 import { chlProjectDocs } from "../codecs/chl.js";
 import { internalDocsFromNsvcSnapshot } from "../codecs/nsvc.js";
 import { base64ToFile, fileToBase64 } from "../codecs/bytes.js";
-import { postJson } from "./host.js";
+import { openFileDialog, openNsvc } from "./host_api.js";
 import { page } from "./port.js";
 import { adapters } from "../workspace/page_scripts.js";
 
 async function nsvcDocs(file, name) {
-  const answer = await postJson("/api/nsvc/open", { name, content_base64: await fileToBase64(file) });
+  const answer = await openNsvc(name, await fileToBase64(file));
   if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
   return convertAside(() => internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token));
 }
@@ -41,7 +41,7 @@ export async function readReferenceList(file) {
 
 // The native open dialog, then the file read as a reference; null when the user cancels.
 export async function pickReferenceList() {
-  const reply = await postJson("/api/open-file", { kind: "channel" });
+  const reply = await openFileDialog("channel");
   if (reply.cancelled) return null;
   if (!reply.ok) throw new Error(reply.error || "The selected file could not be opened.");
   return readReferenceList(base64ToFile(reply.content_base64, reply.name));

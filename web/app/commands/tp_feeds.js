@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
-import { getJson, postJson } from "./host.js";
+import { fetchDataSource, fetchOpenPli } from "./host_api.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { addFeedTransponders, matchFeedRecords, setFeedRecords } from "../workspace/tp_feeds.js";
@@ -21,7 +21,7 @@ export async function fetchLiveTpFeed({ url, key, satellite }) {
   if (!url) return void page.notify(L("Enter the approved HTTPS feed URL first", "أدخل أولاً رابط HTTPS المعتمد للمصدر"), 5000);
   page.status(L("Fetching live satellite update feed…", "جارٍ جلب مصدر تحديث الأقمار المباشر…"), "busy");
   try {
-    const reply = await postJson("/api/fetch-data-source", { url, api_key: key, satellite });
+    const reply = await fetchDataSource({ url, key, satellite });
     if (reply.ok !== true) throw new Error(reply.error || L("The live feed could not be loaded.", "تعذر تحميل المصدر المباشر."));
     const records = adapters().parseManualTpFeed(String(reply.content ?? ""), reply.name || "live-feed.json");
     if (!records.length) {
@@ -40,7 +40,7 @@ export async function fetchOpenPliFeed(angle) {
   if (!angle) return void page.notify(L("Open a channel list and choose a satellite first", "افتح قائمة قنوات واختر قمراً أولاً"), 5000);
   page.status(L(`Fetching OpenPLi transponders for ${angle}…`, `جارٍ جلب ترددات OpenPLi للموقع ${angle}…`), "busy");
   try {
-    const reply = await getJson("/api/fetch-openpli");
+    const reply = await fetchOpenPli();
     if (reply.ok !== true) throw new Error(reply.error || L("OpenPLi data could not be loaded.", "تعذر تحميل بيانات OpenPLi."));
     const records = adapters().parseOpenPliSatellitesXml(String(reply.content ?? ""), angle);
     if (!records.length) throw new Error(L(`OpenPLi did not return transponders for ${angle}.`, `لم يُرجع OpenPLi ترددات للموقع ${angle}.`));

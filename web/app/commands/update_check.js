@@ -2,7 +2,7 @@
 // opens the offer's download page in the user's browser.
 import { L } from "./language.js";
 import { page } from "./port.js";
-import { getJson, postJson } from "./host.js";
+import { checkUpdate, openDownloadPage } from "./host_api.js";
 import { storeText, storedText } from "./local_store.js";
 
 const SKIPPED_KEY = "orv-skipped-update";
@@ -29,7 +29,7 @@ export function setUpdateSkippedVersion(version) {
 }
 
 async function askUpdateServer() {
-  const answer = await getJson(`/api/update/check?t=${Date.now()}`);
+  const answer = await checkUpdate();
   if (answer.ok !== true) throw new Error(answer.error || L("Update server is unavailable.", "خادم التحديثات غير متاح."));
   return answer;
 }
@@ -58,6 +58,6 @@ export async function checkForUpdates({ manual = false } = {}) {
 
 // Fails with the host's message when the page could not be opened.
 export async function openUpdatePage(url) {
-  const reply = await postJson("/api/update/open", { url });
+  const reply = await openDownloadPage(url);
   if (reply.ok !== true) throw new Error(reply.error || L("Could not open the download page.", "تعذّر فتح صفحة التنزيل."));
 }

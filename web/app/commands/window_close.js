@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { onWorkspace } from "../workspace/events.js";
 import { L } from "./language.js";
-import { postJson } from "./host.js";
+import { answerWindowClose, tellUnsaved, waitForWindowClose } from "./host_api.js";
 import { page } from "./port.js";
 import { saveAll } from "./save.js";
 
@@ -17,7 +17,7 @@ async function reportUnsaved() {
   try {
     while (reported !== state.dirty) {
       const unsaved = state.dirty;
-      const reply = await postJson("/api/window/unsaved", { unsaved }).catch(() => ({ ok: false }));
+      const reply = await tellUnsaved(unsaved).catch(() => ({ ok: false }));
       if (!reply.ok) return;
       reported = unsaved;
     }
@@ -46,10 +46,10 @@ async function closeAfterAsking() {
 // The window asked to close: without unsaved changes it does at once.
 export async function answerCloseRequest() {
   const close = !state.dirty || (await closeAfterAsking());
-  await postJson("/api/window/close-answer", { close }).catch(() => {});
+  await answerWindowClose(close).catch(() => {});
 }
 
-const waitForClose = () => postJson("/api/window/wait-close", {}).catch(() => ({ ok: false }));
+const waitForClose = () => waitForWindowClose().catch(() => ({ ok: false }));
 
 // For the page shown in the application window, while it lives. Ends when another page listens
 // instead or the program ends.
