@@ -18,7 +18,7 @@ async function measure() {
       }),
     );
   const view = await import("/app/views/channels_view.js");
-  const edits = await import("/app/commands/channel_edits.js");
+  const edits = await import("/app/commands/channel_commands.js");
   const filter = (await import("/app/views/selects.js")).channelFilter;
   W.loadLists({ channel: K.channelXml, fav: K.favXml });
   W.setView("channels", true);

@@ -9,7 +9,7 @@ const RUNS = 5;
 // Runs in the page: medians of open (decode, parse, convert, models) and of export with verification.
 async function measureInPage(runs) {
   const [{ state }, models, chl, open, documents] = await Promise.all(
-    ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/chl.js", "/app/commands/chl.js", "/app/workspace/documents.js"].map((p) =>
+    ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/chl.js", "/app/commands/chl_files.js", "/app/workspace/documents.js"].map((p) =>
       import(p),
     ),
   );

@@ -5,7 +5,7 @@ import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
 async function measure() {
   const { W, state } = globalThis.K;
-  const edits = await import("/app/commands/favorite_edits.js");
+  const edits = await import("/app/commands/favorite_commands.js");
   const { page } = await import("/app/commands/port.js");
   page.confirm = async () => false;
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];

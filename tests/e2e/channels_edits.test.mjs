@@ -66,7 +66,7 @@ describe("the properties editor", () => {
     await showChannels(ctx.page, pair);
     assert.equal(await text("channelInspectorTitle"), "No channel selected");
     assert.equal(await ctx.page.isDisabled("#applyChannelBtn"), true);
-    await ctx.page.evaluate(async () => (await import("/app/commands/channel_edits.js")).applyChannelEdits({}));
+    await ctx.page.evaluate(async () => (await import("/app/commands/channel_commands.js")).applyChannelEdits({}));
     assert.equal(await text("toast"), "Select one channel to edit");
     assert.equal(await historyLength(), 0);
   });
@@ -136,7 +136,7 @@ describe("adding, duplicating, deleting, locking", () => {
     });
     const remove = (i) =>
       ctx.page.evaluate(async (i) => {
-        const { deleteSelectedChannels } = await import("/app/commands/channel_edits.js");
+        const { deleteSelectedChannels } = await import("/app/commands/channel_commands.js");
         W.state.selectedChannelNodes = new Set([W.state.tv[i].node]);
         const question = deleteSelectedChannels();
         document.getElementById("confirmOk").click();

@@ -167,7 +167,7 @@ test("a cancelled save leaves the workspace's file name and writes nothing", asy
   dialog.always(null);
   const result = await ctx.page.evaluate(async () => {
     const { state } = await import("/app/workspace/state.js");
-    const { saveNsvcFile } = await import("/app/commands/nsvc.js");
+    const { saveNsvcFile } = await import("/app/commands/nsvc_files.js");
     try {
       await saveNsvcFile("other.nsvc");
       return "saved";
@@ -247,7 +247,7 @@ describe("LNB rows that store 0", () => {
     assert.equal(await openThroughDialog(zeros()), "zeros.nsvc loaded · NSVC SQLite");
     await ctx.page.evaluate(async () => {
       const { state } = await import("/app/workspace/state.js");
-      const { applySatellite } = await import("/app/commands/satellite_edits.js");
+      const { applySatellite } = await import("/app/commands/satellite_commands.js");
       state.selectedSatellite = state.satellites[1];
       applySatellite({ name: "Hotbird", angle: "13.0E", diseqc: "3", lnb1: "9750", lnb2: "10750", selected: "1" });
     });

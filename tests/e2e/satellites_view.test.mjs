@@ -112,7 +112,7 @@ describe("transponders", () => {
     assert.deepEqual((await cells("tpBody")).map((row) => row.split("|")[0]), ["11494", "11362"]);
     const before = await ctx.page.evaluate(() => W.serialize(W.state.channelDoc));
     await ctx.page.evaluate(async () => {
-      const { reorderNodeGroup } = await import("/app/commands/channel_edits.js");
+      const { reorderNodeGroup } = await import("/app/commands/channel_commands.js");
       reorderNodeGroup([W.state.satellites[1].tps[0]], W.state.satellites[0].node, "channel");
     });
     assert.equal(await ctx.page.evaluate(() => W.serialize(W.state.channelDoc)), before);

@@ -11,10 +11,10 @@ const WORKSPACE = [
   "picon_names", "picon_matching", "picon_library", "picon_order", "picon_export_names", "picon_geometry",
 ].map((name) => `/app/workspace/${name}.js`);
 const CODECS = ["bytes", "chl", "nsvc", "zip_error", "zip_reader", "zip_writer"].map((name) => `/app/codecs/${name}.js`);
-const COMMANDS = ["open", "save", "chl", "nsvc", "require", "new_favorites", "messages", "channel_edits", "favorite_edits", "satellite_edits", "tp_feeds", "update_check", "reference_list", "compare", "save_review", "picons", "picon_export", "picon_messages", "save_picker"].map((name) => `/app/commands/${name}.js`);
+const COMMANDS = ["open", "save", "chl_files", "nsvc_files", "preconditions", "new_favorites", "messages", "channel_commands", "favorite_commands", "satellite_commands", "feed_loading", "update_check", "reference_list", "compare", "save_review", "picons", "picon_export", "picon_messages", "save_picker"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = [
   "navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view",
-  "display", "ui_settings", "density", "zoom", "splitters", "flags", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
+  "display", "ui_settings", "density", "zoom", "splitters", "flag_pictures", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
   "node_drag", "satellites_view", "transponders_view", "translations", "language_view", "sources_view", "update_dialog", "difference_rows", "compare_view", "save_review_dialog",
   "picon_rows", "picon_editor", "picons_view",
 ].map(

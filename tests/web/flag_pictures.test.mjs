@@ -5,7 +5,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { flagImageSource, flagMarkup, renderSatelliteDisplayName } from "../../web/app/views/flags.js";
+import { flagImageSource, flagMarkup, renderSatelliteDisplayName } from "../../web/app/views/flag_pictures.js";
 
 createRequire(import.meta.url)("../../web/emoji_data.js");
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web");

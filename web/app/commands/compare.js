@@ -2,7 +2,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
-import { refuse, requireWorkspace } from "./require.js";
+import { refuse, requireWorkspace } from "./preconditions.js";
 import { openListSnapshot } from "../workspace/list_snapshot.js";
 import { compareLists } from "../workspace/list_compare.js";
 import { orderLike } from "../workspace/order_like.js";

@@ -6,7 +6,7 @@ import { markDirty, rebuildModels } from "../workspace/models.js";
 import { pushHistory } from "../workspace/history.js";
 import { createFavoritesList } from "../workspace/documents.js";
 import { page } from "./port.js";
-import { requireWorkspace } from "./require.js";
+import { requireWorkspace } from "./preconditions.js";
 
 // The most groups a new list takes over from the main list, and how many it gets without any.
 const NEW_GROUP_COUNT = 30;

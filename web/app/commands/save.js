@@ -6,7 +6,7 @@ import { repairingWorkspace } from "../workspace/repair.js";
 import { isLongList } from "../workspace/models.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
-import { requireWorkspace } from "./require.js";
+import { requireWorkspace } from "./preconditions.js";
 import { isCancel } from "./native_save.js";
 import { CHECK_STEP, NeedsReview, inSteps } from "./save_steps.js";
 import "./formats.js";

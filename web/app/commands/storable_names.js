@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { projectFormat } from "../workspace/formats.js";
 import { L } from "./language.js";
-import { refuse } from "./require.js";
+import { refuse } from "./preconditions.js";
 
 // {character, encoding} of the first character of the name the file cannot store, or null.
 function unstorable(name) {

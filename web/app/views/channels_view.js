@@ -21,13 +21,13 @@ import {
   moveSelectedMarkerGroupToPosition,
   reorderChannels,
   toggleSelectedLock,
-} from "../commands/channel_edits.js";
+} from "../commands/channel_commands.js";
 import { registerView, currentView } from "./navigation.js";
 import { channelFilter, updateChannelTpSelect } from "./selects.js";
 import { selectSetWithMouse } from "./selection.js";
 import { showInspector } from "./panes.js";
 import { toast } from "./feedback.js";
-import { renderSatelliteDisplayName } from "./flags.js";
+import { renderSatelliteDisplayName } from "./flag_pictures.js";
 import { rowHeight } from "./display.js";
 import { renderChannelEditor, channelEditorFields } from "./channel_editor.js";
 import {

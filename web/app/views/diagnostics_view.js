@@ -5,7 +5,7 @@ import { L, currentLanguage } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
-import { requireWorkspace } from "../commands/require.js";
+import { requireWorkspace } from "../commands/preconditions.js";
 import { findingText, repairAppliedText, repairedToast } from "../commands/messages.js";
 import { status, toast, validationLine } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";

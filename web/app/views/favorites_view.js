@@ -16,8 +16,8 @@ import {
   moveSelectedFavoriteChannelsToPosition,
   removeSelectedFavChannels,
   renameFavGroup,
-} from "../commands/favorite_edits.js";
-import { reorderNodeGroup } from "../commands/channel_edits.js";
+} from "../commands/favorite_commands.js";
+import { reorderNodeGroup } from "../commands/channel_commands.js";
 import { currentView, registerView } from "./navigation.js";
 import { selectSetWithMouse } from "./selection.js";
 import { status, toast } from "./feedback.js";

@@ -3,7 +3,7 @@
 import { esc } from "./markup.js";
 import { L } from "../commands/language.js";
 import { closeModal, openModal } from "./dialogs.js";
-import { flagMarkup } from "./flags.js";
+import { flagMarkup } from "./flag_pictures.js";
 import { emojiCategories, flagTable } from "../workspace/page_scripts.js";
 import { storeJson, storedText } from "../commands/local_store.js";
 import {

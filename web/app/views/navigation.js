@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { channelReady, pairReady } from "../workspace/models.js";
 import { L } from "../commands/language.js";
-import { requireWorkspace } from "../commands/require.js";
+import { requireWorkspace } from "../commands/preconditions.js";
 import { TAB_LABELS } from "./translations.js";
 
 // Views open to everyone; every other view needs a channel list, Favorites the pair.

@@ -3,14 +3,14 @@ import { state } from "../workspace/state.js";
 import { esc } from "./markup.js";
 import { channelsByAngle, filteredSatellites } from "../workspace/satellite_order.js";
 import { L, plural } from "../commands/language.js";
-import { addSatelliteFlow, applySatellite, applySatelliteViewOrder, deleteSatellites, duplicateSatellite } from "../commands/satellite_edits.js";
-import { reorderNodeGroup } from "../commands/channel_edits.js";
+import { addSatelliteFlow, applySatellite, applySatelliteViewOrder, deleteSatellites, duplicateSatellite } from "../commands/satellite_commands.js";
+import { reorderNodeGroup } from "../commands/channel_commands.js";
 import { currentView, registerView } from "./navigation.js";
 import { selectSetWithMouse } from "./selection.js";
 import { showInspector } from "./panes.js";
 import { fieldHtml, bindKeyboardButtons } from "./fields.js";
 import { bindNodeDrag } from "./node_drag.js";
-import { renderSatelliteDisplayName } from "./flags.js";
+import { renderSatelliteDisplayName } from "./flag_pictures.js";
 
 const byId = (id) => document.getElementById(id);
 const view = { search: "", sort: "original" };

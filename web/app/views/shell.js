@@ -12,7 +12,7 @@ import { exportDevicePair, saveAll } from "../commands/save.js";
 import { redo, undo, updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, chooseAction, confirmAction, requestFavoritePosition } from "./dialogs.js";
 import { askText, bindKeyboard, loadKeyboardMemory } from "./keyboard.js";
-import { bindFlagPictures } from "./flags.js";
+import { bindFlagPictures } from "./flag_pictures.js";
 import "./channels_view.js";
 import "./favorites_view.js";
 import "./satellites_view.js";

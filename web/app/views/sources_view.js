@@ -5,7 +5,7 @@ import { esc } from "./markup.js";
 import { onWorkspace } from "../workspace/events.js";
 import { matchFeedRecords } from "../workspace/tp_feeds.js";
 import { L, plural } from "../commands/language.js";
-import { applyTpFeed, fetchLiveTpFeed, fetchOpenPliFeed, loadTpFeedFile } from "../commands/tp_feeds.js";
+import { applyTpFeed, fetchLiveTpFeed, fetchOpenPliFeed, loadTpFeedFile } from "../commands/feed_loading.js";
 import { toast, whileBusy } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";
 import { registerView } from "./navigation.js";

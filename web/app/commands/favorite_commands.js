@@ -3,7 +3,7 @@
 import { state } from "../workspace/state.js";
 import { L, plural } from "./language.js";
 import { page } from "./port.js";
-import { refuse } from "./require.js";
+import { refuse } from "./preconditions.js";
 import { refusesUnstorableName, storable } from "./storable_names.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
