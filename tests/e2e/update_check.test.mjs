@@ -15,6 +15,12 @@ const offer = (latest, extra = {}) => ({
 // `check` ({status, body}) for every check, `open` for every request to open the download page; a check
 // waits while `host.hold` is a pending promise.
 async function openUpdatePage(browser, url) {
+  // The clock stands still from the page's first moment: the automatic check comes only when a test
+  // runs the clock to it. Set on the browser before the page exists, so that a loaded machine cannot
+  // pass the moment it stops at.
+  const start = Date.now();
+  await browser.clock.install({ time: start });
+  await browser.clock.pauseAt(start);
   const page = await browser.newPage();
   const host = { check: { body: offer("7.0.17") }, open: { body: { ok: true } }, checks: [], opened: [], hold: null };
   await page.route(/\/api\/update\/check(\?|$)/, async (route) => {
@@ -28,11 +34,6 @@ async function openUpdatePage(browser, url) {
     const { status = 200, body } = host.open;
     await route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
   });
-  // The clock stands still from the page's first moment: the automatic check comes only when a test
-  // runs the clock to it.
-  const start = Date.now();
-  await page.clock.install({ time: start });
-  await page.clock.pauseAt(start);
   await page.goto(url);
   await page.evaluate(() => localStorage.clear());
   await installModules(page);
