@@ -573,7 +573,13 @@ TEST_F(NativeFilesApi, EndingTheProgramEndsItsOpenDialogs) {
     start();
     writeFile(bin / "hold", "");
     fs::remove(bin / "pid");
-    std::thread request([this] { call("/api/open-file", ""); });
+    // The request only waits: whether the ending program still answers it or just closes the
+    // connection depends on which comes first, and neither matters here.
+    std::thread request([port = service->port] {
+      httplib::Client c("127.0.0.1", port);
+      c.set_read_timeout(120, 0);
+      c.Post("/api/open-file", "", "application/json");
+    });
     // On every way out the program goes first, so the waiting request returns.
     struct Ending {
       std::optional<ServiceProcess>& service;
