@@ -22,6 +22,7 @@ constexpr std::string_view kInvalidRequest = "invalid live-source request";
 constexpr std::string_view kRefusedURL = "use an approved public HTTPS provider URL";
 constexpr std::string_view kBadFeed = "provider response must be UTF-8 JSON/CSV and no larger than 16 MB";
 constexpr std::string_view kBadSatellitesList = "OpenPLi response was not a valid UTF-8 satellites.xml file";
+constexpr std::string_view kInvalidOpenPliRequest = "invalid OpenPLi request";
 
 std::string_view withoutBrackets(std::string_view host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
@@ -173,8 +174,9 @@ void registerFeedHandlers(Service& service, FeedsConfig config) {
   auto shared = std::make_shared<const FeedsConfig>(std::move(config));
   service.route("POST /api/fetch-data-source", {.bodyLimit = kFeedRequestLimit, .refusal = kInvalidRequest},
                 [shared](auto& req, auto& res) { handleFetchDataSource(*shared, req, res); });
-  // Two methods: the handler checks them; any body is dropped unread.
-  service.route("/api/fetch-openpli", {}, [shared](auto& req, auto& res) { handleFetchOpenPli(*shared, req, res); });
+  // Two methods: the handler checks them. The request has no body: one is refused unread.
+  service.route("/api/fetch-openpli", {.bodyLimit = 0, .refusal = kInvalidOpenPliRequest},
+                [shared](auto& req, auto& res) { handleFetchOpenPli(*shared, req, res); });
 }
 
 }  // namespace orv
