@@ -1,9 +1,10 @@
 # make run: set up, build, start the program.  make test: set up, build, run every test.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build run test test-host test-web test-e2e test-desktop bench fuzz clean
+.PHONY: setup build build-sanitized run test test-host test-sanitized test-web test-e2e test-desktop bench fuzz clean
 
 setup:
 	@scripts/setup.sh
@@ -12,15 +13,24 @@ build: setup
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD_DIR) -j$$(nproc)
 
+# The program and the host tests again, checked by the address and undefined-behaviour sanitizers.
+build-sanitized: setup
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j$$(nproc)
+
 run: build
 	@scripts/run.sh $(BUILD_DIR)/orvanta
 
-test: build
-	@scripts/test.sh $(BUILD_DIR)
+test: build build-sanitized
+	@scripts/test.sh $(BUILD_DIR) "" $(SANITIZE_DIR)
 
-# One layer of the tests: host (CTest), web (pure front-end code), e2e (the page in Chromium), desktop (Xvfb).
+# One layer of the tests: host (CTest), sanitized (the host tests in the sanitizer build), web (pure
+# front-end code), e2e (the page in Chromium), desktop (Xvfb).
 test-host test-web test-e2e test-desktop: build
 	@scripts/test.sh $(BUILD_DIR) $(@:test-%=%)
+
+test-sanitized: build-sanitized
+	@scripts/test.sh $(BUILD_DIR) sanitized $(SANITIZE_DIR)
 
 bench: build
 	@bench/run.sh $(BUILD_DIR)
@@ -29,4 +39,4 @@ fuzz: setup
 	@scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

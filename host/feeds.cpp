@@ -22,22 +22,26 @@ constexpr std::string_view kInvalidRequest = "invalid live-source request";
 constexpr std::string_view kRefusedURL = "use an approved public HTTPS provider URL";
 constexpr std::string_view kBadFeed = "provider response must be UTF-8 JSON/CSV and no larger than 16 MB";
 constexpr std::string_view kBadSatellitesList = "OpenPLi response was not a valid UTF-8 satellites.xml file";
+constexpr std::string_view kInvalidOpenPliRequest = "invalid OpenPLi request";
+
+// A body cut off or out of time failed as the connection did; only a body too large is the answer's own fault.
+bool bodyConnectionFailed(const HttpsAnswer& answer) { return !answer.body && !answer.bodyTooLarge; }
 
 std::string_view withoutBrackets(std::string_view host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
   return host;
 }
 
-// a.b.c.d as its four bytes.
+// a.b.c.d as its four bytes; 0.0.0.0/8 is "this network", which some systems connect as loopback.
 bool blockedIPv4(const unsigned char* b) {
   return b[0] == 127 || b[0] == 10 || (b[0] == 172 && b[1] >= 16 && b[1] <= 31) || (b[0] == 192 && b[1] == 168) ||
-         (b[0] == 169 && b[1] == 254) || (b[0] == 224 && b[1] == 0 && b[2] == 0) ||
-         (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0);
+         (b[0] == 169 && b[1] == 254) || (b[0] == 224 && b[1] == 0 && b[2] == 0) || b[0] == 0;
 }
 
 bool blockedIPv6(const in6_addr& address) {
   const unsigned char* b = address.s6_addr;
-  if (IN6_IS_ADDR_V4MAPPED(&address)) return blockedIPv4(b + 12);
+  // An IPv4 address mapped (::ffff:a.b.c.d) or in the old compatible form (::a.b.c.d) is itself.
+  if (IN6_IS_ADDR_V4MAPPED(&address) || IN6_IS_ADDR_V4COMPAT(&address)) return blockedIPv4(b + 12);
   return IN6_IS_ADDR_LOOPBACK(&address) || IN6_IS_ADDR_UNSPECIFIED(&address) || (b[0] & 0xFE) == 0xFC ||
          (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) || (b[0] == 0xFF && b[1] == 0x02);
 }
@@ -132,6 +136,8 @@ void handleFetchDataSource(const FeedsConfig& config, const httplib::Request& re
   if (!answer && firstHostRefused) return replyError(res, 400, kRefusedURL);
   if (!answer) return replyError(res, 502, "provider connection failed: " + answer.error().message);
   if (!answer->succeeded()) return replyError(res, 502, "provider returned HTTP " + std::to_string(answer->status));
+  if (bodyConnectionFailed(*answer))
+    return replyError(res, 502, "provider connection failed: " + answer->body.error().message);
   if (!answer->body || !isValidUTF8(*answer->body)) return replyError(res, 502, kBadFeed);
 
   json out{{"ok", true},
@@ -154,6 +160,7 @@ void handleFetchOpenPli(const FeedsConfig& config, const httplib::Request& req, 
   auto answer = httpsGet(config.client, get);
   if (!answer) return replyError(res, 502, "OpenPLi connection failed: " + answer.error().message);
   if (!answer->succeeded()) return replyError(res, 502, "OpenPLi returned HTTP " + std::to_string(answer->status));
+  if (bodyConnectionFailed(*answer)) return replyError(res, 502, "OpenPLi connection failed: " + answer->body.error().message);
   const auto& body = answer->body;
   if (!body || !isValidUTF8(*body) || !body->contains("<satellites") || !body->contains("<transponder"))
     return replyError(res, 502, kBadSatellitesList);
@@ -173,8 +180,9 @@ void registerFeedHandlers(Service& service, FeedsConfig config) {
   auto shared = std::make_shared<const FeedsConfig>(std::move(config));
   service.route("POST /api/fetch-data-source", {.bodyLimit = kFeedRequestLimit, .refusal = kInvalidRequest},
                 [shared](auto& req, auto& res) { handleFetchDataSource(*shared, req, res); });
-  // Two methods: the handler checks them; any body is dropped unread.
-  service.route("/api/fetch-openpli", {}, [shared](auto& req, auto& res) { handleFetchOpenPli(*shared, req, res); });
+  // Two methods: the handler checks them. The request has no body: one is refused unread.
+  service.route("/api/fetch-openpli", {.bodyLimit = 0, .refusal = kInvalidOpenPliRequest},
+                [shared](auto& req, auto& res) { handleFetchOpenPli(*shared, req, res); });
 }
 
 }  // namespace orv

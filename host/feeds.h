@@ -24,8 +24,9 @@ struct FeedsConfig {
 };
 
 // True for "localhost" and names under it, and for literal IPv4 and IPv6 addresses (brackets
-// and an IPv6 zone allowed) that are loopback, private, unspecified, link-local or link-local
-// multicast; an IPv4 address in IPv6 form counts as itself. Other names pass unresolved.
+// and an IPv6 zone allowed) that are loopback, private, unspecified (all of 0.0.0.0/8), link-local
+// or link-local multicast; an IPv4 address in IPv6 form, mapped or compatible, counts as itself.
+// Other names pass unresolved.
 bool blockedDataSourceHost(std::string_view host);
 
 void handleFetchDataSource(const FeedsConfig& config, const httplib::Request& req, httplib::Response& res);

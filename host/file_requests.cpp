@@ -36,7 +36,7 @@ Decoded<SaveFileRequest> decodeSaveFileRequest(std::string&& body) {
       return std::unexpected(Refusal{400, "invalid binary save content"});
     request.data = std::move(base64);
   }
-  if (request.data.size() > kSaveLimit) return std::unexpected(Refusal{413, "save content is too large"});
+  if (request.data.size() > kSaveLimit) return std::unexpected(Refusal{413, std::string(kSaveTooLarge)});
   return request;
 }
 

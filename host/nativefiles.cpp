@@ -177,7 +177,8 @@ void serveSaveFile(const FileDialogs& dialogs, httplib::Request& req, httplib::R
 void registerFileRoutes(Service& service, const FileDialogs& dialogs) {
   service.route("POST /api/open-file", {.noStore = true, .bodyLimit = kOpenRequestLimit, .refusal = "invalid open request"},
                 [dialogs](auto& req, auto& res) { serveOpenFile(dialogs, req, res); });
-  service.route("POST /api/save-file", {.bodyLimit = kSaveLimit, .refusal = "invalid save request"},
+  service.route("POST /api/save-file",
+                {.bodyLimit = kSaveRequestLimit, .refusal = "invalid save request", .tooLarge = kSaveTooLarge},
                 [dialogs](auto& req, auto& res) { serveSaveFile(dialogs, req, res); });
 }
 

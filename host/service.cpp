@@ -36,10 +36,12 @@ void serve(const auto& route, const httplib::Request& req, httplib::Response& re
     if (announcesBody(request)) endAfterAnswer(res);
     if (!allowed) return replyMethodNotAllowed(res);
   } else {
-    switch (readBody(request, *reader, route.policy.bodyLimit)) {
+    const auto& limit = route.policy.bodyLimit;
+    switch (limit ? readBody(request, *reader, *limit) : dropBody(request, *reader)) {
       case BodyRead::whole: break;
-      case BodyRead::tooLargeUnread: endAfterAnswer(res); return replyError(res, 413, route.policy.refusal);
-      case BodyRead::tooLargeRead: return replyError(res, 413, route.policy.refusal);
+      case BodyRead::tooLarge:
+        endAfterAnswer(res);
+        return replyError(res, 413, route.policy.tooLarge.empty() ? route.policy.refusal : route.policy.tooLarge);
       case BodyRead::broken: endAfterAnswer(res); return replyError(res, 400, route.policy.refusal);
     }
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,12 @@ namespace orv {
 
 // What a route does for every request before its handler runs.
 struct RoutePolicy {
-  bool noStore = false;       // every answer, 405 included, carries "Cache-Control: no-store"
-  std::size_t bodyLimit = 0;  // bytes of body read for the handler; 0: the body is dropped unread
-  std::string_view refusal;   // the error answered with 413 for a longer body (by its declared length)
+  bool noStore = false;  // every answer, 405 included, carries "Cache-Control: no-store"
+  // Bytes of body read for the handler; a longer one is refused with 413 as soon as its declared
+  // length or its count of chunks passes it. None: the body is read and dropped.
+  std::optional<std::size_t> bodyLimit;
+  std::string_view refusal;   // the error of a body that cannot be read, and of that 413 ...
+  std::string_view tooLarge;  // ... unless this one is given
 };
 
 class Service {

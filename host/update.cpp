@@ -39,10 +39,6 @@ std::optional<long long> wholeNumber(std::string_view text) {
   return value;
 }
 
-bool approvedHostURL(const URL& url) {
-  return url.scheme() == "https" && std::ranges::find(kApprovedUpdateHosts, comparableHost(url.host())) != kApprovedUpdateHosts.end();
-}
-
 // The manifest as the update server writes it, and as the check answers it once normalised.
 struct UpdateManifest {
   std::string latestVersion;
@@ -117,7 +113,9 @@ std::string normalizeVersion(std::string_view text) {
 int compareVersions(std::string_view a, std::string_view b) {
   auto numbers = [](std::string_view version) {
     std::vector<long long> out;
-    for (auto part : splitDots(normalizeVersion(version))) out.push_back(wholeNumber(part).value_or(0));
+    // The parts are views into this text, which must outlive them.
+    const std::string normal = normalizeVersion(version);
+    for (auto part : splitDots(normal)) out.push_back(wholeNumber(part).value_or(0));
     return out;
   };
   auto left = numbers(a), right = numbers(b);
@@ -130,7 +128,18 @@ int compareVersions(std::string_view a, std::string_view b) {
 
 bool allowedUpdateHost(std::string_view url) {
   auto parsed = URL::parse(url);
-  return parsed && approvedHostURL(*parsed);
+  return parsed && parsed->scheme() == "https" &&
+         std::ranges::find(kApprovedUpdateHosts, comparableHost(parsed->host())) != kApprovedUpdateHosts.end();
+}
+
+std::optional<std::string> updatePageAddress(std::string_view url) {
+  // A browser reads a backslash as a slash, so "https://a\@b/" would open a, where the parser sees b.
+  if (url.find('\\') != std::string_view::npos) return std::nullopt;
+  auto parsed = URL::parse(url);
+  if (!parsed || parsed->scheme() != "https" || parsed->hasUserInfo() || parsed->hasPort()) return std::nullopt;
+  auto host = std::ranges::find(kApprovedUpdateHosts, comparableHost(parsed->host()));
+  if (host == kApprovedUpdateHosts.end()) return std::nullopt;
+  return "https://" + std::string(*host) + parsed->target();
 }
 
 void handleUpdateCheck(const UpdateConfig& config, const httplib::Request&, httplib::Response& res) {
@@ -164,7 +173,9 @@ void handleUpdateCheck(const UpdateConfig& config, const httplib::Request&, http
   normalize(*manifest);
   if (manifest->latestVersion.empty()) return replyError(res, 502, "update manifest has no version");
   if (manifest->downloadURL.empty()) manifest->downloadURL = kUpdateDownloadPage;
-  if (!allowedUpdateHost(manifest->downloadURL)) return replyError(res, 502, "update download URL is not approved");
+  auto page = updatePageAddress(manifest->downloadURL);
+  if (!page) return replyError(res, 502, "update download URL is not approved");
+  manifest->downloadURL = std::move(*page);
   bool available = compareVersions(manifest->latestVersion, kVersion) > 0;
   if (!manifest->minimumVersion.empty() && compareVersions(kVersion, manifest->minimumVersion) < 0)
     manifest->mandatory = true;
@@ -180,9 +191,9 @@ void handleOpenUpdatePage(const UpdateConfig& config, const httplib::Request& re
   if (!fields) return replyError(res, 400, "invalid update URL");
   auto url = fields->text("url");
   if (!url) return replyError(res, 400, "invalid update URL");
-  auto parsed = URL::parse(trimSpace(url->value_or("")));
-  if (!parsed || !approvedHostURL(*parsed)) return replyError(res, 400, "update URL is not approved");
-  if (!config.openURL || !config.openURL(parsed->text())) return replyError(res, 500, "could not open the download page");
+  auto page = updatePageAddress(trimSpace(url->value_or("")));
+  if (!page) return replyError(res, 400, "update URL is not approved");
+  if (!config.openURL || !config.openURL(*page)) return replyError(res, 500, "could not open the download page");
   replyJson(res, 200, json{{"ok", true}});
 }
 

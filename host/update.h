@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,13 @@ struct UpdateConfig {
 std::string normalizeVersion(std::string_view text);
 // -1, 0 or 1; missing and unreadable parts count as 0.
 int compareVersions(std::string_view a, std::string_view b);
-// An https URL on one of the maker's hosts (the host without port, one trailing dot, any case).
+// An https URL on one of the maker's hosts (the host without port, one trailing dot, any case), to
+// fetch from.
 bool allowedUpdateHost(std::string_view url);
+// The address a download page is opened at in the user's browser: "https://", the approved host's
+// own name, then the path and query as parsed. None for a URL with a backslash, a user or password,
+// a port, or a host that is not one of the maker's.
+std::optional<std::string> updatePageAddress(std::string_view url);
 
 void handleUpdateCheck(const UpdateConfig& config, const httplib::Request& req, httplib::Response& res);
 void handleOpenUpdatePage(const UpdateConfig& config, const httplib::Request& req, httplib::Response& res);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test layer, or only the one named (host, web, e2e, desktop); exits non-zero when any fails.
+# Runs every test layer, or only the one named (host, sanitized, web, e2e, desktop); exits non-zero
+# when any fails. The sanitized layer runs the host tests of the sanitizer build named third.
 set -uo pipefail
 build=${1:-build}
 only=${2:-}
+sanitized=${3:-build-asan}
 cd "$(dirname "$0")/.."
 status=0
 run() {
@@ -15,6 +17,9 @@ run() {
 export ORVANTA_BIN="$PWD/$build/orvanta"
 
 run host "host tests (CTest)" ctest --test-dir "$build" --output-on-failure -j2
+# Every report ends its process, so the test that tripped it fails, with the report in its output.
+run sanitized "host tests under the address and undefined-behaviour sanitizers (CTest)" \
+  env UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$sanitized" --output-on-failure --no-tests=error -j2
 run web "front-end tests (node:test)" node --test tests/web/
 run e2e "browser tests (node:test + Chromium)" node --test --test-concurrency=1 tests/e2e/
 run desktop "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24" node --test --test-concurrency=1 tests/desktop/

@@ -21,7 +21,10 @@ inline constexpr std::string_view kLogFileName = "Orvanta-v7-0-12.log";
 inline constexpr std::uintmax_t kStartupFileLimit = 134217728;  // 128 MiB, inclusive
 inline constexpr std::size_t kOpenRequestLimit = 4096;        // bytes of an open request
 inline constexpr std::uintmax_t kOpenFileLimit = 134217728;    // 128 MiB, inclusive
-inline constexpr std::size_t kSaveLimit = 100663296;           // 96 MiB: save request and content
+inline constexpr std::size_t kSaveLimit = 100663296;           // 96 MiB of content saved
+// A save request: the largest content as base64 (128 MiB), and room for the name and the JSON around it.
+inline constexpr std::size_t kSaveRequestLimit = kSaveLimit / 3 * 4 + 65536;
+inline constexpr std::string_view kSaveTooLarge = "save content is too large";
 inline constexpr std::size_t kNSVCOpenBodyLimit = 134217728;   // 128 MiB
 inline constexpr std::size_t kNSVCSaveBodyLimit = 33554432;    // 32 MiB
 inline constexpr std::size_t kNSVCFileMinimum = 100;           // bytes of an NSVC file, inclusive

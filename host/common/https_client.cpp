@@ -183,7 +183,7 @@ Result<HttpsAnswer> httpsGet(const HttpsClientOptions& options, const HttpsGet& 
     if (rc != CURLE_OK) {
       // Without a final answer's head the exchange failed; after it only the body did.
       if (status == 0 || isRedirect(status)) return std::unexpected(failure(rc, detail, t));
-      return HttpsAnswer{status, std::move(contentType), std::unexpected(failure(rc, detail, t))};
+      return HttpsAnswer{status, std::move(contentType), std::unexpected(failure(rc, detail, t)), t.tooLarge};
     }
     char* location = nullptr;
     curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);

@@ -42,6 +42,7 @@ struct HttpsAnswer {
   std::string contentType;  // the final answer's "Content-Type", or empty
   // The whole body, or why it could not be had whole: too large, broken off, out of time.
   Result<std::string> body;
+  bool bodyTooLarge = false;  // it failed by passing the body limit
 
   bool succeeded() const { return status >= 200 && status <= 299; }
 };

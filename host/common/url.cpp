@@ -70,11 +70,27 @@ std::string URL::part(int which, unsigned flags) const {
   return out;
 }
 
+bool URL::has(int which) const {
+  char* value = nullptr;
+  bool present = curl_url_get(handle_.get(), static_cast<CURLUPart>(which), &value, 0) == CURLUE_OK;
+  curl_free(value);
+  return present;
+}
+
 std::string URL::scheme() const { return part(CURLUPART_SCHEME); }
 std::string URL::host() const { return part(CURLUPART_HOST); }
 std::string URL::port() const { return part(CURLUPART_PORT, CURLU_DEFAULT_PORT); }
 std::string URL::path() const { return part(CURLUPART_PATH, CURLU_URLDECODE); }
 std::string URL::text() const { return part(CURLUPART_URL); }
+
+std::string URL::target() const {
+  std::string out = part(CURLUPART_PATH);
+  if (has(CURLUPART_QUERY)) out += "?" + part(CURLUPART_QUERY);
+  return out;
+}
+
+bool URL::hasUserInfo() const { return has(CURLUPART_USER) || has(CURLUPART_PASSWORD) || has(CURLUPART_OPTIONS); }
+bool URL::hasPort() const { return has(CURLUPART_PORT); }
 
 void URL::setQueryParameters(const std::vector<std::pair<std::string, std::string>>& parameters) {
   auto pairs = splitQuery(part(CURLUPART_QUERY));

@@ -21,7 +21,10 @@ class URL {
   std::string host() const;    // as written, without port; an IPv6 address in brackets
   std::string port() const;    // the scheme's own port when none is written
   std::string path() const;    // percent-escapes decoded; "" when they hide a control byte
+  std::string target() const;  // the path and "?query" as written, escapes kept
   std::string text() const;
+  bool hasUserInfo() const;    // a user, password or login options were written, even empty ones
+  bool hasPort() const;        // a port was written, even the scheme's own
 
   // Sets query parameters, replacing any of the same names; the whole query is then written with
   // its keys in ascending order (a key's values keep their order), each part escaped as a form value.
@@ -33,6 +36,7 @@ class URL {
   };
   explicit URL(Curl_URL* handle) : handle_(handle) {}
   std::string part(int which, unsigned flags = 0) const;
+  bool has(int which) const;
   std::unique_ptr<Curl_URL, Free> handle_;
 };
 

@@ -187,12 +187,15 @@ describe("export through a save-file picker", () => {
   });
 
   test("an entry that fails while exporting aborts the chosen file", async () => {
-    const bomb = { path: "bomb.png", data: Buffer.alloc(4 * 1048576), size: 1000 };
-    await loadZip(ctx.page, "broken.zip", zipArchive([{ path: "fine.png", data: picture(9) }, bomb]));
+    await loadZip(ctx.page, "broken.zip", zipArchive([{ path: "fine.png", data: picture(9) }, { path: "gone.png", data: picture(8) }]));
     await waitToast(ctx.page, "2 picons loaded from ZIP");
-    await ctx.page.evaluate(() => Object.assign(window.picker, { cancel: false, closed: false, aborted: false }));
+    // Entries are checked as they load; what fails later is a picture that can no longer be read.
+    await ctx.page.evaluate(() => {
+      W.state.piconMatches.find((picon) => picon.name === "gone.png").getBytes = () => Promise.reject(new Error("The picture could not be read."));
+      Object.assign(window.picker, { cancel: false, closed: false, aborted: false });
+    });
     await ctx.page.click("#exportPiconsBtn");
-    await waitToast(ctx.page, "Picon export failed: Invalid ZIP entry: bomb.png (it inflates past its stated size)");
+    await waitToast(ctx.page, "Picon export failed: The picture could not be read.");
     assert.deepEqual(await ctx.page.evaluate(() => [window.picker.closed, window.picker.aborted]), [false, true]);
   });
 

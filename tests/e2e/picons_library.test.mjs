@@ -20,13 +20,6 @@ beforeEach(async () => {
 
 const files = () => drawnRows(ctx.page).then((rows) => rows.map((row) => row.file));
 const liveUrls = () => ctx.page.evaluate(() => window.liveObjectUrls());
-// The thumbnail of the row of a file, once it shows; null while it has none.
-const thumbnailOf = (file) =>
-  ctx.page.evaluate((file) => {
-    const row = Array.from(document.querySelectorAll("#piconMatchList .picon-row")).find((r) => r.querySelector("b").textContent === file);
-    const image = row?.querySelector("img");
-    return image?.hasAttribute("src") ? image.naturalWidth : null;
-  }, file);
 
 describe("damaged and hostile archives", () => {
   test("an archive refused whole, or without pictures, keeps the set loaded before", async () => {
@@ -47,7 +40,7 @@ describe("damaged and hostile archives", () => {
     assert.equal(await ctx.page.textContent("#statusText"), "bad.zip was not loaded");
   });
 
-  test("entries refused one by one are named; an entry that inflates without end leaves only its thumbnail empty", async () => {
+  test("entries refused one by one are named; the rest of the archive loads", async () => {
     await loadZip(
       ctx.page,
       "mixed.zip",
@@ -58,13 +51,26 @@ describe("damaged and hostile archives", () => {
         { path: "fine.png", data: picture(2) },
       ]),
     );
-    await waitToast(ctx.page, "2 picons loaded from ZIP · Refused ZIP entry ../evil.png: its name leads out of the archive's folder. (and 1 more)");
-    assert.deepEqual((await files()).sort(), ["bomb.png", "fine.png"]);
-    await ctx.page.waitForFunction(() => document.querySelector("#piconMatchList .picon-row:last-child img")?.naturalWidth > 0);
-    await ctx.page.click('#piconMatchList .picon-row:has(b:text-is("bomb.png")) .picon-thumb');
-    await waitToast(ctx.page, "Invalid ZIP entry: bomb.png (it inflates past its stated size)");
-    assert.deepEqual([await thumbnailOf("bomb.png"), await thumbnailOf("fine.png")], [null, 8]);
-    assert.equal(await liveUrls(), 1, "only the readable thumbnail holds a URL");
+    await waitToast(ctx.page, "1 picon loaded from ZIP · Refused ZIP entry ../evil.png: its name leads out of the archive's folder. (and 2 more)");
+    assert.deepEqual(await files(), ["fine.png"]);
+    await ctx.page.waitForFunction(() => document.querySelector("#piconMatchList .picon-row img")?.naturalWidth > 0);
+    assert.equal(await liveUrls(), 1);
+
+    // Entries whose data is read before they join: each is refused with its reason.
+    const cases = [
+      [{ path: "bomb.png", data: Buffer.alloc(16 * 1048576), size: 64 }, "Invalid ZIP entry: bomb.png (it inflates past its stated size)"],
+      [{ path: "damaged.png", data: picture(3), crc: 1 }, "Refused ZIP entry damaged.png: its data does not match its checksum."],
+      [{ path: "locked.png", data: picture(4), flags: 0x0801 }, "Refused ZIP entry locked.png: it is encrypted."],
+      [{ path: "notes.png", data: "only text" }, "Refused ZIP entry notes.png: it is not a PNG, JPG or WebP picture."],
+    ];
+    for (const [entry, reason] of cases) {
+      await loadZip(ctx.page, "one bad.zip", zipArchive([entry, { path: "BBC One.png", data: picture(5) }]));
+      await waitToast(ctx.page, `1 picon loaded from ZIP · ${reason}`);
+      assert.deepEqual(await files(), ["BBC One.png"], entry.path);
+    }
+    await loadZip(ctx.page, "all bad.zip", zipArchive([cases[3][0]]));
+    await waitToast(ctx.page, cases[3][1]);
+    assert.deepEqual(await files(), ["BBC One.png"], "an archive without a readable picture keeps the set before");
   });
 });
 

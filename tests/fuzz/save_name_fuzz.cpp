@@ -15,7 +15,7 @@
 namespace {
 
 bool ours(std::string_view ext) {
-  for (std::string_view known : {"xml", "bin", "chl", "json", "csv", "nsvc"})
+  for (std::string_view known : {"xml", "bin", "chl", "json", "csv", "nsvc", "zip"})
     if (ext == known) return true;
   return false;
 }

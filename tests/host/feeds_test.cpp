@@ -19,7 +19,10 @@ TEST(FeedHosts, LocalAndPrivateAddressesAreRefusedOtherHostsPass) {
       {"11.0.0.0", false},           {"172.15.255.255", false},    {"172.16.0.0", true},
       {"172.31.255.255", true},      {"172.32.0.0", false},        {"192.168.0.5", true},
       {"192.169.0.1", false},        {"fc00::1", true},            {"fdff::1", true},
-      {"fe00::1", false},            {"0.0.0.0", true},            {"0.0.0.1", false},
+      {"fe00::1", false},            {"0.0.0.0", true},            {"0.0.0.1", true},
+      {"0.1.2.3", true},             {"0.255.255.255", true},      {"1.0.0.0", false},
+      {"::127.0.0.1", true},         {"[::127.0.0.1]", true},      {"::7f00:1", true},
+      {"::10.1.2.3", true},          {"::0.1.2.3", true},          {"::8.8.8.8", false},
       {"::", true},                  {"[::]", true},               {"169.254.169.254", true},
       {"169.253.0.1", false},        {"fe80::1", true},            {"fe80::1%eth0", true},
       {"febf::1", true},             {"fec0::1", false},           {"224.0.0.1", true},
@@ -168,13 +171,19 @@ TEST_F(FeedFetch, ANameLeadingToALocalAddressIsRefusedOnEveryHop) {
   EXPECT_EQ(res.body, failed(kRefusedURL)) << "a public name whose address is loopback";
 
   // Only the name's own address in the resolve list is asked about: nothing is connected to it.
-  auto withInternal = config();
-  withInternal.client.resolve.push_back("internal.example:" + std::to_string(server.port()) + ":127.0.0.2");
-  serve("[]", 200, {{"/x", url("/y", "internal.example")}});
-  res = fetch({{"url", url("/x")}}, withInternal);
-  EXPECT_EQ(res.status, 502);
-  EXPECT_EQ(res.body, failed("provider connection failed: the host's address 127.0.0.2 is not a public address"));
-  EXPECT_EQ(server.seen().size(), 1u);
+  const std::pair<const char*, const char*> addresses[] = {
+      {"127.0.0.2", "127.0.0.2"}, {"0.1.2.3", "0.1.2.3"}, {"[::127.0.0.1]", "::127.0.0.1"}, {"[::ffff:10.0.0.1]", "::ffff:10.0.0.1"}};
+  for (auto [address, shown] : addresses) {
+    auto withInternal = config();
+    withInternal.client.resolve.push_back("internal.example:" + std::to_string(server.port()) + ":" + address);
+    serve("[]", 200, {{"/x", url("/y", "internal.example")}});
+    auto before = server.seen().size();
+    res = fetch({{"url", url("/x")}}, withInternal);
+    EXPECT_EQ(res.status, 502) << address;
+    EXPECT_EQ(res.body, failed("provider connection failed: the host's address " + std::string(shown) + " is not a public address"))
+        << address;
+    EXPECT_EQ(server.seen().size() - before, 1u) << address;
+  }
 }
 
 TEST_F(FeedFetch, RedirectsAreCheckedAndCounted) {
@@ -224,6 +233,23 @@ TEST_F(FeedFetch, BodiesUpTo16MiBOfUTF8ArePassedOn) {
     EXPECT_EQ(res.status, 502);
     EXPECT_EQ(res.body, failed(kBadFeed)) << body.size();
   }
+}
+
+// A body cut off after the head is a failed connection, as a time-out amid it is; only a body
+// too large or not UTF-8 is the provider's fault.
+TEST_F(FeedFetch, ABodyCutOffIsAFailedConnection) {
+  server.serve([](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/csv", [](std::size_t, httplib::DataSink& sink) {
+      sink.write("Satellite;Freq\n", 15);
+      return false;  // the connection ends amid the body
+    });
+  });
+  auto res = fetch({{"url", url("/cut.csv")}});
+  EXPECT_EQ(res.status, 502);
+  EXPECT_TRUE(res.body.starts_with(R"({"error":"provider connection failed: )")) << res.body;
+  res = fetchOpenPli();
+  EXPECT_EQ(res.status, 502);
+  EXPECT_TRUE(res.body.starts_with(R"({"error":"OpenPLi connection failed: )")) << res.body;
 }
 
 TEST_F(FeedFetch, ProviderFailuresAreTold) {

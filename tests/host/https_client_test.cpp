@@ -96,7 +96,19 @@ TEST_F(HttpsClient, ABodyCutOffAfterTheHeadKeepsTheStatus) {
   auto fetched = httpsGet(server.clientOptions(), get("/", 500ms));
   ASSERT_TRUE(fetched) << fetched.error().message;
   EXPECT_EQ(fetched->status, 404);
-  EXPECT_FALSE(fetched->body);
+  ASSERT_FALSE(fetched->body);
+  EXPECT_TRUE(fetched->body.error().message.starts_with("Operation timed out")) << fetched->body.error().message;
+  EXPECT_FALSE(fetched->bodyTooLarge) << "out of time is not too large";
+}
+
+TEST_F(HttpsClient, ABodyPastItsLimitIsTooLarge) {
+  for (std::size_t size : {1024, 1025}) {
+    server.serve([size](const auto&, auto& res) { res.set_content(std::string(size, 'x'), "text/plain"); });
+    auto fetched = httpsGet(server.clientOptions(), get("/"));
+    ASSERT_TRUE(fetched) << fetched.error().message;
+    EXPECT_EQ(fetched->body.has_value(), size == 1024) << size;
+    EXPECT_EQ(fetched->bodyTooLarge, size == 1025) << size;
+  }
 }
 
 TEST_F(HttpsClient, EveryRedirectHopIsAskedWithItsAbsoluteTargetAndCounted) {

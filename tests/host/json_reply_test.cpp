@@ -2,6 +2,8 @@
 #include "common/request_fields.h"
 #include "nsvc/save_request.h"
 
+#include <time.h>
+
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -51,14 +53,20 @@ TEST(RequestFields, ManyMembersDecodeInTimeLinearInTheBody) {
   // 200,000 members (2.7 MB), at the top and inside a list element; a search per member took ~28 s.
   std::string members;
   for (int i = 0; i < 200000; ++i) members += "\"member" + std::to_string(i) + "\":" + std::to_string(i) + ",";
-  auto start = std::chrono::steady_clock::now();
+  // The thread's own processor time, which a loaded machine does not stretch.
+  auto spent = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  };
+  auto start = spent();
   auto top = RequestFields::parse("{" + members + "\"Token\":\"first\",\"token\":\"last\"}");
   ASSERT_TRUE(top);
   EXPECT_EQ(top->text("TOKEN").value(), "last");
   auto nested = decodeNSVCSaveRequest(R"({"services":[{)" + members + R"("name":"n"}]})");
   ASSERT_TRUE(nested);
   EXPECT_EQ(nested->services.at(0).name, "n");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(spent() - start, std::chrono::seconds(5));
 }
 
 TEST(RequestFields, ReadsJsonExactlyAsTheLibraryDoes) {

@@ -255,16 +255,30 @@ TEST_F(NativeFilesApi, MalformedRequestsNeverShowADialog) {
   EXPECT_EQ(call("/api/open-file", "", "GET").cacheControl, "no-store");
 }
 
-TEST_F(NativeFilesApi, SaveBodyOverTheLimitIsRefused) {
+TEST_F(NativeFilesApi, ContentOverTheLimitIsTooLargeWhetherTextOrBase64) {
   start();
-  // The smallest request object one byte over 96 MiB.
-  std::string prefix = R"({"content":")", suffix = R"("})";
-  std::string body = prefix + std::string(100663297 - prefix.size() - suffix.size(), 'a') + suffix;
-  ASSERT_EQ(body.size(), 100663297u);
-  auto a = call("/api/save-file", body);
-  EXPECT_EQ(a.status, 413);
-  EXPECT_EQ(a.body["error"], "invalid save request");
-  EXPECT_FALSE(dialogShown());
+  const std::size_t limit = 100663296;
+  struct Case {
+    const char* name;
+    std::size_t size;
+    bool base64;
+    int status;
+    std::string error;  // empty: the dialog is shown (and cancelled)
+  } cases[] = {
+      {"text one byte over", limit + 1, false, 413, "save content is too large"},
+      {"base64 one byte over", limit + 1, true, 413, "save content is too large"},
+      {"base64 of exactly the limit", limit, true, 200, ""},
+  };
+  for (const auto& c : cases) {
+    answerDialog(1);
+    std::string body = json{{"name", "big.bin"}, {c.base64 ? "content_base64" : "content",
+                                                  c.base64 ? orv::base64Encode(std::string(c.size, 'a')) : std::string(c.size, 'a')}}
+                           .dump();
+    auto a = call("/api/save-file", body);
+    EXPECT_EQ(a.status, c.status) << c.name;
+    EXPECT_EQ(a.body.value("error", ""), c.error) << c.name;
+    EXPECT_EQ(dialogShown(), c.error.empty()) << c.name;
+  }
 }
 
 TEST_F(NativeFilesApi, SaveWritesTheChosenFile) {

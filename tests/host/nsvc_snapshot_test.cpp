@@ -6,6 +6,7 @@
 #include "nsvc_fixture.h"
 
 using namespace orv;
+using namespace std::string_literals;
 namespace fx = nsvc_fixture;
 
 namespace {
@@ -133,7 +134,7 @@ TEST(NSVCSchema, NamesTheMissingTablesSorted) {
 TEST(NSVCSnapshot, TextIsEscapedLikeEveryAnswer) {
   std::string ascii(128, '\0');  // every character the escapes are looked up for
   for (std::size_t c = 0; c < ascii.size(); ++c) ascii[c] = static_cast<char>(c);
-  const std::string texts[] = {"plain", "quote \" back \\ slash", std::string("nul \0 bell \x07 tab \t nl \n", 25),
+  const std::string texts[] = {"plain", "quote \" back \\ slash", "nul \0 bell \x07 tab \t nl \n"s,
                                "<b>&amp;</b>", "caf\xC3\xA9 \xF0\x9F\x98\x80 \x7F", ascii};
   for (const auto& text : texts) {
     std::string written;

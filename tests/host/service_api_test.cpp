@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ namespace {
 
 httplib::Client client(const ServiceProcess& sp) {
   httplib::Client c("127.0.0.1", sp.port);
-  c.set_read_timeout(60, 0);
+  c.set_read_timeout(300, 0);  // only for a service that hangs: a 170 MB answer takes a minute when checked and loaded
   return c;
 }
 
@@ -243,6 +244,25 @@ std::string postHead(int port, const std::string& path, const std::string& frami
          "\r\nContent-Type: application/json\r\n" + framing + "\r\n\r\n";
 }
 
+// The status line and body of the first answer on a connection that stays open.
+std::pair<std::string, std::string> firstAnswer(int fd) {
+  std::string got;
+  char buf[4096];
+  while (got.find("}\n") == std::string::npos) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  auto head = got.find("\r\n\r\n");
+  return {got.substr(0, got.find("\r\n")), head == std::string::npos ? "" : got.substr(head + 4)};
+}
+
+std::string chunk(std::size_t size) {
+  char length[32];
+  std::snprintf(length, sizeof length, "%zx\r\n", size);
+  return length + std::string(size, ' ') + "\r\n";
+}
+
 TEST(Service, BodiesOverARouteLimitAreRefusedBeforeTheyAreRead) {
   auto sp = ServiceProcess::start();
   long long before = sp.peakResidentBytes();
@@ -253,11 +273,13 @@ TEST(Service, BodiesOverARouteLimitAreRefusedBeforeTheyAreRead) {
   } cases[] = {
       {"/api/open-file", 4097, "invalid open request"},
       {"/api/open-file", 300ull << 20, "invalid open request"},
-      {"/api/save-file", 100663297, "invalid save request"},
+      {"/api/save-file", 134283265, "save content is too large"},
       {"/api/nsvc/open", 134217729, "invalid NSVC open request"},
       {"/api/nsvc/save", 33554433, "invalid NSVC save request"},
       {"/api/window/unsaved", 4097, "invalid window request"},
       {"/api/window/close-answer", 4097, "invalid window request"},
+      {"/api/fetch-openpli", 1, "invalid OpenPLi request"},
+      {"/api/fetch-openpli", 1ull << 40, "invalid OpenPLi request"},
   };
   // Only the head is sent: the answer must come without the body.
   for (const auto& c : cases) {
@@ -270,29 +292,100 @@ TEST(Service, BodiesOverARouteLimitAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(body, "{\"error\":\"" + c.error + "\",\"ok\":false}\n") << c.path;
   }
 
-  // Chunks are counted as they arrive; a client that sends its whole body first still gets the answer.
+  // Chunks are counted as they arrive: the answer comes once they pass the limit, the rest unsent.
+  const std::tuple<std::string, std::size_t, std::string> chunked[] = {
+      {"/api/open-file", 4097, "invalid open request"},
+      {"/api/fetch-openpli", 1, "invalid OpenPLi request"},
+  };
+  for (const auto& [path, size, error] : chunked) {
+    int fd = connectRaw(sp.port);
+    std::string request = postHead(sp.port, path, "Transfer-Encoding: chunked") + chunk(size);
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    auto [status, body] = firstAnswer(fd);
+    ::close(fd);
+    EXPECT_EQ(status, "HTTP/1.1 413 Payload Too Large") << path;
+    EXPECT_EQ(body, "{\"error\":\"" + error + "\",\"ok\":false}\n") << path;
+  }
+
+  // A client that sends its whole body first still gets the answer.
   int fd = connectRaw(sp.port);
   std::string head = postHead(sp.port, "/api/open-file", "Transfer-Encoding: chunked");
   ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
-  std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
-  for (int i = 0; i < 1024; ++i) ASSERT_EQ(::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL), ssize_t(chunk.size()));
+  std::string large = chunk(0x10000);
+  for (int i = 0; i < 1024; ++i) ASSERT_EQ(::send(fd, large.data(), large.size(), MSG_NOSIGNAL), ssize_t(large.size()));
   ::send(fd, "0\r\n\r\n", 5, MSG_NOSIGNAL);
-  // The connection stays open: read just the answer.
-  std::string got;
-  char buf[4096];
-  while (got.find("}\n") == std::string::npos) {
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  auto status = got.substr(0, got.find("\r\n"));
-  auto body = got.substr(got.find("\r\n\r\n") + 4);
+  auto [status, body] = firstAnswer(fd);
   ::close(fd);
   EXPECT_EQ(status, "HTTP/1.1 413 Payload Too Large");
   EXPECT_EQ(body, "{\"error\":\"invalid open request\",\"ok\":false}\n");
 
   EXPECT_LT(sp.peakResidentBytes() - before, 16 << 20);
   EXPECT_EQ(client(sp).Get("/api/health")->status, 200);
+}
+
+// 40 MiB of chunks past the largest limit once took 300 MB; the body never holds more than the limit.
+TEST(Service, ChunksPastALimitTakeNoMoreMemoryThanTheLimit) {
+  auto sp = ServiceProcess::start();
+  const std::size_t limit = 134217728;  // the NSVC open route's
+  long long before = sp.peakResidentBytes();
+  int fd = connectRaw(sp.port);
+  std::string head = postHead(sp.port, "/api/nsvc/open", "Transfer-Encoding: chunked");
+  ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  std::string piece = chunk(1 << 20);
+  // The service may stop reading once the limit is passed: sending then ends early, which is fine.
+  for (std::size_t sent = 0; sent < limit + (40u << 20); sent += 1 << 20)
+    if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) != ssize_t(piece.size())) break;
+  ::send(fd, "0\r\n\r\n", 5, MSG_NOSIGNAL);
+  auto [status, body] = firstAnswer(fd);
+  ::close(fd);
+  EXPECT_EQ(status, "HTTP/1.1 413 Payload Too Large");
+  EXPECT_EQ(body, "{\"error\":\"invalid NSVC open request\",\"ok\":false}\n");
+  long long grown = sp.peakResidentBytes() - before;
+  EXPECT_LT(grown, static_cast<long long>(limit + (24u << 20))) << "peak grew by " << grown;
+}
+
+// The length is a number however it is written; a length of zero announces no body.
+TEST(Service, ContentLengthIsReadAsANumber) {
+  auto sp = ServiceProcess::start();
+  const std::string open = R"({"url":"https://elsewhere.example/"})";
+  const std::string judged = R"({"error":"update URL is not approved","ok":false})" "\n";
+  auto padded = [](std::size_t value, int width) {
+    std::string digits = std::to_string(value);
+    return std::string(width - digits.size(), '0') + digits;
+  };
+  struct Case {
+    std::string head;  // request line and headers but the Host
+    std::string body;
+    std::string status, answer;
+    bool closes;
+  } cases[] = {
+      {"POST /api/update/open HTTP/1.1\r\nContent-Length: " + std::to_string(open.size()), open,
+       "HTTP/1.1 400 Bad Request", judged, false},
+      {"POST /api/update/open HTTP/1.1\r\nContent-Length: " + padded(open.size(), 16), open,
+       "HTTP/1.1 400 Bad Request", judged, false},
+      {"POST /api/update/open HTTP/1.1\r\nContent-Length: " + padded(open.size(), 40), open,
+       "HTTP/1.1 400 Bad Request", judged, false},
+      {"POST /api/startup-file HTTP/1.1\r\nContent-Length: " + padded(0, 16), "", "HTTP/1.1 405 Method Not Allowed",
+       "method not allowed\n", false},
+      {"POST /api/startup-file HTTP/1.1\r\nContent-Length: " + padded(3, 16), "abc", "HTTP/1.1 405 Method Not Allowed",
+       "method not allowed\n", true},
+  };
+  for (const auto& c : cases) {
+    int fd = connectRaw(sp.port);
+    std::string request = c.head + "\r\nHost: 127.0.0.1:" + std::to_string(sp.port) + "\r\n\r\n" + c.body;
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string got;
+    char buf[4096];
+    while (got.find(c.answer) == std::string::npos) {
+      ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    EXPECT_EQ(got.substr(0, got.find("\r\n")), c.status) << c.head;
+    EXPECT_TRUE(got.ends_with("\r\n\r\n" + c.answer)) << c.head << "\n" << got;
+    EXPECT_EQ(got.find("Connection: close") != std::string::npos, c.closes) << c.head << "\n" << got;
+  }
 }
 
 TEST(Service, SlowHeadersAreCutOffWhileOthersAreServed) {

@@ -18,9 +18,14 @@ TEST(UpdateApi, TheApprovedDownloadPageGoesToTheDesktopsOpener) {
   auto sp = ServiceProcess::start({}, {{"PATH", dir.path.string() + ":" + std::getenv("PATH")}});
   httplib::Client client("127.0.0.1", sp.port);
 
-  auto refused = client.Post("/api/update/open", R"({"url":"https://elsewhere.example/"})", "application/json");
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->status, 400);
+  // A browser would open elsewhere.example for the second; the others carry a user or a port.
+  for (const char* url : {"https://elsewhere.example/", R"(https://elsewhere.example\\@www.velmora.example/)",
+                          "https://user:pw@www.velmora.example/", "https://www.velmora.example:8443/"}) {
+    auto refused = client.Post("/api/update/open", std::string(R"({"url":")") + url + "\"}", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400) << url;
+    EXPECT_EQ(refused->body, R"({"error":"update URL is not approved","ok":false})" "\n") << url;
+  }
   auto opened = client.Post("/api/update/open", R"({"url":"https://www.velmora.example/get?v=7.0.17"})", "application/json");
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->status, 200);

@@ -24,6 +24,9 @@ TEST(UpdateVersions, CompareReadsPartsAsNumbersAndMissingPartsAsZero) {
   const std::tuple<const char*, const char*, int> cases[] = {
       {"7.0.16", "7.0.16.0", 0}, {"7.1", "7.0.16", 1}, {"7.0.9", "7.0.16", -1}, {"v7.0.17", "7.0.16", 1},
       {"07.1", "7.1", 0},        {"7.1-rc1", "0", 0},  {"", "0.0.1", -1},       {"-1", "", -1},
+      // longer than a short-string buffer
+      {"7.0.17.0.0.0.0.0.0", "7.0.16", 1}, {"8.0.0.0.0.0.0.0.0.0", "7.0.16", 1},
+      {"7.0.16.0.0.0.0.0.0.1", "7.0.16.0.0.0.0.0.0.0", 1}, {"7.0.16.0.0.0.0.0.0", "7.0.16", 0},
   };
   for (auto [a, b, order] : cases) {
     EXPECT_EQ(compareVersions(a, b), order) << a << " against " << b;
@@ -89,9 +92,9 @@ TEST_F(UpdateCheck, ManifestsAreCheckedNormalisedAndAnswered) {
        200,
        kAnswerHead + R"({"latest_version":"7.0.17","title":"New","download_url":"https://update.velmora.example/",)"
                      R"("sha256":"abc123","mandatory":false,"published_at":" 2025-05-01 "},"ok":true,"update_available":true})" "\n"},
-      {"the same version, with an approved download host in capitals and a trailing dot",
-       R"({"latest_version":"7.0.16","download_url":" HTTPS://WWW.VELMORA.EXAMPLE./get "})", 200,
-       kAnswerHead + R"({"latest_version":"7.0.16","download_url":"HTTPS://WWW.VELMORA.EXAMPLE./get","mandatory":false},)"
+      {"the same version, with an approved download host in capitals and a trailing dot, answered as it will be opened",
+       R"({"latest_version":"7.0.16","download_url":" HTTPS://WWW.VELMORA.EXAMPLE./get?v=7.0.16#notes "})", 200,
+       kAnswerHead + R"({"latest_version":"7.0.16","download_url":"https://www.velmora.example/get?v=7.0.16","mandatory":false},)"
                      R"("ok":true,"update_available":false})" "\n"},
       {"the same version written longer", R"({"latest_version":"7.0.16.0"})", 200,
        kAnswerHead + R"({"latest_version":"7.0.16.0","download_url":"https://update.velmora.example/","mandatory":false},)"
@@ -104,6 +107,14 @@ TEST_F(UpdateCheck, ManifestsAreCheckedNormalisedAndAnswered) {
        R"({"latest_version":"7.1","minimum_version":"7.0.16","mandatory":false})", 200,
        kAnswerHead + R"({"latest_version":"7.1","minimum_version":"7.0.16","download_url":"https://update.velmora.example/",)"
                      R"("mandatory":false},"ok":true,"update_available":true})" "\n"},
+      {"a newer version written long",
+       R"({"latest_version":"7.0.17.0.0.0.0.0.0"})", 200,
+       kAnswerHead + R"({"latest_version":"7.0.17.0.0.0.0.0.0","download_url":"https://update.velmora.example/",)"
+                     R"("mandatory":false},"ok":true,"update_available":true})" "\n"},
+      {"a minimum written long makes the update mandatory",
+       R"({"latest_version":"8.0.0.0.0.0.0.0.0.0","minimum_version":"8.0.0.0.0.0.0.0.0.0"})", 200,
+       kAnswerHead + R"({"latest_version":"8.0.0.0.0.0.0.0.0.0","minimum_version":"8.0.0.0.0.0.0.0.0.0",)"
+                     R"("download_url":"https://update.velmora.example/","mandatory":true},"ok":true,"update_available":true})" "\n"},
       {"a mandatory manifest stays mandatory", R"({"latest_version":"7.0.17","mandatory":true,"minimum_version":"x"})",
        200,
        kAnswerHead + R"({"latest_version":"7.0.17","download_url":"https://update.velmora.example/","mandatory":true},)"
@@ -119,6 +130,13 @@ TEST_F(UpdateCheck, ManifestsAreCheckedNormalisedAndAnswered) {
        failed("update download URL is not approved")},
       {"a download page elsewhere", R"({"latest_version":"7.0.17","download_url":"https://elsewhere.example/"})", 502,
        failed("update download URL is not approved")},
+      {"a download page that a browser reads as elsewhere",
+       R"({"latest_version":"7.0.17","download_url":"https://evil.example\\@update.velmora.example/"})", 502,
+       failed("update download URL is not approved")},
+      {"a download page with a user", R"({"latest_version":"7.0.17","download_url":"https://u:p@velmora.example/"})", 502,
+       failed("update download URL is not approved")},
+      {"a download page on another port", R"({"latest_version":"7.0.17","download_url":"https://velmora.example:8443/"})",
+       502, failed("update download URL is not approved")},
   };
   for (const auto& c : cases) {
     serveManifest(c.manifest);
@@ -222,7 +240,20 @@ TEST(UpdateOpenPage, OpensOnlyApprovedPagesAsWrittenBack) {
       {"{}", 400, failed("update URL is not approved")},
       {R"({"url":"http://update.velmora.example/"})", 400, failed("update URL is not approved")},
       {R"({"url":"https://elsewhere.example/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://update.velmora.example.elsewhere.example/"})", 400, failed("update URL is not approved")},
+      // A browser reads a backslash as a slash: this one opens elsewhere.example.
+      {R"({"url":"https://elsewhere.example\\@update.velmora.example/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://update.velmora.example/get\\x"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://user@update.velmora.example/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://user:pw@update.velmora.example/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://:pw@update.velmora.example/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://@update.velmora.example/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://update.velmora.example:8443/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://update.velmora.example:443/"})", 400, failed("update URL is not approved")},
+      {R"({"url":"https://[::1]/"})", 400, failed("update URL is not approved")},
       {R"({"URL":" https://www.velmora.example/download?v=7.0.17 ","other":1})", 200, "{\"ok\":true}\n"},
+      // Opened as rebuilt from its parts: the approved name, the path and the query.
+      {R"({"url":"HTTPS://Velmora.Example./a/../get%20it?x=1&y=%41#part"})", 200, "{\"ok\":true}\n"},
   };
   for (const auto& [body, status, answer] : cases) {
     httplib::Request req;
@@ -233,7 +264,8 @@ TEST(UpdateOpenPage, OpensOnlyApprovedPagesAsWrittenBack) {
     EXPECT_EQ(res.status, status) << body;
     EXPECT_EQ(res.body, answer) << body;
   }
-  EXPECT_EQ(opened, std::vector<std::string>{"https://www.velmora.example/download?v=7.0.17"});
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://www.velmora.example/download?v=7.0.17",
+                                              "https://velmora.example/get%20it?x=1&y=%41"}));
 
   config.openURL = [](const std::string&) -> Result<void> { return fail("no handler"); };
   httplib::Request req;

@@ -1,14 +1,17 @@
 // ZIP archives made by the tests, independent of the page's writer; every field can be set wrong on
-// purpose. An entry: {path, data, method (8 deflated, 0 stored), utf8, and any header field to force}.
+// purpose. An entry: {path, data, method (8 deflated, 0 stored), utf8, and any header field to force:
+// localSignature, flags, crc, compressedSize, size, localOffset}.
 import { crc32, deflateRawSync } from "node:zlib";
+
+const flags = (entry) => entry.flags ?? (entry.utf8 === false ? 0 : 0x0800);
 
 function localHeader(entry, nameBytes, stored) {
   const out = Buffer.alloc(30 + nameBytes.length);
   out.writeUInt32LE(entry.localSignature ?? 0x04034b50, 0);
   out.writeUInt16LE(20, 4);
-  out.writeUInt16LE(entry.utf8 === false ? 0 : 0x0800, 6);
+  out.writeUInt16LE(flags(entry), 6);
   out.writeUInt16LE(entry.method, 8);
-  out.writeUInt32LE(crc32(entry.data), 14);
+  out.writeUInt32LE(entry.crc ?? crc32(entry.data), 14);
   out.writeUInt32LE(stored.length, 18);
   out.writeUInt32LE(entry.data.length, 22);
   out.writeUInt16LE(nameBytes.length, 26);
@@ -21,9 +24,9 @@ function centralHeader(entry, nameBytes, stored, offset) {
   out.writeUInt32LE(0x02014b50, 0);
   out.writeUInt16LE(20, 4);
   out.writeUInt16LE(20, 6);
-  out.writeUInt16LE(entry.utf8 === false ? 0 : 0x0800, 8);
+  out.writeUInt16LE(flags(entry), 8);
   out.writeUInt16LE(entry.method, 10);
-  out.writeUInt32LE(crc32(entry.data), 16);
+  out.writeUInt32LE(entry.crc ?? crc32(entry.data), 16);
   out.writeUInt32LE(entry.compressedSize ?? stored.length, 20);
   out.writeUInt32LE(entry.size ?? entry.data.length, 24);
   out.writeUInt16LE(nameBytes.length, 28);

@@ -4,13 +4,17 @@ import { createRequire } from "node:module";
 import { deflateRawSync } from "node:zlib";
 import { describe, test } from "node:test";
 import { findZipEocd, parsePiconZipEntries, readPiconZipEntry } from "../../web/app/codecs/zip_reader.js";
-import { ZipWriter, crc32, zipArchiveSize, zipDosDateTime } from "../../web/app/codecs/zip_writer.js";
+import { ZipWriter, zipArchiveSize, zipDosDateTime } from "../../web/app/codecs/zip_writer.js";
+import { crc32 } from "../../web/app/codecs/crc32.js";
 import { zipArchive } from "../support/zip_archive.mjs";
 
 createRequire(import.meta.url)("../../web/adapters.js");
 
 const text = (bytes) => Buffer.from(bytes).toString("latin1");
 const refusals = (archive) => archive.refused.map((error) => [error.code, error.message]);
+// Bytes that start as a PNG does, then the text: enough for the reader, which looks only at the start.
+const PNG_START = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+const png = (text) => Buffer.concat([PNG_START, Buffer.from(text)]);
 
 describe("reading", () => {
   test("image entries are kept by their last path element; folders and other files are skipped", async () => {
@@ -18,19 +22,19 @@ describe("reading", () => {
       zipArchive([
         { path: "logos/", data: "" },
         { path: "readme.txt", data: "hello" },
-        { path: "logos/Arte.PNG", data: "arte image ".repeat(50) },
-        { path: "ZDF.jpg", data: "zdf", method: 0 },
+        { path: "logos/Arte.PNG", data: png("arte image ".repeat(50)) },
+        { path: "ZDF.jpg", data: png("zdf"), method: 0 },
       ]),
     );
     assert.deepEqual(
       archive.entries.map(({ name, path, size, method }) => ({ name, path, size, method })),
       [
-        { name: "Arte.PNG", path: "logos/Arte.PNG", size: 550, method: 8 },
-        { name: "ZDF.jpg", path: "ZDF.jpg", size: 3, method: 0 },
+        { name: "Arte.PNG", path: "logos/Arte.PNG", size: 558, method: 8 },
+        { name: "ZDF.jpg", path: "ZDF.jpg", size: 11, method: 0 },
       ],
     );
-    assert.equal(text(await readPiconZipEntry(archive, archive.entries[0])), "arte image ".repeat(50));
-    assert.equal(text(await readPiconZipEntry(archive, archive.entries[1])), "zdf");
+    assert.equal(text(await readPiconZipEntry(archive, archive.entries[0])), text(png("arte image ".repeat(50))));
+    assert.equal(text(await readPiconZipEntry(archive, archive.entries[1])), text(png("zdf")));
   });
 
   test("a name without the UTF-8 flag is Windows-1252", () => {
@@ -65,6 +69,7 @@ describe("reading", () => {
         { path: "far.png", data: "f", localOffset: 0x7fffffff },
         { path: "lying.png", data: "stored", method: 0, size: 3 },
         { path: "huge.png", data: "h", size: 0x40000000 },
+        { path: "locked.png", data: png("l"), flags: 0x0801 },
         { path: "fine.png", data: "fine" },
       ]),
     );
@@ -76,6 +81,7 @@ describe("reading", () => {
       ["outside", "Refused ZIP entry far.png: its data lies outside the archive."],
       ["size-mismatch", "Refused ZIP entry lying.png: its stated sizes disagree."],
       ["too-large", "Refused ZIP entry huge.png: it is larger than 32 MB, too large for a picon."],
+      ["encrypted", "Refused ZIP entry locked.png: it is encrypted."],
     ]);
   });
 
@@ -87,12 +93,27 @@ describe("reading", () => {
       [{ path: "short.png", data: "abc", size: 10 }, "Invalid ZIP entry: short.png (its compressed data is damaged)"],
       [{ path: "cut.png", data: "abcdefgh".repeat(100), compressedSize: 3 }, "Invalid ZIP entry: cut.png (its compressed data is damaged)"],
       [{ path: "odd.png", data: "x", method: 12 }, "Unsupported ZIP compression method 12 for odd.png"],
+      [{ path: "damaged.png", data: png("d"), crc: 0x12345678 }, "Refused ZIP entry damaged.png: its data does not match its checksum."],
+      [{ path: "stored.png", data: png("s"), method: 0, crc: 0 }, "Refused ZIP entry stored.png: its data does not match its checksum."],
+      [{ path: "notes.png", data: "just text" }, "Refused ZIP entry notes.png: it is not a PNG, JPG or WebP picture."],
+      [{ path: "short.webp", data: "RIFF\0\0\0\0WEB" }, "Refused ZIP entry short.webp: it is not a PNG, JPG or WebP picture."],
     ];
     for (const [entry, message] of cases) {
       const archive = parsePiconZipEntries(zipArchive([entry]));
       await assert.rejects(readPiconZipEntry(archive, archive.entries[0]), { message }, entry.path);
     }
     assert.ok(deflateRawSync(bomb).length < 20000, "the bomb is small before it is inflated");
+  });
+
+  test("PNG, JPEG and WebP pictures read, whatever their names say", async () => {
+    const pictures = [
+      ["a.png", png("")],
+      ["b.jpg", Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 0x10])],
+      ["c.webp", Buffer.from("RIFF\x24\0\0\0WEBPVP8 ", "latin1")],
+      ["d.png", Buffer.from([0xff, 0xd8, 0xff, 0xdb])],
+    ];
+    const archive = parsePiconZipEntries(zipArchive(pictures.map(([path, data]) => ({ path, data }))));
+    for (const [i, [, data]] of pictures.entries()) assert.deepEqual(Buffer.from(await readPiconZipEntry(archive, archive.entries[i])), data);
   });
 });
 
@@ -110,8 +131,8 @@ describe("writing", () => {
   test("three entries: the end record counts them and points past their headers and data; the reader reads them back", async () => {
     const chunks = [];
     const zip = new ZipWriter((chunk) => void chunks.push(chunk));
-    const entries = [["Arte.png", "arte"], ["Das Erste.png", "das erste!"], ["قناة.png", "q"]];
-    for (const [name, data] of entries) await zip.add(new TextEncoder().encode(name), Buffer.from(data), new Date(2025, 0, 31));
+    const entries = [["Arte.png", png("arte")], ["Das Erste.png", png("das erste!")], ["قناة.png", png("q")]];
+    for (const [name, data] of entries) await zip.add(new TextEncoder().encode(name), data, new Date(2025, 0, 31));
     await zip.finish();
     const archive = Buffer.concat(chunks);
     const end = archive.subarray(archive.length - 22);
@@ -120,7 +141,7 @@ describe("writing", () => {
     assert.equal(archive.length, zipArchiveSize(entries.map(([name, data]) => ({ nameLength: Buffer.byteLength(name), size: data.length }))));
     const read = parsePiconZipEntries(archive);
     assert.deepEqual(read.entries.map((entry) => entry.name), entries.map(([name]) => name));
-    assert.deepEqual(await Promise.all(read.entries.map(async (entry) => text(await readPiconZipEntry(read, entry)))), entries.map(([, data]) => data));
+    assert.deepEqual(await Promise.all(read.entries.map(async (entry) => text(await readPiconZipEntry(read, entry)))), entries.map(([, data]) => text(data)));
   });
 
   test("an entry that would take the archive past 4 GiB is refused before it is written", async () => {

@@ -12,6 +12,9 @@ const MESSAGES = {
   "unsafe-name": ({ name }) => `Refused ZIP entry ${name}: its name leads out of the archive's folder.`,
   outside: ({ name }) => `Refused ZIP entry ${name}: its data lies outside the archive.`,
   "size-mismatch": ({ name }) => `Refused ZIP entry ${name}: its stated sizes disagree.`,
+  encrypted: ({ name }) => `Refused ZIP entry ${name}: it is encrypted.`,
+  "crc-mismatch": ({ name }) => `Refused ZIP entry ${name}: its data does not match its checksum.`,
+  "not-a-picture": ({ name }) => `Refused ZIP entry ${name}: it is not a PNG, JPG or WebP picture.`,
   "too-large": ({ name, limit }) => `Refused ZIP entry ${name}: it is larger than ${limit / 1048576} MB, too large for a picon.`,
   "archive-too-large": () => "The picon ZIP would be larger than 4 GiB, which a ZIP without ZIP64 cannot hold. Export fewer picons.",
 };

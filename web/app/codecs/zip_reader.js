@@ -1,7 +1,10 @@
 // Reading picons from a ZIP archive held in memory: the central directory once, each image only when it
 // is needed. Every size and offset is checked against the archive, so a damaged or hostile archive is
-// refused (whole, or entry by entry) instead of being read out of bounds or inflated without end.
+// refused (whole, or entry by entry) instead of being read out of bounds or inflated without end; an
+// entry read is the picture its checksum vouches for, or refused.
 import { isPiconImageName } from "../workspace/picon_names.js";
+import { crc32 } from "./crc32.js";
+import { pictureKind } from "./picture_kind.js";
 import { ZipError } from "./zip_error.js";
 import { adapters } from "../workspace/page_scripts.js";
 
@@ -9,6 +12,7 @@ const END_SIZE = 22;
 const LONGEST_COMMENT = 65535;
 const CENTRAL_SIZE = 46;
 const LOCAL_SIZE = 30;
+const ENCRYPTED = 0x0001;
 // A picon is a small logo; a larger entry is refused before anything is inflated.
 const PICON_ENTRY_LIMIT = 32 * 1048576;
 
@@ -32,6 +36,7 @@ const leavesFolder = (path) => path.startsWith("/") || path.split(/[\\/]/).inclu
 function refusal(entry, centralOffset) {
   const { path: name } = entry;
   if (leavesFolder(name)) return new ZipError("unsafe-name", { name });
+  if (entry.flags & ENCRYPTED) return new ZipError("encrypted", { name });
   if (entry.size > PICON_ENTRY_LIMIT || entry.compressedSize > PICON_ENTRY_LIMIT) return new ZipError("too-large", { name, limit: PICON_ENTRY_LIMIT });
   if (entry.localOffset + LOCAL_SIZE + entry.compressedSize > centralOffset) return new ZipError("outside", { name });
   if (entry.method === 0 && entry.compressedSize !== entry.size) return new ZipError("size-mismatch", { name });
@@ -55,7 +60,8 @@ export function parsePiconZipEntries(buffer) {
     const next = at + CENTRAL_SIZE + nameLength + u16(bytes, at + 30) + u16(bytes, at + 32);
     if (next > end) throw new ZipError("central");
     const nameBytes = bytes.subarray(at + CENTRAL_SIZE, at + CENTRAL_SIZE + nameLength);
-    const path = u16(bytes, at + 8) & 0x0800 ? utf8.decode(nameBytes) : adapters().decodeWindows1252(nameBytes);
+    const flags = u16(bytes, at + 8);
+    const path = flags & 0x0800 ? utf8.decode(nameBytes) : adapters().decodeWindows1252(nameBytes);
     const entry = {
       name: path.slice(path.lastIndexOf("/") + 1),
       path,
@@ -63,6 +69,8 @@ export function parsePiconZipEntries(buffer) {
       compressedSize: u32(bytes, at + 20),
       method: u16(bytes, at + 10),
       localOffset: u32(bytes, at + 42),
+      flags,
+      crc: u32(bytes, at + 16),
     };
     at = next;
     if (path.endsWith("/") || !isPiconImageName(path)) continue;
@@ -73,15 +81,30 @@ export function parsePiconZipEntries(buffer) {
   return { bytes, centralOffset, entries, refused };
 }
 
-// Raw deflate through the browser's own stream, stopped as soon as it passes `size`.
+// The compressed bytes go in a piece at a time, each once the stream wants more, so that what one piece
+// inflates to stays bounded; the reader's side reports any failure.
+const FEED_PIECE = 65536;
+async function feed(writer, data) {
+  try {
+    for (let at = 0; at < data.length; at += FEED_PIECE) {
+      await writer.ready;
+      writer.write(data.subarray(at, at + FEED_PIECE)).catch(() => {});
+    }
+    await writer.close();
+  } catch {}
+}
+
+// Raw deflate through the browser's own stream, stopped as soon as it passes `size`. Written to directly:
+// a stream made from a Blob costs ten times as much, which counts when every entry is read as it loads.
 async function inflateRaw(data, size, name) {
   let stream;
   try {
-    stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+    stream = new DecompressionStream("deflate-raw");
   } catch {
     throw new ZipError("no-inflate");
   }
-  const reader = stream.getReader();
+  feed(stream.writable.getWriter(), data);
+  const reader = stream.readable.getReader();
   const out = new Uint8Array(size);
   let length = 0;
   try {
@@ -100,9 +123,7 @@ async function inflateRaw(data, size, name) {
   return out;
 }
 
-// The entry's image bytes. The data's length is the central directory's, so entries followed by a data
-// descriptor read as well.
-export async function readPiconZipEntry(archive, entry) {
+async function entryData(archive, entry) {
   const { bytes, centralOffset } = archive;
   const { localOffset: at, name } = entry;
   if (at + LOCAL_SIZE > centralOffset || !signatureAt(bytes, at, 0x03, 0x04)) throw new ZipError("entry", { name });
@@ -112,4 +133,13 @@ export async function readPiconZipEntry(archive, entry) {
   if (entry.method === 0) return data;
   if (entry.method === 8) return inflateRaw(data, entry.size, name);
   throw new ZipError("method", { method: entry.method, name });
+}
+
+// The entry's image bytes. The data's length and checksum are the central directory's, so entries
+// followed by a data descriptor read as well.
+export async function readPiconZipEntry(archive, entry) {
+  const data = await entryData(archive, entry);
+  if (crc32(data) !== entry.crc) throw new ZipError("crc-mismatch", { name: entry.name });
+  if (!pictureKind(data)) throw new ZipError("not-a-picture", { name: entry.name });
+  return data;
 }

@@ -1,5 +1,6 @@
 // Writing a ZIP archive of stored (uncompressed) entries: images are compressed already. Every size and
 // offset is a 32-bit field and there is no ZIP64 form, so an archive must stay within 4 GiB.
+import { crc32 } from "./crc32.js";
 import { ZipError } from "./zip_error.js";
 
 export const ZIP_SIZE_LIMIT = 0xffffffff;
@@ -8,18 +9,6 @@ const CENTRAL_SIZE = 46;
 const END_SIZE = 22;
 const VERSION = 20;
 const UTF8_NAME = 0x0800;
-
-const CRC_TABLE = Uint32Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-
-export function crc32(bytes) {
-  let c = 0xffffffff;
-  for (let i = 0; i < bytes.length; i++) c = CRC_TABLE[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
 
 // Local time; the format counts years from 1980 in 7 bits, so earlier years are written as 1980 and
 // later ones as 2107.

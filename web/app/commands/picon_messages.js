@@ -13,6 +13,9 @@ const ARABIC = {
   "unsafe-name": ({ name }) => `رُفض عنصر ZIP ‏${name}: اسمه يقود إلى خارج مجلد الأرشيف.`,
   outside: ({ name }) => `رُفض عنصر ZIP ‏${name}: بياناته تقع خارج الأرشيف.`,
   "size-mismatch": ({ name }) => `رُفض عنصر ZIP ‏${name}: أحجامه المعلنة متعارضة.`,
+  encrypted: ({ name }) => `رُفض عنصر ZIP ‏${name}: إنه مشفّر.`,
+  "crc-mismatch": ({ name }) => `رُفض عنصر ZIP ‏${name}: بياناته لا تطابق مجموعها الاختباري.`,
+  "not-a-picture": ({ name }) => `رُفض عنصر ZIP ‏${name}: ليس صورة PNG أو JPG أو WebP.`,
   "too-large": ({ name, limit }) => `رُفض عنصر ZIP ‏${name}: حجمه أكبر من ${limit / 1048576} MB، وهذا كبير جداً على شعار.`,
   "archive-too-large": () => "سيتجاوز أرشيف الشعارات 4 GiB، ولا يتسع لذلك ملف ZIP من دون ZIP64. صدّر عدداً أقل من الشعارات.",
 };

@@ -6,10 +6,11 @@ import { piconErrorText } from "./picon_messages.js";
 import { isPiconImageName, piconExtension, piconMime } from "../workspace/picon_names.js";
 import { clearPiconLibrary, finishPiconLibrary, indexPiconChannels, matchNextPicon, startPiconLibrary } from "../workspace/picon_library.js";
 import { parsePiconZipEntries, readPiconZipEntry } from "../codecs/zip_reader.js";
+import { ZipError } from "../codecs/zip_error.js";
 import { randomId } from "../workspace/helpers.js";
 
 // The page redraws the status line between steps of this many picons.
-const MATCH_STEP = 250;
+const STEP = 250;
 
 const grouped = (n) => n.toLocaleString();
 const picons = (n) => `${grouped(n)} ${plural(n, "picon", "picons")}`;
@@ -55,7 +56,7 @@ async function matchAll(records, texts) {
   indexPiconChannels();
   const count = grouped(records.length);
   for (let i = 0; i < records.length; i++) {
-    if (i % MATCH_STEP === 0) await page.progress(texts.matching(grouped(i), count), true);
+    if (i % STEP === 0) await page.progress(texts.matching(grouped(i), count), true);
     matchNextPicon(records[i]);
   }
   finishPiconLibrary();
@@ -74,19 +75,38 @@ export async function loadPicons(files) {
   page.notify(L(`${picons(count)} ready`, `${grouped(count)} شعار جاهز`));
 }
 
+// Each entry is read once before it joins the set, its bytes then dropped: one that is damaged, fails
+// its checksum or holds no picture is refused beside those the directory refused.
+async function readableEntries(archive) {
+  const entries = [];
+  const count = grouped(archive.entries.length);
+  for (const [i, entry] of archive.entries.entries()) {
+    if (i % STEP === 0) await page.progress(L(`Checking ZIP picons ${grouped(i)} / ${count}`, `جارٍ فحص شعارات ZIP ‏${grouped(i)} / ${count}`), true);
+    try {
+      await readPiconZipEntry(archive, entry);
+      entries.push(entry);
+    } catch (error) {
+      if (!(error instanceof ZipError)) throw error;
+      archive.refused.push(error);
+    }
+  }
+  return entries;
+}
+
 // Entries refused one by one are named after the load; an archive refused whole raises, and the set
 // loaded before stays.
 export async function loadPiconZip(file) {
   page.status(L(`Reading ${file.name}…`, `جارٍ قراءة ${file.name}…`), "busy");
-  let archive;
+  let archive, entries;
   try {
     archive = parsePiconZipEntries(await file.arrayBuffer());
-    if (!archive.entries.length && archive.refused.length) throw archive.refused[0];
+    entries = await readableEntries(archive);
+    if (!entries.length && archive.refused.length) throw archive.refused[0];
   } catch (error) {
     page.status(L(`${file.name} was not loaded`, `لم يتم تحميل ${file.name}`), "error");
     throw error;
   }
-  const { entries, refused } = archive;
+  const { refused } = archive;
   if (!entries.length) {
     page.status(L(`${file.name} holds no picons`, `لا يحتوي ${file.name} على شعارات`), "idle");
     return void page.notify(L("No PNG, JPG or WebP picons found in this ZIP", "لم يتم العثور على شعارات PNG أو JPG أو WebP في ملف ZIP هذا"), 6000);
