@@ -49,7 +49,7 @@ async function compareWithReference() {
 describe("compare and order like another list", () => {
   beforeEach(async () => {
     await ctx.page?.close();
-    ctx.page = await ctx.browser.newPage();
+    ctx.page = await ctx.context.newPage();
     await ctx.page.goto(ctx.service.url);
     await installModules(ctx.page);
   });
@@ -142,7 +142,7 @@ test("the open list's data follows every edit, as the documents hold it", async 
     tv: [channelXml({ name: "One", service_id: "1", fav: "1" }), channelXml({ name: "Two", service_id: "2" }), channelXml({ name: "Three", service_id: "3" })],
   });
   const fav = favXml({ groups: groupsXml(["News", "Kids"]), tv: [channelXml({ name: "One", service_id: "1", fav: "1" })] });
-  const page = await ctx.browser.newPage();
+  const page = await ctx.context.newPage();
   await page.goto(ctx.service.url);
   await installModules(page);
   const mismatches = await page.evaluate(

@@ -8,7 +8,7 @@ import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openDiagnosticsPage(browser, url, { fakeClock: true }),
-  pagePerTest: true,
+  fresh: "page",
 });
 
 const drawn = () =>

@@ -12,7 +12,7 @@ const ctx = useServiceAndBrowser();
 // A fresh page started with exactly `stored` (key → record, or a text as it is) in local storage.
 async function startWith(stored = {}) {
   await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
+  ctx.page = await ctx.context.newPage();
   await ctx.page.goto(ctx.service.url);
   await ctx.page.evaluate((stored) => {
     localStorage.clear();

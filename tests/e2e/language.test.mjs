@@ -9,7 +9,7 @@ const ctx = useServiceAndBrowser();
 
 async function startWith(language) {
   await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
+  ctx.page = await ctx.context.newPage();
   await ctx.page.goto(ctx.service.url);
   await ctx.page.evaluate((language) => {
     localStorage.clear();

@@ -11,7 +11,7 @@ const ctx = useServiceAndBrowser();
 
 beforeEach(async () => {
   await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
+  ctx.page = await ctx.context.newPage();
   await ctx.page.addInitScript(countObjectUrls);
   await ctx.page.goto(ctx.service.url);
   await installModules(ctx.page);

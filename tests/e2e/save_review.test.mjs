@@ -18,7 +18,7 @@ const shown = () => ctx.page.evaluate(() => document.getElementById("saveReviewM
 
 async function openPair(reviewEverySave = false) {
   await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
+  ctx.page = await ctx.context.newPage();
   await ctx.page.goto(ctx.service.url);
   await ctx.page.evaluate((every) => {
     localStorage.clear();

@@ -6,7 +6,7 @@ import { openWorkspacePage } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openWorkspacePage(browser, url, { fakeClock: true }),
-  pagePerTest: true,
+  fresh: "page",
 });
 
 // Opens a dialog through its function and keeps its answer in window.answers.

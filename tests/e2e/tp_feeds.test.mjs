@@ -18,7 +18,7 @@ const { dialogs } = ctx;
 
 async function openPage() {
   await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
+  ctx.page = await ctx.context.newPage();
   await ctx.page.route("**/api/fetch-openpli", (route) =>
     route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify({ ok: true, content: SATELLITES_XML, name: "satellites.xml" }) }),
   );

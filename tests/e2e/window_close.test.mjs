@@ -29,7 +29,7 @@ async function openWindowPage(browser, url) {
   return page;
 }
 
-const ctx = useServiceWithDialogs({ openPage: openWindowPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage: openWindowPage, fresh: "page" });
 const { dialogs } = ctx;
 
 async function openEditedList() {

@@ -6,7 +6,7 @@ import { favListXml, loadLists, mainListXml, openWorkspacePage, pageTexts } from
 
 const ctx = useServiceAndBrowser({
   openPage: (browser, url) => openWorkspacePage(browser, url, { fakeClock: true }),
-  pagePerTest: true,
+  fresh: "page",
 });
 
 const toastState = () =>
