@@ -80,31 +80,38 @@ export async function launchBrowser() {
 // runs alone), and a browser context of its own in the runner's browser (or in a browser of its own).
 // `env` may be a function, read at start, when it needs what the file's own `before` made.
 // `openPage(context, url)` opens the page the tests share; `resetPage(page)` then runs before every test.
-// `fresh: "page"` opens a new page before every test instead (closing the one before), and
-// `fresh: "context"` a new context too, where nothing is stored and the clock is the page's own.
+// With `fresh` every test has a page of its own instead, in a context of its own (nothing stored, a clock
+// of its own): each is opened while the test before runs.
 // The returned object holds `service`, `browser`, `context` and `page` while the tests run.
-export function useServiceAndBrowser({ args, env, openPage, resetPage, fresh } = {}) {
+export function useServiceAndBrowser({ args, env, openPage, resetPage, fresh = false } = {}) {
   const ctx = {};
   const ownService = args || env || !process.env[SHARED_SERVICE];
-  const newPage = async () => {
-    await ctx.page?.close();
-    if (fresh === "context") {
-      await ctx.context.close();
-      ctx.context = await ctx.browser.newContext();
-    }
-    ctx.page = await openPage(ctx.context, ctx.service.url);
+  let next = null;
+  const prepare = async () => {
+    const context = await ctx.browser.newContext();
+    return { context, page: await openPage(context, ctx.service.url) };
   };
   before(async () => {
     ctx.service = ownService ? await startService({ args, env: typeof env === "function" ? env() : env }) : { url: process.env[SHARED_SERVICE] };
     const endpoint = process.env[SHARED_BROWSER];
     ctx.browser = endpoint ? await chromium.connect(endpoint) : await chromium.launch(headless);
-    ctx.context = await ctx.browser.newContext();
+    if (!fresh) ctx.context = await ctx.browser.newContext();
     if (openPage && !fresh) ctx.page = await openPage(ctx.context, ctx.service.url);
   });
-  if (openPage && fresh) beforeEach(newPage);
+  if (fresh) {
+    beforeEach(async () => {
+      const prepared = next ?? prepare();
+      next = null;
+      await ctx.context?.close();
+      Object.assign(ctx, await prepared);
+      next = prepare();
+      // Its failure is the next test's; after the last test, nobody's.
+      next.catch(() => {});
+    });
+  }
   if (resetPage) beforeEach(() => resetPage(ctx.page));
   after(async () => {
-    // Closing a browser connected to closes only this file's contexts.
+    // Closing a browser connected to closes only this file's contexts, the one opened for no test too.
     await ctx.browser?.close();
     if (ownService) await ctx.service?.stop();
   });

@@ -7,7 +7,7 @@ import { after, before, beforeEach, describe, test } from "node:test";
 import { startService, useServiceAndBrowser } from "./harness.mjs";
 import { loadLists, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, fresh: "page" });
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, fresh: true });
 
 // Adds markup to a view section, as a list view would have it.
 const addMarkup = (html) =>
