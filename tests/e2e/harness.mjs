@@ -127,6 +127,16 @@ export function useServiceWithDialogs(options = {}) {
   return ctx;
 }
 
+// A page of a new context whose site holds just `stored` (key → text) in its local storage from the
+// page's first moment; closing the page's context ends both.
+export async function openWithStorage(browser, url, stored = {}) {
+  const localStorage = Object.entries(stored).map(([name, value]) => ({ name, value }));
+  const context = await browser.newContext({ storageState: { cookies: [], origins: [{ origin: new URL(url).origin, localStorage }] } });
+  const page = await context.newPage();
+  await page.goto(url);
+  return page;
+}
+
 // Stops the clock of the pages the context opens from now on at their first moment: their timers run only
 // when a test runs the clock. Set before the context's first page, which could already be past the moment.
 export async function stopClock(context, time = Date.now()) {
