@@ -52,7 +52,7 @@ void serve(const auto& route, const httplib::Request& req, httplib::Response& re
 
 bool Service::Server::widenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
 
-Result<std::unique_ptr<Service>> Service::listenLoopback() {
+Result<std::unique_ptr<Service>> Service::listenLoopback(const ServiceLimits& limits) {
   std::unique_ptr<Service> svc(new Service);
   auto& server = svc->server_;
   // A client that goes away amid an answer must not end the process.
@@ -67,12 +67,12 @@ Result<std::unique_ptr<Service>> Service::listenLoopback() {
     return fail("listen tcp 127.0.0.1:0: " + (err ? systemReason(err) : std::string("cannot bind")));
   }
   svc->port_ = port;
-  server.new_task_queue = [] { return new ConnectionTasks(kHeaderReadLimit, kConnectionLimit); };
+  server.new_task_queue = [limits] { return new ConnectionTasks(limits.headRead, limits.connections); };
   // Only the request head is timed (by the connection tasks); a body may pause and a reader
   // may take its time, so the library's per-read and per-write limits are out of reach.
   server.set_read_timeout(kUntimed);
   server.set_write_timeout(kUntimed);
-  server.set_keep_alive_timeout(kIdleConnectionLimit.count());
+  server.set_keep_alive_timeout(limits.idleConnection.count());
   server.set_keep_alive_max_count(std::numeric_limits<int>::max());
   svc->installGuard();
   return svc;

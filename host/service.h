@@ -12,10 +12,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/constants.h"
 #include "common/error.h"
 #include "common/log.h"
 
 namespace orv {
+
+// What the service allows its connections; the program runs with these defaults.
+struct ServiceLimits {
+  std::chrono::milliseconds headRead = kHeaderReadLimit;       // request line and headers
+  std::chrono::seconds idleConnection = kIdleConnectionLimit;  // between keep-alive requests
+  std::size_t connections = kConnectionLimit;                  // open at once; the oldest idle go first
+};
 
 // What a route does for every request before its handler runs.
 struct RoutePolicy {
@@ -33,7 +41,7 @@ class Service {
   using Handler = std::function<void(httplib::Request&, httplib::Response&)>;
 
   // Listens on 127.0.0.1 with a port the system chooses.
-  static Result<std::unique_ptr<Service>> listenLoopback();
+  static Result<std::unique_ptr<Service>> listenLoopback(const ServiceLimits& limits = {});
   ~Service();
 
   int port() const { return port_; }

@@ -6,7 +6,7 @@ import { useServiceAndBrowser } from "./harness.mjs";
 import { channelList, favoritesOf, listNames, openChannelsPage, showChannels } from "./channels_fixture.mjs";
 import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openChannelsPage, pagePerTest: true });
+const ctx = useServiceAndBrowser({ openPage: openChannelsPage, fresh: true });
 
 const text = (id) => ctx.page.textContent(`#${id}`);
 const row = (i) => `#channelVirtualSpace .channel-row[data-row="${i}"] .cell-name`;

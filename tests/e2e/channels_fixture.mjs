@@ -21,7 +21,7 @@ export async function showChannels(page, lists) {
   await page.evaluate(() => W.setView("channels", true));
 }
 
-export const openChannelsPage = (browser, url) => openWorkspacePage(browser, url);
+export const openChannelsPage = (context, url) => openWorkspacePage(context, url);
 
 // The names of the drawn rows, top to bottom.
 export const drawnNames = (page) =>

@@ -5,7 +5,7 @@ import { useServiceAndBrowser } from "./harness.mjs";
 import { channelList, drawnNames, listNames, openChannelsPage, showChannels } from "./channels_fixture.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openChannelsPage, pagePerTest: true });
+const ctx = useServiceAndBrowser({ openPage: openChannelsPage, fresh: true });
 
 const select = (id, value) => ctx.page.selectOption(`#${id}`, value);
 const text = (id) => ctx.page.textContent(`#${id}`);

@@ -6,7 +6,7 @@ import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage, fresh: true });
 const { dialogs } = ctx;
 
 const HEADER = Buffer.from([0x4f, 0x52, 0x56, 0x01, 0, 0, 0, 2, 0x10, 0x20, 0x7f, 0x03, 0, 0, 0, 0]);

@@ -75,8 +75,8 @@ export function windows1252(text) {
   return Buffer.from(Array.from(text, (c) => (c === "€" ? 0x80 : c.charCodeAt(0))));
 }
 
-export async function openChlPage(browser, url) {
-  const page = await browser.newPage();
+export async function openChlPage(context, url) {
+  const page = await context.newPage();
   await page.goto(url);
   await installModules(page, { name: "C" });
   await page.evaluate(() => {

@@ -1,13 +1,13 @@
 // Comparing the open list with a list of another format chosen in the open dialog, ordering the open
 // list like it in one undo step, and the saved file compared again.
 import assert from "node:assert/strict";
-import { beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceWithDialogs } from "./harness.mjs";
-import { installModules } from "../support/page_modules.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
+import { openWorkspacePage } from "./workspace_fixture.mjs";
 
-const ctx = useServiceWithDialogs();
+const ctx = useServiceWithDialogs({ openPage: openWorkspacePage, fresh: true });
 const { dialogs } = ctx;
 
 const tp = (index, freq) => ({ Type: "tp", Index: index, SatIndex: 0, Freq: freq, SR: 22000, Pol: "H", FEC: "3/4", msIsid: 0, msTp: 0, plsNumber: 0 });
@@ -47,13 +47,6 @@ async function compareWithReference() {
 }
 
 describe("compare and order like another list", () => {
-  beforeEach(async () => {
-    await ctx.page?.close();
-    ctx.page = await ctx.browser.newPage();
-    await ctx.page.goto(ctx.service.url);
-    await installModules(ctx.page);
-  });
-
   test("counts and rows of a comparison with a CHL/BIN list", async () => {
     await ctx.page.evaluate((channel) => {
       W.loadLists({ channel });
@@ -142,10 +135,7 @@ test("the open list's data follows every edit, as the documents hold it", async 
     tv: [channelXml({ name: "One", service_id: "1", fav: "1" }), channelXml({ name: "Two", service_id: "2" }), channelXml({ name: "Three", service_id: "3" })],
   });
   const fav = favXml({ groups: groupsXml(["News", "Kids"]), tv: [channelXml({ name: "One", service_id: "1", fav: "1" })] });
-  const page = await ctx.browser.newPage();
-  await page.goto(ctx.service.url);
-  await installModules(page);
-  const mismatches = await page.evaluate(
+  const mismatches = await ctx.page.evaluate(
     ({ main, fav }) => {
       W.loadLists({ channel: main, fav });
       const plain = (snapshot) => JSON.stringify(snapshot.channels.map(({ node, ...entry }) => entry));
@@ -180,6 +170,5 @@ test("the open list's data follows every edit, as the documents hold it", async 
     },
     { main, fav },
   );
-  await page.close();
   assert.deepEqual(mismatches, []);
 });

@@ -6,10 +6,8 @@ import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_li
 import { faultyPair, openDiagnosticsPage } from "./diagnostics_fixture.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 
-const ctx = useServiceAndBrowser({
-  openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
-  pagePerTest: true,
-});
+// Every test loads its lists, which empties the workspace.
+const ctx = useServiceAndBrowser({ openPage: (context, url) => openDiagnosticsPage(context, url, { passChecks: true }) });
 
 // Findings as the page words them.
 const collect = () =>

@@ -3,13 +3,15 @@ import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_li
 import { openWorkspacePage } from "./workspace_fixture.mjs";
 
 // `passChecks` lets both converted formats' own export checks pass from the start.
-export async function openDiagnosticsPage(browser, url, { passChecks = false, ...options } = {}) {
-  const page = await openWorkspacePage(browser, url, options);
-  if (passChecks) {
-    await setContainerCheck(page, "chl-json-stream");
-    await setContainerCheck(page, "nsvc-sqlite");
-  }
+export async function openDiagnosticsPage(context, url, { passChecks = false, ...options } = {}) {
+  const page = await openWorkspacePage(context, url, options);
+  if (passChecks) await passContainerChecks(page);
   return page;
+}
+
+export async function passContainerChecks(page) {
+  await setContainerCheck(page, "chl-json-stream");
+  await setContainerCheck(page, "nsvc-sqlite");
 }
 
 // The converted formats' own export checks are tested with their formats; here they pass, or fail as told.

@@ -6,7 +6,8 @@ import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_li
 import { openDiagnosticsPage } from "./diagnostics_fixture.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openDiagnosticsPage, pagePerTest: true });
+// Every test loads its lists, or empties the workspace, first.
+const ctx = useServiceAndBrowser({ openPage: openDiagnosticsPage });
 
 const repair = (options) => ctx.page.evaluate((options) => W.autoRepairWorkspace(options), options);
 const attrs = (selector, names, doc = "channelDoc") =>

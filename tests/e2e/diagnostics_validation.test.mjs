@@ -3,12 +3,13 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
-import { openDiagnosticsPage, setContainerCheck } from "./diagnostics_fixture.mjs";
+import { openDiagnosticsPage, passContainerChecks, setContainerCheck } from "./diagnostics_fixture.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 
+// Every test loads its lists, which empties the workspace; a test may make an export check fail.
 const ctx = useServiceAndBrowser({
-  openPage: (browser, url) => openDiagnosticsPage(browser, url, { passChecks: true }),
-  pagePerTest: true,
+  openPage: (context, url) => openDiagnosticsPage(context, url, { passChecks: true }),
+  resetPage: passContainerChecks,
 });
 
 // Validation with its messages worded as the page words them.

@@ -7,8 +7,8 @@ import { faultyPair, openDiagnosticsPage, toastText } from "./diagnostics_fixtur
 import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
-  openPage: (browser, url) => openDiagnosticsPage(browser, url, { fakeClock: true }),
-  pagePerTest: true,
+  openPage: (context, url) => openDiagnosticsPage(context, url, { fakeClock: true }),
+  fresh: true,
 });
 
 const drawn = () =>

@@ -1,7 +1,7 @@
 // Display settings: zoom of the application frame, reading density, splitters and their storage.
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
+import { openWithStorage, useServiceAndBrowser } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelList, showChannels } from "./channels_fixture.mjs";
 import { favListXml, loadLists, mainListXml } from "./workspace_fixture.mjs";
@@ -11,14 +11,10 @@ const ctx = useServiceAndBrowser();
 
 // A fresh page started with exactly `stored` (key → record, or a text as it is) in local storage.
 async function startWith(stored = {}) {
-  await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
-  await ctx.page.goto(ctx.service.url);
-  await ctx.page.evaluate((stored) => {
-    localStorage.clear();
-    for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, typeof value === "string" ? value : JSON.stringify(value));
-  }, stored);
-  await reload();
+  await ctx.page?.context().close();
+  const texts = Object.entries(stored).map(([key, value]) => [key, typeof value === "string" ? value : JSON.stringify(value)]);
+  ctx.page = await openWithStorage(ctx.browser, ctx.service.url, Object.fromEntries(texts));
+  await installModules(ctx.page);
 }
 
 async function reload() {

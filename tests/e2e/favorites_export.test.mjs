@@ -8,7 +8,7 @@ import { favXml, mainXml, service } from "./favorites_fixture.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { buildDatabase, dvb, favRow, lnbRow, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage, fresh: true });
 const { dialogs } = ctx;
 
 const availableRow = (i) => `#availableFavList .fav-row[data-row="${i}"] .fav-name`;

@@ -20,8 +20,8 @@ export function favXml({ tv = [], radio = [], groups = [] }) {
   return favListXml({ groups: groupsXml(groups), tv, radio });
 }
 
-export async function openFavoritesPage(browser, url) {
-  const page = await openWorkspacePage(browser, url);
+export async function openFavoritesPage(context, url) {
+  const page = await openWorkspacePage(context, url);
   await page.evaluate(async () => {
     // "name:fav:lcn" of every record of the first list named `tag`.
     W.rows = (doc, tag, attrs = ["name", "fav", "lcn"]) =>

@@ -7,7 +7,7 @@ import { loadLists } from "./workspace_fixture.mjs";
 import { favXml, mainXml, openFavoritesPage, service } from "./favorites_fixture.mjs";
 import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openFavoritesPage, pagePerTest: true });
+const ctx = useServiceAndBrowser({ openPage: openFavoritesPage, fresh: true });
 
 const text = (id) => ctx.page.textContent(`#${id}`);
 const groupRow = (name) => `#favGroupList .fav-group:has(.fav-group-name:text-is("${name}"))`;

@@ -50,8 +50,8 @@ export function channelRows(text, list = "dvbs_video_list") {
   });
 }
 
-export async function openPage(browser, url) {
-  const page = await browser.newPage();
+export async function openPage(context, url) {
+  const page = await context.newPage();
   await page.goto(url);
   await installModules(page);
   await page.evaluate(() => {

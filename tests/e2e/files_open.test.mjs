@@ -7,7 +7,7 @@ import { mainListXml } from "./workspace_fixture.mjs";
 import { openPage, pageTexts, pairFavXml, pairMainXml, utf16le } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage, fresh: true });
 const { dialogs } = ctx;
 
 const statusIs = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent === t, text);

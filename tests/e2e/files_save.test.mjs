@@ -6,7 +6,7 @@ import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
 import { favListXml, mainListXml } from "./workspace_fixture.mjs";
 import { channelRows, openPage, pageTexts, pairFavXml, pairMainXml } from "./files_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage, fresh: true });
 const { dialogs } = ctx;
 
 

@@ -1,21 +1,15 @@
 // The page in English and Arabic: static texts, direction, stored choice, run-time texts and the country search.
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
+import { openWithStorage, useServiceAndBrowser } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelList, drawnNames, showChannels } from "./channels_fixture.mjs";
 
 const ctx = useServiceAndBrowser();
 
 async function startWith(language) {
-  await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
-  await ctx.page.goto(ctx.service.url);
-  await ctx.page.evaluate((language) => {
-    localStorage.clear();
-    if (language) localStorage.setItem("orv-v7-language", language);
-  }, language);
-  await ctx.page.reload();
+  await ctx.page?.context().close();
+  ctx.page = await openWithStorage(ctx.browser, ctx.service.url, language ? { "orv-v7-language": language } : {});
   await installModules(ctx.page);
 }
 

@@ -64,16 +64,16 @@ export function query(file, sql) {
 }
 
 // A fresh page once the program's start-up says it is ready.
-export async function openReadyPage(browser, url) {
-  const page = await browser.newPage();
+export async function openReadyPage(context, url) {
+  const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById("statusText")?.textContent.startsWith("Ready"));
   return page;
 }
 
 // A ready page with the page's modules at hand (as window.W).
-export async function openModulesPage(browser, url) {
-  const page = await openReadyPage(browser, url);
+export async function openModulesPage(context, url) {
+  const page = await openReadyPage(context, url);
   await installModules(page);
   return page;
 }

@@ -19,7 +19,7 @@ const { dialogs } = ctx;
 // `picker`: a fake save-file picker; without it the page has none and saves through the host.
 async function openPage({ picker }) {
   await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
+  ctx.page = await ctx.context.newPage();
   await ctx.page.addInitScript(picker ? fakeSavePicker : () => void (window.showSaveFilePicker = undefined));
   await ctx.page.goto(ctx.service.url);
   await installModules(ctx.page);

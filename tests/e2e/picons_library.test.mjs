@@ -1,22 +1,23 @@
 // The Picons view with libraries that are broken, hostile or large: refusals with their messages, the
 // set before kept, and ten thousand picons of which only the rows in view and their thumbnails exist.
 import assert from "node:assert/strict";
-import { beforeEach, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import { useServiceAndBrowser, waitToast } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
 import { CHANNELS, countObjectUrls, drawnRows, loadZip, picture, summaryCards } from "./picons_fixture.mjs";
 
-const ctx = useServiceAndBrowser();
+// The channels loaded, with the page's object URLs counted from its start.
+async function openPiconsPage(context, url) {
+  const page = await context.newPage();
+  await page.addInitScript(countObjectUrls);
+  await page.goto(url);
+  await installModules(page);
+  await page.evaluate((channel) => W.loadLists({ channel }), CHANNELS);
+  return page;
+}
 
-beforeEach(async () => {
-  await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
-  await ctx.page.addInitScript(countObjectUrls);
-  await ctx.page.goto(ctx.service.url);
-  await installModules(ctx.page);
-  await ctx.page.evaluate((channel) => W.loadLists({ channel }), CHANNELS);
-});
+const ctx = useServiceAndBrowser({ openPage: openPiconsPage, fresh: true });
 
 const files = () => drawnRows(ctx.page).then((rows) => rows.map((row) => row.file));
 const liveUrls = () => ctx.page.evaluate(() => window.liveObjectUrls());

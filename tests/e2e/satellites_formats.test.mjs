@@ -9,7 +9,7 @@ import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { buildDatabase, dvb, lnbRow, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage, fresh: true });
 const { dialogs } = ctx;
 
 const satelliteTexts = async () => (await listContents(ctx.page)).satellites;

@@ -6,7 +6,7 @@ import { useServiceAndBrowser } from "./harness.mjs";
 import { loadLists, openWorkspacePage } from "./workspace_fixture.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, pagePerTest: true });
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, fresh: true });
 
 const SATS = [
   `<sat name="Hotbird" angle="13.0E" LNB="9750" LNB2="10600" DiSeqc="0" selected="1"><TP freq="10992" symbolrate="27500" polar="V"/></sat>`,

@@ -2,7 +2,7 @@
 // the receiver-safe preparation removes, shown before anything is written; Cancel writes nothing.
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
-import { useServiceWithDialogs } from "./harness.mjs";
+import { openWithStorage, useServiceWithDialogs } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 
@@ -17,14 +17,9 @@ const FAV = favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "TV 1"
 const shown = () => ctx.page.evaluate(() => document.getElementById("saveReviewModal").classList.contains("open"));
 
 async function openPair(reviewEverySave = false) {
-  await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
-  await ctx.page.goto(ctx.service.url);
-  await ctx.page.evaluate((every) => {
-    localStorage.clear();
-    if (every) localStorage.setItem("orv-save-review", JSON.stringify({ skipSmall: false }));
-  }, reviewEverySave);
-  await ctx.page.reload();
+  await ctx.page?.context().close();
+  const stored = reviewEverySave ? { "orv-save-review": JSON.stringify({ skipSmall: false }) } : {};
+  ctx.page = await openWithStorage(ctx.browser, ctx.service.url, stored);
   await installModules(ctx.page);
   await ctx.page.evaluate(
     async ({ main, fav }) => {

@@ -7,7 +7,7 @@ import { after, before, beforeEach, describe, test } from "node:test";
 import { startService, useServiceAndBrowser } from "./harness.mjs";
 import { loadLists, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, pagePerTest: true });
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, fresh: true });
 
 // Adds markup to a view section, as a list view would have it.
 const addMarkup = (html) =>
@@ -144,7 +144,7 @@ describe("start-up file", () => {
   });
 
   test("an offered file reaches the loader under its name; a vanished one leaves only a console note", async () => {
-    const startPage = await ctx.browser.newPage();
+    const startPage = await ctx.context.newPage();
     const notes = [];
     // The browser itself reports the failed request as an error; the page's own note is the warning.
     startPage.on("console", (message) => message.type() === "warning" && notes.push(message.text()));

@@ -5,8 +5,8 @@ import { useServiceAndBrowser } from "./harness.mjs";
 import { openWorkspacePage } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
-  openPage: (browser, url) => openWorkspacePage(browser, url, { fakeClock: true }),
-  pagePerTest: true,
+  openPage: (context, url) => openWorkspacePage(context, url, { fakeClock: true }),
+  fresh: true,
 });
 
 // Opens a dialog through its function and keeps its answer in window.answers.

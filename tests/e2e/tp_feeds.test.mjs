@@ -13,18 +13,19 @@ const SATS =
   `<sat name="Astra 1KR/1L/1M/1N" angle="19.2E"><TP freq="10744" symbolrate="22000" polar="H"/><TP freq="10758" symbolrate="22000" polar="V"/></sat>` +
   `<sat name="Hispasat" angle="30.0W"><TP freq="10730" symbolrate="30000" polar="V"/></sat>`;
 
-const ctx = useServiceWithDialogs();
-const { dialogs } = ctx;
-
-async function openPage() {
-  await ctx.page?.close();
-  ctx.page = await ctx.browser.newPage();
-  await ctx.page.route("**/api/fetch-openpli", (route) =>
+// The host's fetch of the published list answered with the copy kept here.
+async function openPage(context, url) {
+  const page = await context.newPage();
+  await page.route("**/api/fetch-openpli", (route) =>
     route.fulfill({ status: 200, contentType: "application/json", body: JSON.stringify({ ok: true, content: SATELLITES_XML, name: "satellites.xml" }) }),
   );
-  await ctx.page.goto(ctx.service.url);
-  await installModules(ctx.page);
+  await page.goto(url);
+  await installModules(page);
+  return page;
 }
+
+const ctx = useServiceWithDialogs({ openPage, fresh: true });
+const { dialogs } = ctx;
 
 const tpCount = () => ctx.page.evaluate(() => W.state.channelDoc.getElementsByTagName("TP").length);
 const summary = () => ctx.page.textContent("#sourcePreviewSummary");
@@ -36,7 +37,6 @@ async function confirmNext() {
 
 describe("feeds against a Velmora XML list", () => {
   beforeEach(async () => {
-    await openPage();
     await ctx.page.evaluate((channel) => W.loadLists({ channel }), listXml({ satellites: SATS, tv: [channelXml({ name: "One" })] }));
   });
 
@@ -95,7 +95,6 @@ describe("feeds against a Velmora XML list", () => {
 });
 
 test("a transponder added to a CHL/BIN project is written with its own record", async () => {
-  await openPage();
   const records = await ctx.page.evaluate(async (records) => {
     const text = records.map((r) => JSON.stringify(r)).join("\n");
     const { detectFormat, inspectChannelListBytes } = ORV_ADAPTERS;
@@ -117,7 +116,6 @@ test("a transponder added to a CHL/BIN project is written with its own record", 
 });
 
 test("a provider URL the host refuses: the host's message, and no feed", async () => {
-  await openPage();
   await ctx.page.evaluate(() => W.setView("sources", true));
   for (const url of ["http://feed.example/tp.json", "https://localhost/tp.json", "https://[::1]/tp.json"]) {
     await ctx.page.evaluate(() => (document.getElementById("toast").textContent = ""));

@@ -1,7 +1,7 @@
 // The update check in the page, with the host's two update routes answered by the test.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { useServiceAndBrowser } from "./harness.mjs";
+import { stopClock, useServiceAndBrowser } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 
 const offer = (latest, extra = {}) => ({
@@ -11,17 +11,14 @@ const offer = (latest, extra = {}) => ({
   manifest: { latest_version: latest, download_url: "https://update.velmora.example/get", mandatory: false, ...extra },
 });
 
-// A fresh page with nothing stored and the update routes answered from `host`:
+// A page of a fresh context (nothing stored) with the update routes answered from `host`:
 // `check` ({status, body}) for every check, `open` for every request to open the download page; a check
 // waits while `host.hold` is a pending promise.
-async function openUpdatePage(browser, url) {
+async function openUpdatePage(context, url) {
   // The clock stands still from the page's first moment: the automatic check comes only when a test
-  // runs the clock to it. Set on the browser before the page exists, so that a loaded machine cannot
-  // pass the moment it stops at.
-  const start = Date.now();
-  await browser.clock.install({ time: start });
-  await browser.clock.pauseAt(start);
-  const page = await browser.newPage();
+  // runs the clock to it.
+  await stopClock(context);
+  const page = await context.newPage();
   const host = { check: { body: offer("7.0.17") }, open: { body: { ok: true } }, checks: [], opened: [], hold: null };
   await page.route(/\/api\/update\/check(\?|$)/, async (route) => {
     host.checks.push(route.request().url());
@@ -35,13 +32,12 @@ async function openUpdatePage(browser, url) {
     await route.fulfill({ status, contentType: "application/json", body: JSON.stringify(body) });
   });
   await page.goto(url);
-  await page.evaluate(() => localStorage.clear());
   await installModules(page);
   page.host = host;
   return page;
 }
 
-const ctx = useServiceAndBrowser({ openPage: openUpdatePage, pagePerTest: true });
+const ctx = useServiceAndBrowser({ openPage: openUpdatePage, fresh: true });
 
 const check = (manual) => ctx.page.evaluate((manual) => W.checkForUpdates({ manual }), manual);
 

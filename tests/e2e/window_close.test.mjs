@@ -10,8 +10,8 @@ import { pageTexts } from "./files_fixture.mjs";
 import { installModules } from "../support/page_modules.mjs";
 
 // The page as the window shows it, with its waits for a close held by the test.
-async function openWindowPage(browser, url) {
-  const page = await browser.newPage();
+async function openWindowPage(context, url) {
+  const page = await context.newPage();
   const held = [];
   let arrived = () => {};
   await page.route("**/api/window/wait-close", (route) => {
@@ -29,7 +29,7 @@ async function openWindowPage(browser, url) {
   return page;
 }
 
-const ctx = useServiceWithDialogs({ openPage: openWindowPage, pagePerTest: true });
+const ctx = useServiceWithDialogs({ openPage: openWindowPage, fresh: true });
 const { dialogs } = ctx;
 
 async function openEditedList() {

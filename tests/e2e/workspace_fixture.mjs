@@ -1,4 +1,5 @@
 // Small Velmora XML lists and a page with the workspace modules at hand (as window.W).
+import { stopClock } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelXml } from "../support/xml_lists.mjs";
 
@@ -40,15 +41,14 @@ export function favListXml() {
 </LIST>`;
 }
 
-// A fresh page after start-up, with the page's modules under window.W.
-export async function openWorkspacePage(browser, url, { fakeClock = false } = {}) {
-  const page = await browser.newPage();
-  if (fakeClock) await page.clock.install();
+// A fresh page after start-up, with the page's modules under window.W. With `fakeClock` time stands still
+// from the page's first moment and moves only when a test runs the clock, so a slow machine cannot expire a
+// toast between two steps; the context must then have no page open.
+export async function openWorkspacePage(context, url, { fakeClock = false } = {}) {
+  if (fakeClock) await stopClock(context);
+  const page = await context.newPage();
   await page.goto(url);
   await installModules(page);
-  // Time stands still from here on and moves only when a test runs the clock, so a slow machine
-  // cannot expire a toast between two steps.
-  if (fakeClock) await page.clock.pauseAt(await page.evaluate(() => Date.now() + 200));
   return page;
 }
 

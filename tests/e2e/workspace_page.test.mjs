@@ -5,8 +5,8 @@ import { useServiceAndBrowser } from "./harness.mjs";
 import { favListXml, loadLists, mainListXml, openWorkspacePage, pageTexts } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
-  openPage: (browser, url) => openWorkspacePage(browser, url, { fakeClock: true }),
-  pagePerTest: true,
+  openPage: (context, url) => openWorkspacePage(context, url, { fakeClock: true }),
+  fresh: true,
 });
 
 const toastState = () =>

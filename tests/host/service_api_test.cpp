@@ -18,7 +18,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/constants.h"
 #include "common/process.h"
+#include "raw_socket.h"
 #include "service_process.h"
 #include "temp_dir.h"
 #include "version.h"
@@ -32,27 +34,6 @@ httplib::Client client(const ServiceProcess& sp) {
   httplib::Client c("127.0.0.1", sp.port);
   c.set_read_timeout(300, 0);  // only for a service that hangs: a 170 MB answer takes a minute when checked and loaded
   return c;
-}
-
-int connectRaw(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  timeval tv{30, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  return fd;
-}
-
-// Everything the server sends until it closes the connection.
-std::string readAll(int fd) {
-  std::string got;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
-  return got;
 }
 
 }  // namespace
@@ -233,12 +214,6 @@ TEST(Service, BadRequestsDoNotHurtTheService) {
 }
 
 // The status line and body of the answer to a raw request, read until the service closes.
-std::pair<std::string, std::string> answerTo(int fd) {
-  std::string got = readAll(fd);
-  auto head = got.find("\r\n\r\n");
-  return {got.substr(0, got.find("\r\n")), head == std::string::npos ? "" : got.substr(head + 4)};
-}
-
 std::string postHead(int port, const std::string& path, const std::string& framing) {
   return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
          "\r\nContent-Type: application/json\r\n" + framing + "\r\n\r\n";
@@ -388,94 +363,21 @@ TEST(Service, ContentLengthIsReadAsANumber) {
   }
 }
 
-TEST(Service, SlowHeadersAreCutOffWhileOthersAreServed) {
+// The limits are tested in the process (service_limits_test.cpp); the program runs with the real ones.
+TEST(Service, AHeadThatStallsIsCutOffAtTheRealLimit) {
   auto sp = ServiceProcess::start();
-  int slow = connectRaw(sp.port);
-  std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(sp.port) + "\r\nX-Slow: ";
-  ::send(slow, head.data(), head.size(), MSG_NOSIGNAL);
   auto start = std::chrono::steady_clock::now();
-
-  // Trickle a byte a second, each well within any per-read limit.
-  std::atomic<bool> closed = false;
-  std::thread trickle([&] {
-    while (!closed && std::chrono::steady_clock::now() - start < 25s) {
-      if (::send(slow, "a", 1, MSG_NOSIGNAL) != 1) break;
-      std::this_thread::sleep_for(1s);
-    }
-  });
-  auto res = client(sp).Get("/api/health");
-  ASSERT_TRUE(res);
-  EXPECT_EQ(res->status, 200);
-
-  std::string got = readAll(slow);  // returns when the service closes the connection
-  closed = true;
+  int slow = connectRaw(sp.port);
+  std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(sp.port) + "\r\nX-Slow: a";
+  ::send(slow, head.data(), head.size(), MSG_NOSIGNAL);
+  std::string got = readAll(slow);
   auto waited = std::chrono::steady_clock::now() - start;
-  trickle.join();
+  EXPECT_TRUE(closedByService(slow)) << "the stalled client was never dropped";
   ::close(slow);
-  EXPECT_EQ(got.find("200 OK"), std::string::npos);
-  EXPECT_LT(waited, 20s) << "the slow client was never dropped";
-  EXPECT_GE(waited, 9s);
-}
-
-TEST(Service, BodiesAndAnswersAreNotTimed) {
-  TempDir dir;
-  fs::path file = dir.path / "big.bin";
-  std::ofstream(file).close();
-  fs::resize_file(file, 80 << 20);
-  auto sp = ServiceProcess::start({file.string()});
-  std::string host = "Host: 127.0.0.1:" + std::to_string(sp.port) + "\r\n";
-
-  // A reader that stops for 15 s after the first megabyte still gets the whole answer.
-  std::string answer;
-  std::thread reader([&] {
-    int fd = connectRaw(sp.port);
-    std::string request = "GET /api/startup-file HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n";
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    char buf[65536];
-    ssize_t n;
-    while (answer.size() < (1 << 20) && (n = ::recv(fd, buf, sizeof buf, 0)) > 0) answer.append(buf, static_cast<size_t>(n));
-    std::this_thread::sleep_for(15s);
-    answer += readAll(fd);
-    ::close(fd);
-  });
-
-  // A body that stops for 15 s half-way is still read.
-  int fd = connectRaw(sp.port);
-  std::string head = "POST /api/health HTTP/1.1\r\n" + host + "Content-Length: 20\r\nConnection: close\r\n\r\n";
-  ::send(fd, (head + "0123456789").data(), head.size() + 10, MSG_NOSIGNAL);
-  std::this_thread::sleep_for(15s);
-  ::send(fd, "0123456789", 10, MSG_NOSIGNAL);
-  EXPECT_EQ(answerTo(fd).first, "HTTP/1.1 200 OK");
-  ::close(fd);
-
-  reader.join();
-  auto bodyAt = answer.find("\r\n\r\n") + 4;
-  std::smatch length;
-  ASSERT_TRUE(std::regex_search(answer, length, std::regex("Content-Length: (\\d+)")));
-  EXPECT_EQ(answer.size() - bodyAt, std::stoull(length[1])) << "the answer was cut off";
-  EXPECT_GT(answer.size(), 100u << 20);
-}
-
-// A connection that has asked for health and read the answer, now idle.
-int idleConnection(int port) {
-  int fd = connectRaw(port);
-  std::string request = "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
-  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  char buf[4096];
-  std::string got;
-  while (got.find("}\n") == std::string::npos) {
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return fd;
-}
-
-bool closedByService(int fd) {
-  timeval tv{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  char c;
-  return ::recv(fd, &c, 1, 0) == 0;
+  EXPECT_EQ(got, "");
+  // Not before the head limit: no shorter limit of the library on a single read cuts in first.
+  EXPECT_GE(waited, orv::kHeaderReadLimit);
+  EXPECT_LT(waited, 2 * orv::kHeaderReadLimit);
 }
 
 TEST(Service, ManyClientsAreHeardWhileTheServiceIsBusy) {
@@ -498,25 +400,6 @@ TEST(Service, ManyClientsAreHeardWhileTheServiceIsBusy) {
   auto connected = std::ranges::count_if(pending, [](const pollfd& p) { return (p.revents & POLLOUT) != 0; });
   for (auto& p : pending) ::close(p.fd);
   EXPECT_EQ(connected, 50);
-}
-
-TEST(Service, IdleConnectionsMakeRoomAndTheHeadLimitHoldsUnderLoad) {
-  auto sp = ServiceProcess::start();
-  std::vector<int> idle;
-  for (int i = 0; i < 200; ++i) idle.push_back(idleConnection(sp.port));
-  // The oldest idle connections were closed to let the newer ones in.
-  EXPECT_TRUE(closedByService(idle.front()));
-  EXPECT_EQ(client(sp).Get("/api/health")->status, 200);
-
-  // A head that never ends is still cut off.
-  int slow = connectRaw(sp.port);
-  std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(sp.port) + "\r\nX-Slow: a";
-  ::send(slow, head.data(), head.size(), MSG_NOSIGNAL);
-  auto start = std::chrono::steady_clock::now();
-  readAll(slow);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the slow client was never dropped";
-  ::close(slow);
-  for (int fd : idle) ::close(fd);
 }
 
 TEST(Service, KeepAliveConnectionsServeManyRequests) {
