@@ -2,7 +2,7 @@
 // the chosen favourite order, the favourites file in receiver form; verified before anyone writes it.
 import { state } from "./state.js";
 import { attr, finish } from "./helpers.js";
-import { copyWithoutContent, ensureSection, serialize } from "./xml.js";
+import { copyWithoutContent, ensureSection, serializing } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
 import { rawChannelKey } from "./channel_models.js";
 import { keysNow } from "./model_updates.js";
@@ -292,7 +292,7 @@ export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
   // record is its main record with the same mask: its line is the main record's line.
   const kept = recordLines();
   const lines = new Map();
-  const channelText = serialize(channelDoc, {
+  const channelText = yield* serializing(channelDoc, {
     known: (node) => kept.get(main.lineOf(node)),
     wrote(node, line) {
       lines.set(node, line);
@@ -301,7 +301,7 @@ export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
     },
   });
   yield;
-  const favText = serialize(favCopy, { known: (record) => lines.get(sources.get(record)) });
+  const favText = yield* serializing(favCopy, { known: (record) => lines.get(sources.get(record)) });
   yield;
   const checkedChannel = checkText(channelDoc, channelText, MAIN_LABEL);
   yield;

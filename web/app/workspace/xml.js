@@ -1,5 +1,6 @@
 // Velmora XML: the browser's reader, the receiver's exact writer, sections, angles and polarisation.
 import { markSafeIfFrom } from "./xml_safe.js";
+import { finish } from "./helpers.js";
 
 const DECLARATION = "<?xml version='1.0' encoding='UTF-8' standalone='no' ?>";
 const ELEMENT_NODE = 1;
@@ -81,8 +82,28 @@ function writeRecord(node) {
   return line.includes("'") ? line.replaceAll("'", "&apos;") : line;
 }
 
-// One line per element, each made from a list of pieces joined once: far less garbage than
-// growing strings, and `getAttributeNames` avoids making an attribute node per value.
+// The start of an element's line, as pieces joined once: far less garbage than growing strings, and
+// `getAttributeNames` avoids making an attribute node per value.
+function startTag(node, indent) {
+  const line = [indent, "<", node.nodeName];
+  for (const name of node.getAttributeNames()) line.push(" ", name, '="', escapeAttribute(node.getAttribute(name)), '"');
+  return line;
+}
+
+function hasElementChild(node) {
+  for (let child = node.firstChild; child; child = child.nextSibling) if (child.nodeType === ELEMENT_NODE) return true;
+  return false;
+}
+
+function textOf(node) {
+  let text = "";
+  for (let child = node.firstChild; child; child = child.nextSibling) {
+    if (child.nodeType === TEXT_NODE && !BLANK.test(child.nodeValue)) text += child.nodeValue;
+  }
+  return text;
+}
+
+// One line per element.
 function writeElement(node, indent, lines, records) {
   const record = node.firstChild === null && node.namespaceURI === null ? (records?.known?.(node) ?? writeRecord(node)) : null;
   if (record !== null) {
@@ -90,18 +111,9 @@ function writeElement(node, indent, lines, records) {
     lines.push(indent + record);
     return;
   }
-  const line = [indent, "<", node.nodeName];
-  for (const name of node.getAttributeNames()) line.push(" ", name, '="', escapeAttribute(node.getAttribute(name)), '"');
-  let text = "";
-  let hasChildren = false;
-  for (let child = node.firstChild; child; child = child.nextSibling) {
-    if (child.nodeType === ELEMENT_NODE) {
-      hasChildren = true;
-      break;
-    }
-    if (child.nodeType === TEXT_NODE && !BLANK.test(child.nodeValue)) text += child.nodeValue;
-  }
-  if (!hasChildren) {
+  const line = startTag(node, indent);
+  if (!hasElementChild(node)) {
+    const text = textOf(node);
     line.push(text ? ">" + escapeText(text) + "</" + node.nodeName + ">" : " />");
     lines.push(line.join(""));
     return;
@@ -115,18 +127,43 @@ function writeElement(node, indent, lines, records) {
   lines.push(indent + "</" + node.nodeName + ">");
 }
 
-// The receiver's form: fixed declaration, two-blank indentation, one element per line.
+// Records written between two pauses: some 20 ms of writing.
+const RECORDS_A_STEP = 4000;
+
+// The root and its sections, pausing within a section every few thousand records; deeper elements
+// are written in one go.
+function* writingElement(node, indent, lines, records, depth) {
+  if (depth > 1 || !hasElementChild(node)) return writeElement(node, indent, lines, records);
+  const line = startTag(node, indent);
+  line.push(">");
+  lines.push(line.join(""));
+  const inner = indent + "  ";
+  let written = 0;
+  for (let child = node.firstChild; child; child = child.nextSibling) {
+    if (child.nodeType !== ELEMENT_NODE) continue;
+    if (depth === 0) yield* writingElement(child, inner, lines, records, 1);
+    else writeElement(child, inner, lines, records);
+    if (++written % RECORDS_A_STEP === 0) yield;
+  }
+  lines.push(indent + "</" + node.nodeName + ">");
+}
+
+// The receiver's form: fixed declaration, two-blank indentation, one element per line, in steps (a
+// generator) so that a caller can let the page draw while a long list is written; answers the text.
 // Joined once, so the text is one flat string and not a rope of millions of pieces held by undo.
 // `records.known(node)` gives the line of a record already written (or undefined), `records.wrote(node,
 // line)` receives each record's line.
-export function serialize(doc, records = null) {
+export function* serializing(doc, records = null) {
   const root = doc && doc.documentElement;
   if (!root) throw new Error("XML document has no root element.");
   const lines = [DECLARATION];
-  writeElement(root, "", lines, records);
+  yield* writingElement(root, "", lines, records, 0);
   lines.push("");
   return lines.join("\n");
 }
+
+// The same in one go.
+export const serialize = (doc, records = null) => finish(serializing(doc, records));
 
 // A copy of a document in which the first element of each named tag is copied without its content: far
 // cheaper than a whole copy when that content is about to be replaced.
