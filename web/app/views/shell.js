@@ -1,6 +1,6 @@
 // The page: wires the shared controls, gives the commands their way to the page, and starts up.
 import { state } from "../workspace/state.js";
-import { isLongList, resetWorkspace } from "../workspace/models.js";
+import { resetWorkspace } from "../workspace/models.js";
 import { L } from "../commands/language.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
@@ -9,6 +9,7 @@ import { listenForWindowClose } from "../commands/window_close.js";
 import { pickXml } from "../commands/open.js";
 import { createNewFavoritesList } from "../commands/new_favorites.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
+import { analyseLists, repairLists, runDiagnostics } from "../commands/diagnostics.js";
 import { redo, undo } from "../commands/undo_redo.js";
 import { updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, chooseAction, confirmAction, requestFavoritePosition } from "./dialogs.js";
@@ -24,7 +25,7 @@ import { bindSaveReview, showSaveReview } from "./save_review_dialog.js";
 import "./picons_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
-import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
+import "./diagnostics_view.js";
 import { setView } from "./navigation.js";
 import { display } from "./display.js";
 import { loadUiSettings } from "./ui_settings.js";
@@ -94,14 +95,8 @@ export function bind() {
   onClick("zoomLevelBtn", resetUiZoom);
   onClick("zoomInBtn", () => changeUiZoom(5));
   for (const id of ["checkUpdatesBtn", "aboutCheckUpdatesBtn"]) onClick(id, () => checkForUpdates({ manual: true }));
-  onClick("runDiagnosticsBtn", async () => {
-    await progress(L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
-    runDiagnostics();
-  });
-  onClick("repairDiagnosticsBtn", async () => {
-    await progress(L("Repairing the lists…", "جارٍ إصلاح القوائم…"), isLongList());
-    repairWorkspaceFromDiagnostics();
-  });
+  onClick("runDiagnosticsBtn", analyseLists);
+  onClick("repairDiagnosticsBtn", repairLists);
   bindPaneButtons();
   bindDialogs();
   bindKeyboard();
