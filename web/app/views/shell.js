@@ -8,6 +8,7 @@ import { checkForUpdates } from "../commands/update_check.js";
 import { listenForWindowClose } from "../commands/window_close.js";
 import { pickXml } from "../commands/open.js";
 import { createNewFavoritesList } from "../commands/new_favorites.js";
+import { startNewSession } from "../commands/new_session.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
 import { analyseLists, repairLists, runDiagnostics } from "../commands/diagnostics.js";
 import { redo, undo } from "../commands/undo_redo.js";
@@ -55,17 +56,6 @@ providePort({
 
 // The automatic check waits a little, so that the page and a start-up file come first.
 const AUTOMATIC_UPDATE_CHECK_DELAY = 1400;
-
-async function startNewSession() {
-  if (state.dirty) {
-    const confirmed = await confirmAction(
-      L("Start new session", "بدء جلسة جديدة"),
-      L("Close the current files and discard unsaved changes?", "إغلاق الملفات الحالية وتجاهل التغييرات غير المحفوظة؟"),
-    );
-    if (!confirmed) return;
-  }
-  resetWorkspace();
-}
 
 // Opening the view already analyses when there was no result; the second run would only repeat it.
 function analyseFromOverview() {
