@@ -1,13 +1,12 @@
-// The Diagnostics view: running the analysis, repairing on request, and drawing the cards and findings.
+// The Diagnostics view: the cards and findings of the result it is given.
 import { state } from "../workspace/state.js";
 import { esc } from "./markup.js";
 import { L, currentLanguage } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
-import { analyseWorkspace } from "../workspace/diagnostics.js";
-import { repairAsUndoStep } from "../workspace/repair.js";
-import { requireWorkspace } from "../commands/preconditions.js";
-import { findingText, repairAppliedText, repairedToast } from "../commands/messages.js";
-import { status, toast, validationLine } from "./feedback.js";
+import { findingCount } from "../workspace/diagnostics.js";
+import { runDiagnostics } from "../commands/diagnostics.js";
+import { findingText } from "../commands/messages.js";
+import { validationLine } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";
 import { registerView } from "./navigation.js";
 
@@ -18,8 +17,6 @@ const SEVERITY_WORDS = {
   warning: ["Warning", "تحذير"],
   good: ["Good", "سليم"],
 };
-
-const notGood = (issues) => issues.filter((issue) => issue.severity !== "good");
 
 function card(caption, value, tone) {
   return `<div class="diagnostic-card ${tone}"><div class="diagnostic-card-caption">${esc(caption)}</div><div class="diagnostic-card-value">${esc(value)}</div></div>`;
@@ -39,7 +36,7 @@ function findingLine(finding) {
 
 function validationText(result) {
   if (result.errors > 0) return L("Structure errors detected", "تم اكتشاف أخطاء في البنية");
-  if (notGood(result.issues).length > 0) return L("File valid · review warnings", "الملف صالح · راجع التحذيرات");
+  if (findingCount(result) > 0) return L("File valid · review warnings", "الملف صالح · راجع التحذيرات");
   return L("File validated", "تم التحقق من الملف");
 }
 
@@ -54,10 +51,8 @@ function drawList(result) {
   findingList.show(result.issues);
 }
 
-export function renderDiagnostics() {
-  const result = state.diagnostics;
-  if (!result) return void runDiagnostics();
-  const findings = notGood(result.issues).length;
+function drawDiagnostics(result) {
+  const findings = findingCount(result);
   byId("diagnosticSummary").innerHTML = [
     result.errors > 0
       ? card(L("File & favorites", "الملف والمفضلة"), "CHECK", "bad")
@@ -70,41 +65,6 @@ export function renderDiagnostics() {
   validationLine(validationText(result));
 }
 
-// Analyses (the result is drawn when the workspace announces it); the callers decide what the toast says.
-function analyse() {
-  analyseWorkspace();
-  const findings = notGood(state.diagnostics.issues).length;
-  status(L(`Diagnostics: ${findings} finding(s)`, `التشخيص: ${findings} نتيجة`));
-}
-
-export function runDiagnostics() {
-  if (!requireWorkspace(L("run diagnostics", "تشغيل التشخيص"))) return;
-  analyse();
-  toast(L("Diagnostics completed", "اكتمل التشخيص"));
-}
-
-// The repair's own toast stays: the analysis after it does not replace it with "Diagnostics completed".
-export function repairWorkspaceFromDiagnostics() {
-  if (!requireWorkspace(L("repair", "الإصلاح"))) return;
-  const report = repairAsUndoStep(L("Repair Automatically", "إصلاح تلقائي"));
-  analyse();
-  if (report.total > 0) return;
-  if (report.unresolved > 0) {
-    toast(
-      L(
-        `${report.unresolved} item(s) need review; safe export will preserve or skip unsupported references.`,
-        `${report.unresolved} عنصر يحتاج إلى مراجعة؛ سيحافظ التصدير الآمن على المراجع غير المدعومة أو يتخطاها.`,
-      ),
-      6000,
-    );
-  } else {
-    toast(L("No automatic corrections were needed.", "لم تكن هناك حاجة إلى تصحيحات تلقائية."));
-  }
-}
-
-onWorkspace("repaired", ({ report, silent }) => {
-  status(repairAppliedText(report));
-  if (!silent) toast(repairedToast(report), 5200);
-});
-registerView("diagnostics", renderDiagnostics);
-onWorkspace("diagnostics-changed", renderDiagnostics);
+// Opening the view analyses the lists when there is no result yet; the result comes back on the event.
+registerView("diagnostics", () => (state.diagnostics ? drawDiagnostics(state.diagnostics) : runDiagnostics()));
+onWorkspace("diagnostics-changed", drawDiagnostics);

@@ -3,7 +3,7 @@ import { state } from "../workspace/state.js";
 import { closeConfirm, closePosition, isModalOpen } from "./dialogs.js";
 import { closeKeyboard } from "./keyboard.js";
 import { isTextEntryTarget, isWritableField } from "./fields.js";
-import { redo, undo } from "./workspace_view.js";
+import { redo, undo } from "../commands/undo_redo.js";
 import { saveAll } from "../commands/save.js";
 import { currentView } from "./navigation.js";
 import { selectAllChannels } from "./channels_view.js";

@@ -1,10 +1,9 @@
 // The picon list: rows of 64 pixels drawn only around the view, each with a thumbnail made while its row
 // is on the page and revoked as soon as the row goes, and the row's own edits.
-import { state } from "../workspace/state.js";
 import { esc } from "./markup.js";
-import { choosePiconChannel, renamePicon } from "../workspace/picon_library.js";
 import { L } from "../commands/language.js";
 import { piconBlob } from "../commands/picons.js";
+import { chooseChannelForPicon, piconById, renamePiconExport } from "../commands/picon_choices.js";
 import { VirtualList } from "./virtual_list.js";
 import { currentView } from "./navigation.js";
 
@@ -118,28 +117,26 @@ export function showPiconListText(text) {
   rowList().showMessage(`<p class="picon-empty">${esc(text)}</p>`);
 }
 
-const piconOf = (target) => state.piconMatches.find((picon) => picon.id === target.closest(".picon-row")?.dataset.id);
+const rowId = (target) => target.closest(".picon-row")?.dataset.id;
 
 // Typing an export name rematches that picon and changes only its badge; choosing a channel redraws.
 export function bindPiconRows(openEditor) {
   const element = byId("piconMatchList");
   element.addEventListener("input", (event) => {
     if (event.target.dataset.role !== "name") return;
-    const picon = piconOf(event.target);
+    const picon = renamePiconExport(rowId(event.target), event.target.value);
     if (!picon) return;
-    renamePicon(picon, event.target.value);
     const row = event.target.closest(".picon-row");
     row.className = `picon-row ${picon.status}`;
     row.querySelector(".picon-badge").textContent = piconStatusLabel(picon);
   });
   element.addEventListener("change", (event) => {
     if (event.target.dataset.role !== "candidate") return;
-    const picon = piconOf(event.target);
-    if (picon) choosePiconChannel(picon, event.target.value);
+    chooseChannelForPicon(rowId(event.target), event.target.value);
   });
   element.addEventListener("click", (event) => {
     const button = event.target.closest('[data-role="edit"]');
-    const picon = button && piconOf(button);
+    const picon = button && piconById(rowId(button));
     if (picon) openEditor(picon);
   });
 }

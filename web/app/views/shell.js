@@ -1,6 +1,6 @@
 // The page: wires the shared controls, gives the commands their way to the page, and starts up.
 import { state } from "../workspace/state.js";
-import { isLongList, resetWorkspace } from "../workspace/models.js";
+import { resetWorkspace } from "../workspace/models.js";
 import { L } from "../commands/language.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
@@ -8,8 +8,11 @@ import { checkForUpdates } from "../commands/update_check.js";
 import { listenForWindowClose } from "../commands/window_close.js";
 import { pickXml } from "../commands/open.js";
 import { createNewFavoritesList } from "../commands/new_favorites.js";
+import { startNewSession } from "../commands/new_session.js";
 import { exportDevicePair, saveAll } from "../commands/save.js";
-import { redo, undo, updateUndoButtons } from "./workspace_view.js";
+import { analyseLists, repairLists, runDiagnostics } from "../commands/diagnostics.js";
+import { redo, undo } from "../commands/undo_redo.js";
+import { updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, chooseAction, confirmAction, requestFavoritePosition } from "./dialogs.js";
 import { askText, bindKeyboard, loadKeyboardMemory } from "./keyboard.js";
 import { bindFlagPictures } from "./flag_pictures.js";
@@ -23,7 +26,7 @@ import { bindSaveReview, showSaveReview } from "./save_review_dialog.js";
 import "./picons_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
-import { repairWorkspaceFromDiagnostics, runDiagnostics } from "./diagnostics_view.js";
+import "./diagnostics_view.js";
 import { setView } from "./navigation.js";
 import { display } from "./display.js";
 import { loadUiSettings } from "./ui_settings.js";
@@ -54,17 +57,6 @@ providePort({
 // The automatic check waits a little, so that the page and a start-up file come first.
 const AUTOMATIC_UPDATE_CHECK_DELAY = 1400;
 
-async function startNewSession() {
-  if (state.dirty) {
-    const confirmed = await confirmAction(
-      L("Start new session", "بدء جلسة جديدة"),
-      L("Close the current files and discard unsaved changes?", "إغلاق الملفات الحالية وتجاهل التغييرات غير المحفوظة؟"),
-    );
-    if (!confirmed) return;
-  }
-  resetWorkspace();
-}
-
 // Opening the view already analyses when there was no result; the second run would only repeat it.
 function analyseFromOverview() {
   const before = state.diagnostics;
@@ -93,14 +85,8 @@ export function bind() {
   onClick("zoomLevelBtn", resetUiZoom);
   onClick("zoomInBtn", () => changeUiZoom(5));
   for (const id of ["checkUpdatesBtn", "aboutCheckUpdatesBtn"]) onClick(id, () => checkForUpdates({ manual: true }));
-  onClick("runDiagnosticsBtn", async () => {
-    await progress(L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
-    runDiagnostics();
-  });
-  onClick("repairDiagnosticsBtn", async () => {
-    await progress(L("Repairing the lists…", "جارٍ إصلاح القوائم…"), isLongList());
-    repairWorkspaceFromDiagnostics();
-  });
+  onClick("runDiagnosticsBtn", analyseLists);
+  onClick("repairDiagnosticsBtn", repairLists);
   bindPaneButtons();
   bindDialogs();
   bindKeyboard();

@@ -3,7 +3,6 @@ import { state } from "../workspace/state.js";
 import { L, plural } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
 import { channelReady, duplicateTpCount, pairReady } from "../workspace/models.js";
-import { redoStep, undoStep } from "../workspace/history.js";
 import { projectFormat } from "../workspace/formats.js";
 import { status, toast } from "./feedback.js";
 import { currentView, renderCurrentView, setView } from "./navigation.js";
@@ -132,32 +131,6 @@ export function redrawWorkspaceTexts() {
 export function updateUndoButtons() {
   setDisabled("undoBtn", state.history.length === 0);
   setDisabled("redoBtn", state.future.length === 0);
-}
-
-// A snapshot that cannot be read back leaves the workspace and both stacks untouched.
-function stepWith(move) {
-  try {
-    return move();
-  } catch (error) {
-    toast(error.message, 6000);
-    return undefined;
-  }
-}
-
-export function undo() {
-  const snapshot = stepWith(undoStep);
-  if (snapshot === undefined) return;
-  if (!snapshot) return void toast(L("Nothing to undo", "لا يوجد ما يمكن التراجع عنه"));
-  updateUndoButtons();
-  toast(L("Undo: ", "تراجع: ") + snapshot.label);
-}
-
-export function redo() {
-  const snapshot = stepWith(redoStep);
-  if (snapshot === undefined) return;
-  if (!snapshot) return void toast(L("Nothing to redo", "لا يوجد ما يمكن إعادته"));
-  updateUndoButtons();
-  toast(L("Redo applied", "تمت الإعادة"));
 }
 
 onWorkspace("models-rebuilt", () => {

@@ -229,3 +229,6 @@ export function analyseWorkspace() {
   emitWorkspace("diagnostics-changed", state.diagnostics);
   return state.diagnostics;
 }
+
+// The findings of a result that ask for attention: errors and warnings.
+export const findingCount = (result) => result.issues.filter((issue) => issue.severity !== "good").length;
