@@ -1,5 +1,5 @@
 #pragma once
-// How the service reads JSON requests.
+// The fields of a JSON request, as the handlers read them.
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -35,9 +35,5 @@ class RequestFields {
   ordered_json* find(std::string_view key);
   ordered_json object_;
 };
-
-// Parses any JSON value in one pass, keeping every object member in the order written (no
-// search for duplicates, so many members cost linear time). nullopt when it is not JSON.
-std::optional<ordered_json> parseRequestJson(std::string_view body);
 
 }  // namespace orv

@@ -148,22 +148,15 @@ void setText(NSVCText& text, const std::string& newText) {
   text.display = newText;
 }
 
-}  // namespace
+// Ids of the rows made so far, by the client key the request names them with.
+using IdsByKey = std::unordered_map<std::string, std::int64_t>;
 
-Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCSaveRequest& req) {
-  if (req.satellites.empty()) return fail("NSVC export requires at least one satellite");
-  if (req.favorites.size() > kNSVCMaxFavoriteGroups) return fail("NSVC supports no more than 32 favorite groups");
-
-  NSVCEditedRows out;
+// Satellites in the order of the request, each with its LNB; their ids go under their keys.
+Result<void> buildSatellites(const NSVCSnapshot& snap, const NSVCSaveRequest& req, NSVCEditedRows& out,
+                             IdsByKey& satByKey) {
   Originals<SatRow> sats(snap.satellites);
-  Originals<TpRow> tps(snap.transponders);
-  Originals<SvcRow> svcs(snap.services);
-  Originals<FavRow> favs(snap.favorites);
-  IdAllocator satIds("_satInfo", 0, sats.largest()), tpIds("_tpInfo", 0, tps.largest()),
-      svcIds("_svcInfo", 1, svcs.largest());
+  IdAllocator satIds("_satInfo", 0, sats.largest());
   LnbResolver lnbs(snap.lnbs, out.newLnbs);
-
-  std::unordered_map<std::string, std::int64_t> satByKey, tpByKey;
   out.satellites.reserve(req.satellites.size());
   for (std::size_t p = 0; p < req.satellites.size(); ++p) {
     const auto& edit = req.satellites[p];
@@ -192,7 +185,14 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
     if (edit.originalLnb2 >= 0) row.lnb2 = edit.originalLnb2;
     out.satellites.push_back(std::move(row));
   }
+  return {};
+}
 
+// Transponders under the satellites made before; their ids go under their keys.
+Result<void> buildTransponders(const NSVCSnapshot& snap, const NSVCSaveRequest& req, const IdsByKey& satByKey,
+                               NSVCEditedRows& out, IdsByKey& tpByKey) {
+  Originals<TpRow> tps(snap.transponders);
+  IdAllocator tpIds("_tpInfo", 0, tps.largest());
   out.transponders.reserve(req.transponders.size());
   for (const auto& edit : req.transponders) {
     auto sat = satByKey.find(edit.satelliteKey);
@@ -212,7 +212,14 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
     setText(row.name, edit.name);
     out.transponders.push_back(std::move(row));
   }
+  return {};
+}
 
+// Channels under the transponders made before, numbered in order within each type.
+Result<void> buildServices(const NSVCSnapshot& snap, const NSVCSaveRequest& req, const IdsByKey& tpByKey,
+                           NSVCEditedRows& out) {
+  Originals<SvcRow> svcs(snap.services);
+  IdAllocator svcIds("_svcInfo", 1, svcs.largest());
   std::map<std::int64_t, std::int64_t> countByType;
   out.services.reserve(req.services.size());
   for (const auto& edit : req.services) {
@@ -254,7 +261,12 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
     out.services.push_back(std::move(row));
   }
   out.largestServiceId = svcIds.largest();
+  return {};
+}
 
+// Favourite groups numbered in the order of the request; a kept group keeps its stored name bytes.
+void buildFavorites(const NSVCSnapshot& snap, const NSVCSaveRequest& req, NSVCEditedRows& out) {
+  Originals<FavRow> favs(snap.favorites);
   out.favorites.reserve(req.favorites.size());
   for (std::size_t p = 0; p < req.favorites.size(); ++p) {
     const auto& edit = req.favorites[p];
@@ -265,6 +277,20 @@ Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCS
     setText(row.name, edit.name);
     out.favorites.push_back(std::move(row));
   }
+}
+
+}  // namespace
+
+Result<NSVCEditedRows> buildEditedNSVCRows(const NSVCSnapshot& snap, const NSVCSaveRequest& req) {
+  if (req.satellites.empty()) return fail("NSVC export requires at least one satellite");
+  if (req.favorites.size() > kNSVCMaxFavoriteGroups) return fail("NSVC supports no more than 32 favorite groups");
+
+  NSVCEditedRows out;
+  IdsByKey satByKey, tpByKey;
+  if (auto built = buildSatellites(snap, req, out, satByKey); !built) return std::unexpected(built.error());
+  if (auto built = buildTransponders(snap, req, satByKey, out, tpByKey); !built) return std::unexpected(built.error());
+  if (auto built = buildServices(snap, req, tpByKey, out); !built) return std::unexpected(built.error());
+  buildFavorites(snap, req, out);
   return out;
 }
 

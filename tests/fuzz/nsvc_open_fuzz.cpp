@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/constants.h"
-#include "common/request_fields.h"
+#include "common/request_json.h"
 #include "nsvc/private_file.h"
 #include "nsvc/snapshot.h"
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/request_fields.h"
+#include "common/request_json.h"
 
 namespace {
 

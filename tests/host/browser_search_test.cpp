@@ -1,6 +1,7 @@
-#include "desktop/x11/browser_search.h"
-
+// The test framework goes before Xlib, whose macros (None) would break it.
 #include <gtest/gtest.h>
+
+#include "desktop/x11/browser.h"
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "common/json_reply.h"
 #include "common/request_fields.h"
+#include "common/request_json.h"
 #include "nsvc/save_request.h"
 
 #include <time.h>

@@ -9,14 +9,10 @@
 
 #include "desktop/desktop.h"
 #include "desktop/session.h"
-#include "desktop/x11/browser_process.h"
-#include "desktop/x11/browser_window.h"
-#include "desktop/x11/display.h"
-#include "desktop/x11/launch.h"
-#include "desktop/x11/main_window.h"
-#include "desktop/x11/shell_atoms.h"
-#include "desktop/x11/shell_windows.h"
-#include "desktop/x11/window_icon.h"
+#include "desktop/x11/browser.h"
+#include "desktop/x11/focus.h"
+#include "desktop/x11/icon.h"
+#include "desktop/x11/window.h"
 #include "window_close.h"
 
 namespace orv {
@@ -35,19 +31,6 @@ Result<DisplayHandle> openDisplay() {
   DisplayHandle display = openDisplayNamed(name);
   if (!display) return fail(std::string("cannot open the X display \"") + name + "\"");
   return display;
-}
-
-// FocusIn details that mean the main window itself got the focus, not a window inside it.
-bool focusReachedMainWindow(int detail) {
-  return detail == NotifyAncestor || detail == NotifyNonlinear || detail == NotifyInferior;
-}
-
-// A key that reached the main window itself goes on to the browser as it came.
-void forwardKey(Display* display, XEvent event, Window browser) {
-  event.xkey.window = browser;
-  event.xkey.subwindow = None;
-  XSendEvent(display, browser, False, event.type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-  XFlush(display);
 }
 
 void closeMainWindow(Display* display, Window main) {

@@ -112,24 +112,11 @@ function twoDigits(n) {
   return String(n).padStart(2, "0");
 }
 
-// Records → the main and favourites documents, each element linked to its source record.
-export function internalDocsFromChlRecords(records) {
-  const channelDoc = xmlDocTemplate();
-  const favDoc = favDocTemplate();
-  channelDoc.documentElement.setAttribute("orv_format", CHL_FORMAT);
-  favDoc.documentElement.setAttribute("orv_format", CHL_FORMAT);
-  const ofType = (type) => records.filter((r) => r && typeof r === "object" && r.Type === type);
-  const header = ofType("index")[0];
-  const meta = {
-    headerRaw: header ?? { Type: "index", Ver: 1 },
-    originalRecords: records,
-    originalSatOrder: [],
-    originalTpOrderBySat: {},
-  };
-
+// Satellite elements in record order; the first of each index is the one its transponders join.
+function addSatellites(channelDoc, records, meta) {
   const sats = new Map();
   const satSection = child(channelDoc, "satellite");
-  for (const record of ofType("sat")) {
+  for (const record of records) {
     const node = channelDoc.createElement("sat");
     setAttributes(node, [
       ["name", text(record.Name, `SAT ${text(record.Index)}`)],
@@ -150,9 +137,14 @@ export function internalDocsFromChlRecords(records) {
     if (!sats.has(key)) sats.set(key, node);
     meta.originalTpOrderBySat[key] ??= [];
   }
+  return sats;
+}
 
+// Transponder elements under their satellites; one of an unknown satellite is left out. The result
+// maps each index to its first record and its satellite's angle, which the channels take.
+function addTransponders(channelDoc, records, sats, meta) {
   const tps = new Map();
-  for (const record of ofType("tp")) {
+  for (const record of records) {
     const key = text(record.SatIndex);
     const sat = sats.get(key);
     if (!sat) continue;
@@ -170,11 +162,14 @@ export function internalDocsFromChlRecords(records) {
     meta.originalTpOrderBySat[key].push(record.Index);
     if (!tps.has(text(record.Index))) tps.set(text(record.Index), { record, angle: sat.getAttribute("angle") });
   }
+  return tps;
+}
 
-  const groups = ofType("fav");
+// One group element for each favourite record, in both documents.
+function addFavoriteGroups(docs, groups) {
   for (const record of groups) {
     const number = numberValue(record.Index, 0) + 1;
-    for (const doc of [channelDoc, favDoc]) {
+    for (const doc of docs) {
       const node = doc.createElement("fav");
       setAttributes(node, [
         ["favName", text(record.Name, `FAV${twoDigits(number)}`)],
@@ -185,7 +180,10 @@ export function internalDocsFromChlRecords(records) {
       child(doc, "fav_group").appendChild(node);
     }
   }
+}
 
+// Channel elements in the TV and radio lists; the result maps each reference to its elements.
+function addChannels(channelDoc, records, tps) {
   const byReference = new Map();
   const tvList = child(channelDoc, "dvbs_video_list");
   const radioList = child(channelDoc, "dvbs_radio_list");
@@ -193,7 +191,7 @@ export function internalDocsFromChlRecords(records) {
   // attribute in order: channels of one transponder share most values, so only the values that differ cost
   // a call. A template itself is never changed, so its clones share its attributes until they differ.
   const templates = new Map();
-  for (const record of ofType("ch")) {
+  for (const record of records) {
     const tpKey = text(record.TPIndex);
     const tp = tps.get(tpKey);
     const values = channelValues(record, tp?.record, tp?.angle);
@@ -214,7 +212,12 @@ export function internalDocsFromChlRecords(records) {
     if (registered) registered.push(node);
     else byReference.set(reference, [node]);
   }
+  return byReference;
+}
 
+// The favourites document's channels: a copy of each member's channel, or a placeholder for one
+// that is missing.
+function addFavoriteMembers(favDoc, groups, byReference) {
   const favLists = { TVChs: child(favDoc, "dvbs_video_list"), RadioChs: child(favDoc, "dvbs_radio_list") };
   for (const record of groups) {
     const number = String(numberValue(record.Index, 0) + 1);
@@ -231,6 +234,28 @@ export function internalDocsFromChlRecords(records) {
       }
     }
   }
+}
+
+// Records → the main and favourites documents, each element linked to its source record.
+export function internalDocsFromChlRecords(records) {
+  const channelDoc = xmlDocTemplate();
+  const favDoc = favDocTemplate();
+  channelDoc.documentElement.setAttribute("orv_format", CHL_FORMAT);
+  favDoc.documentElement.setAttribute("orv_format", CHL_FORMAT);
+  const ofType = (type) => records.filter((r) => r && typeof r === "object" && r.Type === type);
+  const header = ofType("index")[0];
+  const meta = {
+    headerRaw: header ?? { Type: "index", Ver: 1 },
+    originalRecords: records,
+    originalSatOrder: [],
+    originalTpOrderBySat: {},
+  };
+  const groups = ofType("fav");
+  const sats = addSatellites(channelDoc, ofType("sat"), meta);
+  const tps = addTransponders(channelDoc, ofType("tp"), sats, meta);
+  addFavoriteGroups([channelDoc, favDoc], groups);
+  const byReference = addChannels(channelDoc, ofType("ch"), tps);
+  addFavoriteMembers(favDoc, groups, byReference);
   return { channelDoc, favDoc, meta };
 }
 
