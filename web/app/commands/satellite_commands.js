@@ -49,21 +49,33 @@ export function addSatelliteFlow() {
   done(L("Satellite added", "تمت إضافة القمر"), L("New satellite added", "تمت إضافة قمر جديد"), { sat: node });
 }
 
-export async function deleteSatellites() {
-  const nodes = Array.from(state.selectedSatNodes).filter((node) => node.parentNode);
-  if (!nodes.length) return refuse(L("Select satellites to delete", "اختر أقماراً لحذفها"));
-  const confirmed = await page.confirm(
-    L("Delete satellites", "حذف الأقمار"),
-    L(
-      `Delete ${nodes.length} selected satellite(s), their transponders, and leave associated channels unchanged?`,
-      `حذف ${nodes.length} قمر محدد وتردداتها، مع إبقاء القنوات المرتبطة دون تغيير؟`,
-    ),
-  );
-  if (!confirmed) return null;
-  recordStep(L("Delete satellites", "حذف الأقمار"), () => removeNodes(nodes));
-  state.selectedSatNodes.clear();
-  done(L("Satellites deleted", "تم حذف الأقمار"), L("Satellites deleted", "تم حذف الأقمار"), { keepSelection: false });
+// Deletes the still-present nodes of the selection held in `state[selection]` after the user agreed;
+// `texts` words the refusal, the question (given the count), the step and the message.
+async function deleteSelected(selection, texts, doneOptions) {
+  const nodes = Array.from(state[selection]).filter((node) => node.parentNode);
+  if (!nodes.length) return refuse(texts.none);
+  if (!(await page.confirm(texts.title, texts.question(nodes.length)))) return null;
+  recordStep(texts.title, () => removeNodes(nodes));
+  state[selection].clear();
+  done(texts.done, texts.done, doneOptions);
   return true;
+}
+
+export function deleteSatellites() {
+  return deleteSelected(
+    "selectedSatNodes",
+    {
+      none: L("Select satellites to delete", "اختر أقماراً لحذفها"),
+      title: L("Delete satellites", "حذف الأقمار"),
+      question: (count) =>
+        L(
+          `Delete ${count} selected satellite(s), their transponders, and leave associated channels unchanged?`,
+          `حذف ${count} قمر محدد وتردداتها، مع إبقاء القنوات المرتبطة دون تغيير؟`,
+        ),
+      done: L("Satellites deleted", "تم حذف الأقمار"),
+    },
+    { keepSelection: false },
+  );
 }
 
 export function duplicateSatellite() {
@@ -88,18 +100,13 @@ export function addTp(sat) {
   done(L("Transponder added", "تمت إضافة التردد"), L("New transponder added", "تمت إضافة تردد جديد"), { tp: node });
 }
 
-export async function deleteTps() {
-  const nodes = Array.from(state.selectedTpNodes).filter((node) => node.parentNode);
-  if (!nodes.length) return refuse(L("Select transponders to delete", "اختر ترددات لحذفها"));
-  const confirmed = await page.confirm(
-    L("Delete transponders", "حذف الترددات"),
-    L(`Delete ${nodes.length} selected transponder(s)? Channels are not deleted automatically.`, `حذف ${nodes.length} تردد محدد؟ لا تُحذف القنوات تلقائياً.`),
-  );
-  if (!confirmed) return null;
-  recordStep(L("Delete transponders", "حذف الترددات"), () => removeNodes(nodes));
-  state.selectedTpNodes.clear();
-  done(L("Transponders deleted", "تم حذف الترددات"), L("Transponders deleted", "تم حذف الترددات"));
-  return true;
+export function deleteTps() {
+  return deleteSelected("selectedTpNodes", {
+    none: L("Select transponders to delete", "اختر ترددات لحذفها"),
+    title: L("Delete transponders", "حذف الترددات"),
+    question: (count) => L(`Delete ${count} selected transponder(s)? Channels are not deleted automatically.`, `حذف ${count} تردد محدد؟ لا تُحذف القنوات تلقائياً.`),
+    done: L("Transponders deleted", "تم حذف الترددات"),
+  });
 }
 
 export function duplicateTp() {
