@@ -26,7 +26,7 @@ describe("reading a stored favourites list", () => {
     });
   }
 
-  test("receiver masks expand to one record per membership, record by record", async () => {
+  test("receiver masks expand to one record per membership, group after group in file order", async () => {
     const xml = favXml({
       groups: [["News", "1"], ["Sport", "2"], ["Kids", "3"]],
       tv: [
@@ -43,7 +43,7 @@ describe("reading a stored favourites list", () => {
       return { tv: W.rows(doc, "dvbs_video_list", ["name", "fav"]), radio: W.rows(doc, "dvbs_radio_list", ["name", "fav"]) };
     }, xml);
     // Mask 0 holds no group and group 4 is beyond the file's three groups: both records are dropped.
-    assert.deepEqual(rows, { tv: ["S1:1", "S1:2", "S2:3", "S5:1", "S5:3"], radio: ["S90:2", "S90:3"] });
+    assert.deepEqual(rows, { tv: ["S1:1", "S5:1", "S1:2", "S2:3", "S5:3"], radio: ["S90:2", "S90:3"] });
   });
 
   test("expanded records are grouped by normalisation, keeping the file's order inside each group", async () => {

@@ -84,6 +84,42 @@ describe("review before saving", () => {
     assert.match(counts[0], /^0 added · 1 removed · \d+ changed$/, "the duplicate the receiver keeps once is removed");
   });
 
+  test("the first review compares with the file as opened, whatever was edited before it", async () => {
+    await openPair(true);
+    // Edits of every kind the copy of the opened list must not take in: a lock (read from the record,
+    // not kept in its model), a rename, a deletion, a satellite's name.
+    await ctx.page.evaluate(() => {
+      W.recordStep("edits", () => {
+        W.state.tv[1].node.setAttribute("locked", "1");
+        W.state.tv[2].node.setAttribute("name", "Renamed");
+        W.state.tv[3].node.remove();
+        W.state.channelDoc.querySelector("sat").setAttribute("name", "Renamed satellite");
+      });
+      W.markDirty("channel", "edited");
+      W.rebuildModels();
+    });
+    dialogs.answer("saved.xml", "saved_fav.xml");
+    await ctx.page.click("#saveBtn");
+    await ctx.page.waitForFunction(() => document.getElementById("saveReviewModal").classList.contains("open"));
+    const counts = await ctx.page.$$eval("#saveReviewCounts .review-count span", (spans) => spans.map((span) => span.textContent));
+    await ctx.page.click("#saveReviewOk");
+    await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
+    const written = await ctx.page.evaluate(
+      async ([original, saved]) => {
+        const a = await W.readReferenceList(new File([original], "channel_list.xml"));
+        const b = await W.readReferenceList(new File([saved], "saved.xml"));
+        const result = W.compareLists(a.snapshot, b.snapshot);
+        return ["channels", "satellites", "transponders", "groups"].map(
+          (kind) => `${result[kind].onlyB.length} added · ${result[kind].onlyA.length} removed · ${result[kind].changed.length} changed`,
+        );
+      },
+      [MAIN, dialogs.read("saved.xml").toString("utf8")],
+    );
+    assert.deepEqual(counts, written);
+    assert.match(counts[0], /^0 added · 2 removed · [1-9]\d* changed$/, "the deleted record and the duplicate go, the lock and the rename show");
+    assert.equal(counts[1], "0 added · 0 removed · 1 changed");
+  });
+
   test("Cancel writes nothing and says the save was cancelled", async () => {
     await openPair();
     await reverseTv();

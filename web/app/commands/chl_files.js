@@ -6,8 +6,8 @@ import { CHL_FORMAT, chlExportFile, chlProjectDocs, chlSaveFile } from "../codec
 import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
 import { page } from "./port.js";
 import { nativeSaveBytes } from "./native_save.js";
-import { adoptName, making, requireValid, savedDone } from "./save_steps.js";
-import { openListSnapshot } from "../workspace/list_snapshot.js";
+import { adoptName, inSteps, making, requireValid, savedDone } from "./save_steps.js";
+import { openListSnapshotting } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
 
@@ -18,7 +18,7 @@ export function openChlFile({ decoded, format, name }) {
 
 export async function saveChlProject() {
   requireValid();
-  const written = openListSnapshot();
+  const written = await inSteps(openListSnapshotting());
   await reviewSave(written);
   await making(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"));
   const point = savePoint();
@@ -36,7 +36,7 @@ export async function saveChlProject() {
 export async function exportChlProject() {
   analyseWorkspace();
   requireValid();
-  await reviewSave(openListSnapshot());
+  await reviewSave(await inSteps(openListSnapshotting()));
   await making(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"));
   const { bytes, name } = chlExportFile(currentProject());
   await nativeSaveBytes(name, bytes, { backup: true });

@@ -11,8 +11,8 @@ import { fileToBase64 } from "../codecs/bytes.js";
 import { page } from "./port.js";
 import { openNsvc, saveNsvc } from "./host_api.js";
 import { cancelError } from "./native_save.js";
-import { adoptName, requireValid, savedDone } from "./save_steps.js";
-import { openListSnapshot } from "../workspace/list_snapshot.js";
+import { adoptName, inSteps, requireValid, savedDone } from "./save_steps.js";
+import { openListSnapshotting } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
 
@@ -37,7 +37,7 @@ export async function saveNsvcFile(nameOverride = "") {
 
 export async function saveNsvcProject() {
   requireValid();
-  const written = openListSnapshot();
+  const written = await inSteps(openListSnapshotting());
   await reviewSave(written);
   page.status(L("Preparing NSVC database…", "جارٍ تجهيز قاعدة بيانات NSVC…"), "busy");
   const point = savePoint();
@@ -59,7 +59,7 @@ function nsvcExportName() {
 export async function exportNsvcProject() {
   analyseWorkspace();
   requireValid();
-  await reviewSave(openListSnapshot());
+  await reviewSave(await inSteps(openListSnapshotting()));
   page.status(L("Preparing NSVC export…", "جارٍ تجهيز تصدير NSVC…"), "busy");
   await saveNsvcFile(nsvcExportName());
   page.status(L("NSVC export completed", "اكتمل تصدير NSVC"));

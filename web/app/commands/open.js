@@ -9,7 +9,7 @@ import { projectFormat } from "../workspace/formats.js";
 import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } from "../workspace/favorite_reading.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
-import { openListSnapshot } from "../workspace/list_snapshot.js";
+import { openListSnapshotting } from "../workspace/list_snapshot.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
 import { page } from "./port.js";
@@ -144,7 +144,7 @@ function announceOpened(name, newMainList) {
     return;
   }
   rebuildModels({ keepSelection: false });
-  if (newMainList) rememberSavedCopy({ snapshot: openListSnapshot({ fromMasks: !state.embeddedFavorites }), name });
+  if (newMainList) rememberSavedCopy({ snapshot: openListSnapshotting({ fromMasks: !state.embeddedFavorites }), name });
   const repaired = repairOpened();
   if (state.favDoc) {
     page.validation(L(...projectFormat().loadedLine));

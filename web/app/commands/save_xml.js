@@ -10,7 +10,7 @@ import { page } from "./port.js";
 import { pause } from "./host.js";
 import { adoptName, inSteps, leftOutLine, making, proposedName, requireValid, savedDone, writeXml, writtenText } from "./save_steps.js";
 import { checkedText } from "./checked_text.js";
-import { listSnapshot, openListSnapshot } from "../workspace/list_snapshot.js";
+import { listSnapshot, openListSnapshotting } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
 
@@ -73,7 +73,7 @@ export async function saveXmlProject() {
   const channelText = prepared?.checkedChannel ?? writtenText(doc, proposedName("channel"));
   await pause();
   // The open list is read from its models, which hold what the file will.
-  const written = doc === state.channelDoc ? openListSnapshot({ fromMasks: true }) : listSnapshot({ channelDoc: doc });
+  const written = doc === state.channelDoc ? await inSteps(openListSnapshotting({ fromMasks: true })) : listSnapshot({ channelDoc: doc });
   await reviewSave(written, preparedNote(prepared));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   await pause();

@@ -1,7 +1,8 @@
 // Reading a stored favourites list: the receiver's masks, or the group numbers an older release wrote.
 import { attr, int } from "./helpers.js";
-import { favoriteGroupLimit, favoriteGroupsFromMask, isPowerOfTwo } from "./favorite_masks.js";
+import { favoriteGroupLimit, favoriteMaskReader, isPowerOfTwo } from "./favorite_masks.js";
 import { favoriteGroupNodes } from "./favorite_groups.js";
+import { acceptOwnChanges } from "./xml_safe.js";
 
 const DEFAULT_GROUP_NAME = /^FAV\d+$/i;
 
@@ -41,22 +42,25 @@ export function looksLikeV4OrdinalFavorites(doc) {
   return looksLikeOrdinalValues(activeNamedFavoriteGroupCount(doc), values);
 }
 
-// Receiver form → editing form: one copy of each record per group of its mask, record by record.
+// Receiver form → editing form: one copy of each record per group of its mask, group after group and
+// in list order within a group, the order the editing form keeps its records in. The copies hold the
+// document's own values: a document known to be safe stays known so.
 export function expandDeviceBitmaskFavoritesForEditing(doc) {
   const fileGroups = favoriteGroupNodes(doc).length;
-  const limit = fileGroups ? Math.min(favoriteGroupLimit(), fileGroups) : favoriteGroupLimit();
+  const groupsOf = favoriteMaskReader(fileGroups ? Math.min(favoriteGroupLimit(), fileGroups) : favoriteGroupLimit());
   for (const tag of ["dvbs_video_list", "dvbs_radio_list"]) {
     const list = doc.getElementsByTagName(tag)[0];
     if (!list) continue;
-    const expanded = doc.createDocumentFragment();
+    const byGroup = [];
     for (const record of Array.from(list.children)) {
-      for (const group of favoriteGroupsFromMask(attr(record, "fav"), limit)) {
+      for (const group of groupsOf(attr(record, "fav"))) {
         const copy = record.cloneNode(true);
         copy.setAttribute("fav", group);
-        expanded.appendChild(copy);
+        (byGroup[Number(group)] ??= doc.createDocumentFragment()).appendChild(copy);
       }
     }
-    list.replaceChildren(expanded);
+    list.replaceChildren(...byGroup.filter(Boolean));
   }
+  acceptOwnChanges(doc);
   return doc;
 }

@@ -1,6 +1,6 @@
 // A list as plain data for comparing it with another: satellites, transponders, favourite groups and
 // channels with their technical identity, place and memberships, read once from its documents.
-import { attr, int } from "./helpers.js";
+import { attr, finish, int } from "./helpers.js";
 import { angleTextToNumber, normalizePolar } from "./xml.js";
 import { favoriteGroupNodes, favoriteRecords, groupNumberOf, recordGroupNumber } from "./favorite_groups.js";
 import { favoriteMaskReader } from "./favorite_masks.js";
@@ -96,12 +96,18 @@ function groupsOf(doc) {
   return { groups, groupName: new Map(groups.map((group) => [group.number, group.name])) };
 }
 
-// A list as plain data: its channels come as [type, items]; `entries(context)` answers the function that
-// gives an item's entry (a new object each time, which takes its place in the list here) from
-// `entryOf(item, type)`.
-function snapshotOf(channelDoc, groupDoc, lists, entries) {
-  const { satellites, transponders } = satellitesOf(channelDoc);
-  const { groups, groupName } = groupsOf(groupDoc);
+// What a snapshot reads of the documents besides the channels: satellites, transponders, groups.
+function frameOf(channelDoc, groupDoc) {
+  return { ...satellitesOf(channelDoc), ...groupsOf(groupDoc) };
+}
+
+// Entries made between two pauses when a snapshot is made in steps.
+const ENTRIES_A_STEP = 4000;
+
+// A list as plain data, in steps (a generator): its channels come as [type, items]; `entries(context)`
+// answers the function that gives an item's entry (a new object each time, which takes its place in the
+// list here) from `entryOf(item, type)`.
+function* snapshotting({ satellites, transponders, groups, groupName }, lists, entries) {
   const entryOf = entries({ groups, groupName, groupsOfMask: favoriteMaskReader(groups.length || undefined), position: positionsOf() });
   const channels = [];
   for (const [type, items] of lists) {
@@ -110,6 +116,7 @@ function snapshotOf(channelDoc, groupDoc, lists, entries) {
       const entry = entryOf(item, type);
       entry.position = ++place;
       channels.push(entry);
+      if (channels.length % ENTRIES_A_STEP === 0) yield;
     }
   }
   return { satellites, transponders, groups, channels };
@@ -119,7 +126,7 @@ function snapshotOf(channelDoc, groupDoc, lists, entries) {
 export function listSnapshot({ channelDoc, favDoc = null }) {
   const memberships = membershipsOf(favDoc);
   const lists = LISTS.map(([type, selector]) => [type, channelDoc.querySelectorAll(selector)]);
-  return snapshotOf(channelDoc, favDoc ?? channelDoc, lists, (context) => (node, type) =>
+  return finish(snapshotting(frameOf(channelDoc, favDoc ?? channelDoc), lists, (context) => (node, type) =>
     channelEntry(
       {
         node,
@@ -135,21 +142,28 @@ export function listSnapshot({ channelDoc, favDoc = null }) {
       memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : context.groupsOfMask(attr(node, "fav", "0")),
       context,
     ),
-  );
+  ));
 }
 
-// The open list as plain data, from its models: nothing is read from the documents again. Memberships
-// come from the favourites list, or `fromMasks` from the main list's own masks, as its file holds them.
-export function openListSnapshot({ fromMasks = false } = {}) {
+const LOCKED = LISTS.map(([, selector]) => `${selector}[locked="1"]`).join(", ");
+
+// The open list as plain data, from its models: nothing is read from the documents again but the
+// satellites, the groups and which records are locked. Memberships come from the favourites list, or
+// `fromMasks` from the main list's own masks, as its file holds them. What it reads is taken now; the
+// answer is the steps (a generator) that make the snapshot from it, now or later: models are made
+// anew, never changed, when their records change.
+export function openListSnapshotting({ fromMasks = false } = {}) {
   currentModels();
-  const lists = [["tv", state.tv], ["radio", state.radio]];
+  const lists = [["tv", state.tv.slice()], ["radio", state.radio.slice()]];
   const fromFavorites = Boolean(state.favDoc) && !fromMasks;
-  return snapshotOf(state.channelDoc, fromFavorites ? state.favDoc : state.channelDoc, lists, (context) => {
+  const memberships = fromFavorites ? new Map(state.favMembershipIndex) : null;
+  const locked = new Set(state.channelDoc.querySelectorAll(LOCKED));
+  return snapshotting(frameOf(state.channelDoc, fromFavorites ? state.favDoc : state.channelDoc), lists, (context) => {
     const entries = entriesFor(fromFavorites, context.groups);
     return (model, type) => {
-      const memberships = fromFavorites ? (state.favMembershipIndex.get(model.key) ?? NONE) : null;
+      const groups = memberships ? (memberships.get(model.key) ?? NONE) : null;
       const cached = entries.get(model);
-      if (cached && cached.memberships === memberships) return { ...cached.entry };
+      if (cached && cached.memberships === groups) return { ...cached.entry };
       const entry = channelEntry(
         {
           node: model.node,
@@ -160,16 +174,18 @@ export function openListSnapshot({ fromMasks = false } = {}) {
           sr: int(model.sr),
           polar: normalizePolar(model.polar),
           sid: int(model.sid),
-          locked: model.locked,
+          locked: locked.has(model.node),
         },
-        memberships ?? context.groupsOfMask(model.fav || "0"),
+        groups ?? context.groupsOfMask(model.fav || "0"),
         context,
       );
-      entries.set(model, { entry, memberships });
+      entries.set(model, { entry, memberships: groups });
       return { ...entry };
     };
   });
 }
+
+export const openListSnapshot = (options) => finish(openListSnapshotting(options));
 
 const NONE = [];
 
