@@ -164,7 +164,7 @@ describe("keeping the pair normalised after each edit", () => {
     [
       "duplicate the marked record of a service, then a pass",
       () => {
-        W.duplicateChannels([W.mainOf("S4").node]);
+        W.copyChannels([W.mainOf("S4").node]);
         W.normalizeFavoritePair();
       },
     ],

@@ -14,7 +14,7 @@ import {
   addChannel,
   channelListParent,
   deleteChannels,
-  duplicateChannels,
+  copyChannels,
   editChannel,
   inDocumentOrder,
   makeMarker,
@@ -69,7 +69,7 @@ export function addChannelTo(type, angle) {
 export function duplicateSelectedChannels() {
   const nodes = selectedNodes();
   if (!nodes.length) return refuse(L("Select channels to duplicate", "اختر قنوات لتكرارها"));
-  const copies = recordStep(L(`Duplicate ${nodes.length} ${plural(nodes.length, "channel", "channels")}`, `تكرار ${nodes.length} قناة`), () => duplicateChannels(nodes));
+  const copies = recordStep(L(`Duplicate ${nodes.length} ${plural(nodes.length, "channel", "channels")}`, `تكرار ${nodes.length} قناة`), () => copyChannels(nodes));
   select(copies);
   const message = L(`${copies.length} ${plural(copies.length, "channel", "channels")} duplicated`, `تم تكرار ${copies.length} قناة`);
   done("channel", message, message);

@@ -74,7 +74,7 @@ export function addChannel(list, { template = null, angle = "0.0E" } = {}) {
 }
 
 // A copy right after each node; answers the copies.
-export function duplicateChannels(nodes) {
+export function copyChannels(nodes) {
   return inDocumentOrder(nodes).map((node) => {
     const copy = node.cloneNode(true);
     copy.setAttribute("name", `${node.getAttribute("name") ?? ""} COPY`);
