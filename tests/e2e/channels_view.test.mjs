@@ -33,6 +33,15 @@ describe("virtual rows", () => {
     assert.equal(middle.first, String(30000 - 5));
     assert.equal((await drawnNames(ctx.page))[5], "C30000");
     assert.equal(await text("channelVisibleCount"), "50,000 channels");
+    // A sort starts the table at its first row, shown whole, wherever it was scrolled to.
+    await ctx.page.evaluate(() => {
+      const scroller = document.getElementById("channelScroll");
+      scroller.scrollTop = 20000.5 * W.rowHeight();
+      scroller.dispatchEvent(new Event("scroll"));
+    });
+    await select("channelSort", "name-desc");
+    assert.equal(await ctx.page.$eval("#channelScroll", (scroller) => scroller.scrollTop), 0);
+    assert.equal((await drawnNames(ctx.page))[0], "C49999");
   });
 });
 

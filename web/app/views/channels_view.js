@@ -308,6 +308,8 @@ function bindControls() {
   });
   on("channelSort", "change", (event) => {
     channelFilter.sort = event.target.value;
+    // A new order is read from its start.
+    byId("channelScroll").scrollTop = 0;
     filtersChanged();
   });
   on("applyChannelSortBtn", "click", () => applyChannelViewOrder(filteredChannels(), channelFilter.sort));
