@@ -89,6 +89,30 @@ describe("adding channels", () => {
     await ctx.page.evaluate(() => W.undo());
     assert.deepEqual(await favRows(), ["S1:1", "S1:2"]);
   });
+
+  test("channels dropped on the current group's list join it where they fall, in one undo step each", async () => {
+    const groups = [["News", "1"]];
+    await showFavorites({
+      channel: mainXml({ groups, tv: [1, 2, 3, 4].map((sid) => service(sid)) }),
+      fav: favXml({ groups, tv: [1, 2].map((sid) => service(sid, { fav: "1" })) }),
+    });
+    const available = (name) => `#availableFavList .fav-row:has(.fav-name:text-is("${name}")) .fav-name`;
+    await ctx.page.click(available("S3"));
+    await ctx.page.dragAndDrop(available("S3"), `${currentRow(1)} .fav-name`);
+    await ctx.page.waitForFunction(() => W.state.history.length === 1);
+    assert.deepEqual(await favRows(), ["S1:1", "S3:1", "S2:1"]);
+    // Below the rows: the end of the group.
+    await ctx.page.click(available("S4"));
+    const below = await ctx.page.$eval("#currentFavList", (list) => {
+      const rows = list.querySelectorAll(".fav-row");
+      return { x: list.clientWidth / 2, y: rows[rows.length - 1].getBoundingClientRect().bottom - list.getBoundingClientRect().top + 12 };
+    });
+    await ctx.page.dragAndDrop(available("S4"), "#currentFavList", { targetPosition: below });
+    await ctx.page.waitForFunction(() => W.state.history.length === 2);
+    assert.deepEqual(await favRows(), ["S1:1", "S3:1", "S2:1", "S4:1"]);
+    await ctx.page.evaluate(() => W.undo());
+    assert.deepEqual(await favRows(), ["S1:1", "S3:1", "S2:1"]);
+  });
 });
 
 describe("moving records", () => {

@@ -64,14 +64,15 @@ export async function confirmFavoriteDuplicates(existing, group) {
 const allExist = (group) => refuse(L(`All selected channels already exist in ${group.name}`, `كل القنوات المحددة موجودة بالفعل في ${group.name}`));
 
 // Main-list channels (by their nodes) added to the end of a group.
-export async function addAvailableNodesToGroup(nodes, group) {
+// `before`: a record of the group the new ones of its list go before, instead of the group's end.
+export async function addAvailableNodesToGroup(nodes, group, { before = null } = {}) {
   if (!nodes?.length || !group) return null;
   const models = mainModelsOf(nodes);
   const conflicts = existingFavoriteConflicts(models, group);
   const moveExisting = await confirmFavoriteDuplicates(existingFavoriteRecords(conflicts, group), group);
   const added = models.length - conflicts.length;
   if (!added && !moveExisting) return allExist(group);
-  const moved = recordStep(L(`Add ${added} ${plural(added, "channel", "channels")} to ${group.name}`, `إضافة ${added} قناة إلى ${group.name}`), () => addToGroup(models, conflicts, group, moveExisting));
+  const moved = recordStep(L(`Add ${added} ${plural(added, "channel", "channels")} to ${group.name}`, `إضافة ${added} قناة إلى ${group.name}`), () => addToGroup(models, conflicts, group, moveExisting, before));
   const what = L(`${added} channel(s) added to ${group.name}`, `تمت إضافة ${added} قناة إلى ${group.name}`);
   const tail = moved ? L(` · ${moved} existing moved to end`, ` · نُقلت ${moved} موجودة إلى النهاية`) : conflicts.length ? L(" · existing channels kept", " · أُبقيت القنوات الموجودة") : "";
   done("both", what, what + tail, group, 4600);

@@ -164,6 +164,17 @@ function dropOnGroup(group) {
   flow?.then(redraw);
 }
 
+// Channels dropped on the current group's list join it where they fall: before the row under the
+// pointer when the list shows the group's own order, else at its end.
+function dropAvailableOnCurrent(target) {
+  const nodes = drag.nodes;
+  drag = null;
+  const group = state.selectedFavGroup;
+  if (!group) return void toast(L("Select a favorite group first", "اختر مجموعة مفضلة أولاً"));
+  const before = view.currentSort === "original" ? (target?.node ?? null) : null;
+  addAvailableNodesToGroup(nodes, group, { before }).then(redraw);
+}
+
 function bindDrops() {
   const groups = byId("favGroupList");
   groups.addEventListener("click", onGroupClick);
@@ -209,10 +220,14 @@ function bindDrops() {
   }
   const current = byId("currentFavList");
   current.addEventListener("dragover", (event) => {
-    if (drag?.kind === "favCurrent" && event.target.closest(".fav-row")) event.preventDefault();
+    if (drag?.kind === "favAvailable" || (drag?.kind === "favCurrent" && event.target.closest(".fav-row"))) event.preventDefault();
   });
   current.addEventListener("drop", (event) => {
     const target = rowOf(event.target, "current");
+    if (drag?.kind === "favAvailable") {
+      event.preventDefault();
+      return void dropAvailableOnCurrent(target);
+    }
     if (drag?.kind !== "favCurrent" || !target) return;
     event.preventDefault();
     const nodes = drag.nodes;

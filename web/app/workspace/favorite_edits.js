@@ -86,9 +86,10 @@ function appendByType(entries, number) {
   }
 }
 
-// Copies of the main records go to the group's end; with `moveExisting`, each conflict's present record
-// goes to the end after them. Answers how many were moved.
-export function addToGroup(models, conflicts, group, moveExisting) {
+// Copies of the main records go to the group's end, or those of its list before `before` (a record of the
+// group); with `moveExisting`, each conflict's present record goes to the end after them. Answers how
+// many were moved.
+export function addToGroup(models, conflicts, group, moveExisting, before = null) {
   const conflicting = new Set(conflicts);
   const existing = moveExisting ? existingFavoriteRecords(conflicts, group) : [];
   const copies = models
@@ -99,6 +100,7 @@ export function addToGroup(models, conflicts, group, moveExisting) {
       return { node: copy, type: model.type };
     });
   appendByType(copies, group.number);
+  for (const { node } of copies) if (node.parentNode === before?.parentNode) before.before(node);
   appendByType(existing, group.number);
   normalizeFavoritePair();
   return existing.length;
