@@ -67,6 +67,8 @@ export async function saveXmlProject() {
   }
   // What the files will hold: a change made from here on (during the review or a dialog) stays unsaved.
   const point = savePoint();
+  // The checks of a long list are a task of their own, apart from the preparation's last step.
+  await pause();
   rebuildModels();
   requireValid();
   const doc = prepared?.channelDoc ?? state.channelDoc;
