@@ -8,7 +8,7 @@ import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (context, url) => openDiagnosticsPage(context, url, { fakeClock: true }),
-  fresh: true,
+  fresh: "context",
 });
 
 const drawn = () =>

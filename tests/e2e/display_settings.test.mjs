@@ -11,9 +11,8 @@ const ctx = useServiceAndBrowser();
 
 // A fresh page started with exactly `stored` (key → record, or a text as it is) in local storage.
 async function startWith(stored = {}) {
-  await ctx.page?.context().close();
   const texts = Object.entries(stored).map(([key, value]) => [key, typeof value === "string" ? value : JSON.stringify(value)]);
-  ctx.page = await openWithStorage(ctx.browser, ctx.service.url, Object.fromEntries(texts));
+  ctx.page = await openWithStorage(ctx.context, ctx.service.url, Object.fromEntries(texts));
   await installModules(ctx.page);
 }
 

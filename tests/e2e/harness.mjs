@@ -80,8 +80,10 @@ export async function launchBrowser() {
 // runs alone), and a browser context of its own in the runner's browser (or in a browser of its own).
 // `env` may be a function, read at start, when it needs what the file's own `before` made.
 // `openPage(context, url)` opens the page the tests share; `resetPage(page)` then runs before every test.
-// With `fresh` every test has a page of its own instead, in a context of its own (nothing stored, a clock
-// of its own): each is opened while the test before runs.
+// With `fresh` every test has a page of its own instead, opened once the test before has closed all of its
+// pages and the site's storage is emptied. A new context costs more than the page, so the file's context
+// serves; with `fresh: "context"` each page has a context of its own too (a clock of its own), opened while
+// the test before runs.
 // The returned object holds `service`, `browser`, `context` and `page` while the tests run.
 export function useServiceAndBrowser({ args, env, openPage, resetPage, fresh = false } = {}) {
   const ctx = {};
@@ -95,10 +97,16 @@ export function useServiceAndBrowser({ args, env, openPage, resetPage, fresh = f
     ctx.service = ownService ? await startService({ args, env: typeof env === "function" ? env() : env }) : { url: process.env[SHARED_SERVICE] };
     const endpoint = process.env[SHARED_BROWSER];
     ctx.browser = endpoint ? await chromium.connect(endpoint) : await chromium.launch(headless);
-    if (!fresh) ctx.context = await ctx.browser.newContext();
+    if (fresh !== "context") ctx.context = await ctx.browser.newContext();
     if (openPage && !fresh) ctx.page = await openPage(ctx.context, ctx.service.url);
   });
-  if (fresh) {
+  if (fresh === true) {
+    beforeEach(async () => {
+      await clearContext(ctx.context, ctx.service.url);
+      ctx.page = await openPage(ctx.context, ctx.service.url);
+    });
+  }
+  if (fresh === "context") {
     beforeEach(async () => {
       const prepared = next ?? prepare();
       next = null;
@@ -127,11 +135,38 @@ export function useServiceWithDialogs(options = {}) {
   return ctx;
 }
 
-// A page of a new context whose site holds just `stored` (key → text) in its local storage from the
-// page's first moment; closing the page's context ends both.
-export async function openWithStorage(browser, url, stored = {}) {
-  const localStorage = Object.entries(stored).map(([name, value]) => ({ name, value }));
-  const context = await browser.newContext({ storageState: { cookies: [], origins: [{ origin: new URL(url).origin, localStorage }] } });
+// A blank page of the site that stays open in its context: it keeps the site's renderer process, whose
+// compiled modules make the next page of the site cheaper than a new context's, and it reaches the site's
+// storage. Not a test's page: the context's others are.
+const keepers = new WeakMap();
+function siteKeeper(context, url) {
+  if (!keepers.has(context)) {
+    keepers.set(
+      context,
+      context.newPage().then(async (page) => {
+        await page.route(url, (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
+        await page.goto(url);
+        return page;
+      }),
+    );
+  }
+  return keepers.get(context);
+}
+
+// Closes every test page of the context, then leaves the site's local storage holding just `stored`
+// (key → text), as a new context's would (the page keeps nothing else of its own: sessionStorage is a tab's).
+export async function clearContext(context, url, stored = {}) {
+  const keeper = await siteKeeper(context, url);
+  await Promise.all(context.pages().filter((page) => page !== keeper).map((page) => page.close()));
+  await keeper.evaluate((stored) => {
+    localStorage.clear();
+    for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
+  }, stored);
+}
+
+// The context's only test page, its site holding just `stored` in its local storage from its first moment.
+export async function openWithStorage(context, url, stored = {}) {
+  await clearContext(context, url, stored);
   const page = await context.newPage();
   await page.goto(url);
   return page;

@@ -8,8 +8,7 @@ import { channelList, drawnNames, showChannels } from "./channels_fixture.mjs";
 const ctx = useServiceAndBrowser();
 
 async function startWith(language) {
-  await ctx.page?.context().close();
-  ctx.page = await openWithStorage(ctx.browser, ctx.service.url, language ? { "orv-v7-language": language } : {});
+  ctx.page = await openWithStorage(ctx.context, ctx.service.url, language ? { "orv-v7-language": language } : {});
   await installModules(ctx.page);
 }
 

@@ -17,9 +17,8 @@ const FAV = favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "TV 1"
 const shown = () => ctx.page.evaluate(() => document.getElementById("saveReviewModal").classList.contains("open"));
 
 async function openPair(reviewEverySave = false) {
-  await ctx.page?.context().close();
   const stored = reviewEverySave ? { "orv-save-review": JSON.stringify({ skipSmall: false }) } : {};
-  ctx.page = await openWithStorage(ctx.browser, ctx.service.url, stored);
+  ctx.page = await openWithStorage(ctx.context, ctx.service.url, stored);
   await installModules(ctx.page);
   await ctx.page.evaluate(
     async ({ main, fav }) => {

@@ -6,7 +6,7 @@ import { openWorkspacePage } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (context, url) => openWorkspacePage(context, url, { fakeClock: true }),
-  fresh: true,
+  fresh: "context",
 });
 
 // Opens a dialog through its function and keeps its answer in window.answers.

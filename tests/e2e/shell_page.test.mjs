@@ -6,7 +6,7 @@ import { favListXml, loadLists, openWorkspacePage, pageTexts } from "./workspace
 
 const ctx = useServiceAndBrowser({
   openPage: (context, url) => openWorkspacePage(context, url, { fakeClock: true }),
-  fresh: true,
+  fresh: "context",
 });
 
 const shownToast = () =>

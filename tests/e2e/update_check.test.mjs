@@ -37,7 +37,7 @@ async function openUpdatePage(context, url) {
   return page;
 }
 
-const ctx = useServiceAndBrowser({ openPage: openUpdatePage, fresh: true });
+const ctx = useServiceAndBrowser({ openPage: openUpdatePage, fresh: "context" });
 
 const check = (manual) => ctx.page.evaluate((manual) => W.checkForUpdates({ manual }), manual);
 

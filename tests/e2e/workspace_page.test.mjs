@@ -6,7 +6,7 @@ import { favListXml, loadLists, mainListXml, openWorkspacePage, pageTexts } from
 
 const ctx = useServiceAndBrowser({
   openPage: (context, url) => openWorkspacePage(context, url, { fakeClock: true }),
-  fresh: true,
+  fresh: "context",
 });
 
 const toastState = () =>
