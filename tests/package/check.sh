@@ -3,6 +3,7 @@
 # program, the list types a file manager sees, and removing it again. The package is removed at the
 # end whatever fails, so the machine is left as it was found.
 set -uo pipefail
+[[ -f $1 ]] || { echo "FAIL: no package $1: run make package first"; exit 1; }
 deb=$(realpath "$1")
 lists=$(realpath "$(dirname "$0")/../fixtures/lists")
 status=0
