@@ -4,7 +4,7 @@ SANITIZE_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup build build-sanitized run test test-host test-sanitized test-web test-e2e test-desktop bench fuzz clean
+.PHONY: setup build build-sanitized package run test test-host test-sanitized test-web test-e2e test-desktop test-package bench fuzz clean
 
 setup:
 	@scripts/setup.sh
@@ -18,16 +18,24 @@ build-sanitized: setup
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j$$(nproc)
 
+# The Debian package: dist/orvanta_<version>_amd64.deb.
+package: build
+	@cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/cpack >/dev/null
+	@ls dist/orvanta_*_amd64.deb
+
 run: build
 	@scripts/run.sh $(BUILD_DIR)/orvanta
 
-test: build build-sanitized
+test: build build-sanitized package
 	@scripts/test.sh $(BUILD_DIR) "" $(SANITIZE_DIR)
 
 # One layer of the tests: host (CTest), sanitized (the host tests in the sanitizer build), web (pure
-# front-end code), e2e (the page in Chromium), desktop (Xvfb).
+# front-end code), e2e (the page in Chromium), desktop (Xvfb), package (the Debian package installed).
 test-host test-web test-e2e test-desktop: build
 	@scripts/test.sh $(BUILD_DIR) $(@:test-%=%)
+
+test-package: package
+	@scripts/test.sh $(BUILD_DIR) package
 
 test-sanitized: build-sanitized
 	@scripts/test.sh $(BUILD_DIR) sanitized $(SANITIZE_DIR)
@@ -39,4 +47,4 @@ fuzz: setup
 	@scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) dist

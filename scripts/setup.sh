@@ -12,6 +12,7 @@ debs=(
   fonts-noto-color-emoji fonts-noto-ui-core librsvg2-bin
   clang-16 libclang-rt-16-dev llvm-16
   nodejs npm curl
+  dpkg-dev file lintian desktop-file-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test layer, or only the one named (host, sanitized, web, e2e, desktop); exits non-zero
-# when any fails. The sanitized layer runs the host tests of the sanitizer build named third.
+# Runs every test layer, or only the one named (host, sanitized, web, e2e, desktop, package); exits
+# non-zero when any fails. The sanitized layer runs the host tests of the sanitizer build named third;
+# the package layer installs and removes the package that make package wrote for this build.
 set -uo pipefail
 build=${1:-build}
 only=${2:-}
@@ -25,6 +26,8 @@ run sanitized "host tests under the address and undefined-behaviour sanitizers (
 run web "front-end tests (node:test)" node --test tests/web/
 run e2e "browser tests (node:test + Chromium)" node tests/e2e/run.mjs
 run desktop "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24" node --test --test-concurrency=1 tests/desktop/
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
+run package "Debian package (lintian, install, list types, removal)" tests/package/check.sh "dist/orvanta_${version}_amd64.deb"
 echo "== time of each layer"
 printf '%s\n' "${times[@]}"
 exit $status
