@@ -37,6 +37,20 @@ const reverseTv = () =>
     W.rebuildModels();
   });
 
+// The counts of a comparison of the opened file with the saved one, as the review words them.
+const writtenCounts = () =>
+  ctx.page.evaluate(
+    async ([original, saved]) => {
+      const a = await W.readReferenceList(new File([original], "channel_list.xml"));
+      const b = await W.readReferenceList(new File([saved], "saved.xml"));
+      const result = W.compareLists(a.snapshot, b.snapshot);
+      return ["channels", "satellites", "transponders", "groups"].map(
+        (kind) => `${result[kind].onlyB.length} added · ${result[kind].onlyA.length} removed · ${result[kind].changed.length} changed`,
+      );
+    },
+    [MAIN, dialogs.read("saved.xml").toString("utf8")],
+  );
+
 describe("review before saving", () => {
   beforeEach(() => dialogs.answer());
 
@@ -68,17 +82,7 @@ describe("review before saving", () => {
     await ctx.page.click("#saveReviewOk");
     await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
 
-    const written = await ctx.page.evaluate(
-      async ([original, saved]) => {
-        const a = await W.readReferenceList(new File([original], "channel_list.xml"));
-        const b = await W.readReferenceList(new File([saved], "saved.xml"));
-        const result = W.compareLists(a.snapshot, b.snapshot);
-        return ["channels", "satellites", "transponders", "groups"].map(
-          (kind) => `${result[kind].onlyB.length} added · ${result[kind].onlyA.length} removed · ${result[kind].changed.length} changed`,
-        );
-      },
-      [MAIN, dialogs.read("saved.xml").toString("utf8")],
-    );
+    const written = await writtenCounts();
     assert.deepEqual(counts, written);
     assert.match(counts[0], /^0 added · 1 removed · \d+ changed$/, "the duplicate the receiver keeps once is removed");
   });
@@ -103,17 +107,7 @@ describe("review before saving", () => {
     const counts = await ctx.page.$$eval("#saveReviewCounts .review-count span", (spans) => spans.map((span) => span.textContent));
     await ctx.page.click("#saveReviewOk");
     await ctx.page.waitForFunction(() => /saved/i.test(document.getElementById("statusText").textContent));
-    const written = await ctx.page.evaluate(
-      async ([original, saved]) => {
-        const a = await W.readReferenceList(new File([original], "channel_list.xml"));
-        const b = await W.readReferenceList(new File([saved], "saved.xml"));
-        const result = W.compareLists(a.snapshot, b.snapshot);
-        return ["channels", "satellites", "transponders", "groups"].map(
-          (kind) => `${result[kind].onlyB.length} added · ${result[kind].onlyA.length} removed · ${result[kind].changed.length} changed`,
-        );
-      },
-      [MAIN, dialogs.read("saved.xml").toString("utf8")],
-    );
+    const written = await writtenCounts();
     assert.deepEqual(counts, written);
     assert.match(counts[0], /^0 added · 2 removed · [1-9]\d* changed$/, "the deleted record and the duplicate go, the lock and the rename show");
     assert.equal(counts[1], "0 added · 0 removed · 1 changed");
