@@ -15,6 +15,17 @@ const sourceCard = (n, eyebrow, heading, stateText, description) => {
   ];
 };
 
+// A table's column headings, in order; an empty text leaves a heading without words, or a code, alone.
+const headings = (table, texts) =>
+  texts.flatMap((text, i) => (text ? [[`${table} thead th:nth-child(${i + 1})`, text]] : []));
+
+// A properties pane: its eyebrow, its heading and its two buttons.
+const inspector = (pane, heading, buttons) => [
+  [`#${pane} .inspector-head .eyebrow`, "الخصائص"],
+  [`#${pane} .inspector-title`, heading],
+  ...buttons,
+];
+
 export const ARABIC_TEXTS = [
   ["#openChannelBtn", "فتح ملف"],
   ["#overviewOpenChannelBtn", "فتح ملف"],
@@ -146,6 +157,35 @@ export const ARABIC_TEXTS = [
   // The fixed facts of the status bar, between the changing ones.
   [".status-facts > span:nth-of-type(3)", "آمن للجهاز"],
   [".status-facts > span:nth-of-type(7)", "الناشر: Velmora"],
+  ...headings("#view-satellites .node-table", ["", "", "الاسم", "الزاوية", "", "", "", "محدد", "الترددات", "القنوات"]),
+  ...headings("#view-transponders .node-table", ["", "", "التردد", "معدل الترميز", "الاستقطاب", "تلفزيون", "راديو", "الحالة"]),
+  ["#view-satellites .node-foot > span:first-child", "اسحب الصفوف لإعادة ترتيب الأقمار"],
+  ["#view-transponders .node-foot > span:first-child", "اسحب الصفوف لإعادة الترتيب داخل القمر المحدد"],
+  ...inspector("satInspector", "تفاصيل القمر", [
+    ["#duplicateSatBtn", "تكرار"],
+    ["#applySatBtn", "تطبيق التغييرات"],
+  ]),
+  ...inspector("tpInspector", "تفاصيل التردد", [
+    ["#duplicateTpBtn", "تكرار"],
+    ["#applyTpBtn", "تطبيق التغييرات"],
+  ]),
+  ["#channelInspector .inspector-head .eyebrow", "خصائص القناة"],
+  ["#channelInspector .tech-section > summary", "المعرّفات التقنية"],
+  ["#lockToggleBtn", "تبديل القفل"],
+  ["#applyChannelBtn", "تطبيق التغييرات"],
+  ["#view-channels .channel-actions .menu > summary", "المزيد ▾"],
+  ["#columnChooserBtn", "اختيار الأعمدة"],
+  ["#view-channels .channel-foot", "انقر رقم القناة لنقلها إلى موقع آخر في الجهاز · Ctrl وShift لتحديد عدة قنوات · «نقل المحدد» و«نقل المجموعة» ينقلان كتلًا"],
+  [".fav-pane:nth-of-type(1) .fav-pane-head .eyebrow", "المجموعات"],
+  [".fav-pane:nth-of-type(1) .fav-pane-head h3", "مجموعات المفضلة"],
+  [".fav-pane:nth-of-type(1) .fav-foot > span:first-child", "اسحب المجموعات لإعادة ترتيبها"],
+  [".fav-pane:nth-of-type(2) .fav-pane-head .eyebrow", "المجموعة الحالية"],
+  [".fav-drop-hint", "أفلت القنوات المحددة هنا"],
+  [".fav-pane:nth-of-type(2) .fav-foot > span:first-child", "انقر رقم الموقع أو اسحب الصفوف لإعادة الترتيب"],
+  [".fav-pane:nth-of-type(2) .fav-foot > span:last-child", "ترتيب مفضلة مستقل"],
+  [".fav-pane:nth-of-type(3) .fav-pane-head .eyebrow", "كل القنوات"],
+  [".fav-pane:nth-of-type(3) .fav-pane-head h3", "القنوات المتاحة"],
+  [".fav-pane:nth-of-type(3) .fav-foot > span:first-child", "اسحب القنوات المحددة إلى مجموعة"],
   ...toolbar("picons", "استوديو الشعارات", "مطابقة ومعاينة وتحرير وتصدير"),
   ...toolbar("about", "أورفانتا", "حول"),
 ];
