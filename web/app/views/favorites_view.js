@@ -155,24 +155,20 @@ function startRowDrag(event, mode) {
   event.dataTransfer.setData("text/plain", String(nodes.length));
 }
 
-// Rows dropped on a group (or the strip of the current one) join it.
-function dropOnGroup(group) {
+// Rows dropped on a group (or on the current one's strip or list) join it; new channels go before
+// `before`, a record of the group, when given.
+function dropOnGroup(group, before = null) {
   const current = drag;
   drag = null;
   if (!current || !group) return;
-  const flow = current.kind === "favAvailable" ? addAvailableNodesToGroup(current.nodes, group) : current.kind === "favCurrent" ? moveFavNodesToGroup(current.nodes, group) : null;
+  const flow = current.kind === "favAvailable" ? addAvailableNodesToGroup(current.nodes, group, { before }) : current.kind === "favCurrent" ? moveFavNodesToGroup(current.nodes, group) : null;
   flow?.then(redraw);
 }
 
-// Channels dropped on the current group's list join it where they fall: before the row under the
-// pointer when the list shows the group's own order, else at its end.
-function dropAvailableOnCurrent(target) {
-  const nodes = drag.nodes;
+function dropOnCurrentGroup(before = null) {
+  if (state.selectedFavGroup) return dropOnGroup(state.selectedFavGroup, before);
   drag = null;
-  const group = state.selectedFavGroup;
-  if (!group) return void toast(L("Select a favorite group first", "اختر مجموعة مفضلة أولاً"));
-  const before = view.currentSort === "original" ? (target?.node ?? null) : null;
-  addAvailableNodesToGroup(nodes, group, { before }).then(redraw);
+  toast(L("Select a favorite group first", "اختر مجموعة مفضلة أولاً"));
 }
 
 function bindDrops() {
@@ -206,11 +202,7 @@ function bindDrops() {
   });
   strip.addEventListener("drop", (event) => {
     event.preventDefault();
-    if (!state.selectedFavGroup) {
-      drag = null;
-      return void toast(L("Select a favorite group first", "اختر مجموعة مفضلة أولاً"));
-    }
-    dropOnGroup(state.selectedFavGroup);
+    dropOnCurrentGroup();
   });
   for (const [id, mode] of [["currentFavList", "current"], ["availableFavList", "available"]]) {
     const container = byId(id);
@@ -224,9 +216,10 @@ function bindDrops() {
   });
   current.addEventListener("drop", (event) => {
     const target = rowOf(event.target, "current");
+    // New channels join where they fall when the list shows the group's own order, else at its end.
     if (drag?.kind === "favAvailable") {
       event.preventDefault();
-      return void dropAvailableOnCurrent(target);
+      return void dropOnCurrentGroup(view.currentSort === "original" ? (target?.node ?? null) : null);
     }
     if (drag?.kind !== "favCurrent" || !target) return;
     event.preventDefault();
