@@ -150,7 +150,8 @@ test("a text checked beside the page gets the same verdicts, against the documen
     ];
     return Promise.all(
       cases.map(async ([document, text]) => {
-        const checked = checkedText(document, text, "L");
+        // The writer hands the text on in pieces.
+        const checked = checkedText(document, [text.slice(0, 9), text.slice(9)], "L");
         // An edit made meanwhile does not change what the text is checked against.
         document.documentElement.appendChild(document.createElement("late"));
         try {

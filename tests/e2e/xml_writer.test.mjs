@@ -36,3 +36,24 @@ test("records are written in the receiver's form whatever their values", async (
   );
   CASES.forEach(([what, , , expected], i) => assert.equal(lines[i], `  ${expected}`, what));
 });
+
+test("a list longer than a step of writing is written whole, each line once, in order", async () => {
+  const { text, expected } = await ctx.page.evaluate(() => {
+    const doc = W.parseXml("<LIST><a/><b/></LIST>", "T");
+    const expected = ["<LIST>", "  <a>"];
+    const fill = (tag, count) => {
+      const section = doc.getElementsByTagName(tag)[0];
+      for (let i = 0; i < count; i++) {
+        section.appendChild(doc.createElement("c")).setAttribute("n", `${tag}${i}`);
+        expected.push(`    <c n="${tag}${i}" />`);
+      }
+    };
+    fill("a", 9001);
+    expected.push("  </a>", "  <b>");
+    fill("b", 4000);
+    expected.push("  </b>", "</LIST>", "");
+    return { text: W.serialize(doc), expected: expected.join("\n") };
+  });
+  // After the declaration line.
+  assert.equal(text.slice(text.indexOf("\n") + 1), expected);
+});

@@ -2,7 +2,8 @@
 // names and change flags that still fit the workspace when the native dialog returns.
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
-import { serialize } from "../workspace/xml.js";
+import { serializingPieces } from "../workspace/xml.js";
+import { finish } from "../workspace/helpers.js";
 import { checkedText } from "./checked_text.js";
 import { clearDirty, isLongList, sameProject, unchangedSince } from "../workspace/models.js";
 import { nameFile } from "../workspace/documents.js";
@@ -67,7 +68,7 @@ export function leftOutLine(prepared) {
 
 // A document written once, its text to be checked before it goes to the host (see checked_text.js).
 export function writtenText(doc, name) {
-  return checkedText(doc, serialize(doc), `Generated ${name}`);
+  return checkedText(doc, finish(serializingPieces(doc)), `Generated ${name}`);
 }
 
 // Writes a written text once its check has passed; answers the host's reply.

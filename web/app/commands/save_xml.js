@@ -67,9 +67,11 @@ export async function saveXmlProject() {
   }
   // What the files will hold: a change made from here on (during the review or a dialog) stays unsaved.
   const point = savePoint();
-  // The checks of a long list are a task of their own, apart from the preparation's last step.
+  // The checks of a long list are a task of their own, apart from the preparation's last step and from
+  // the views' redrawing.
   await pause();
   rebuildModels();
+  await pause();
   requireValid();
   const doc = prepared?.channelDoc ?? state.channelDoc;
   const channelText = prepared?.checkedChannel ?? writtenText(doc, proposedName("channel"));

@@ -5,7 +5,17 @@ import { escapedSlices } from "./json_slices.js";
 
 const encoder = new TextEncoder();
 
-self.onmessage = ({ data: { id, text } }) => {
+// Pieces of each text until its end.
+const received = new Map();
+
+self.onmessage = ({ data: { id, piece, end } }) => {
+  if (!end) {
+    if (received.has(id)) received.get(id).push(piece);
+    else received.set(id, [piece]);
+    return;
+  }
+  const text = received.get(id)?.join("") ?? "";
+  received.delete(id);
   try {
     const { counts, colon } = scanText(text);
     const blob = new Blob(Array.from(escapedSlices(text), (slice) => encoder.encode(slice)));

@@ -2,7 +2,7 @@
 // the chosen favourite order, the favourites file in receiver form; verified before anyone writes it.
 import { state } from "./state.js";
 import { attr, finish } from "./helpers.js";
-import { copyWithoutContent, ensureSection, serializing } from "./xml.js";
+import { copyWithoutContent, ensureSection, serializingPieces } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
 import { rawChannelKey } from "./channel_models.js";
 import { keysNow } from "./model_updates.js";
@@ -15,6 +15,7 @@ import { arrangeChildren } from "./arrange_children.js";
 
 const MAIN_LABEL = "Prepared receiver channel XML";
 const FAV_LABEL = "Prepared receiver favorites XML";
+const RECORDS_A_STEP = 10000;
 const LISTS = [
   ["dvbs_video_list", "tv"],
   ["dvbs_radio_list", "radio"],
@@ -105,19 +106,23 @@ function leftOutService(node, kept, type) {
 
 // Where the records of one list of the open document go in the receiver-safe file: duplicates merged,
 // favourites moved into the favourite slots in priority order. `placed[slot]` is the index of the key
-// whose canonical record fills the slot.
-function planReceiverSafeSection(source, type, plan, keyOf) {
+// whose canonical record fills the slot. In steps of a few thousand records.
+function* planningReceiverSafeSection(source, type, plan, keyOf) {
   const records = Array.from(source.children);
   const recordsByKey = new Map();
-  for (const node of records) {
+  for (let i = 0; i < records.length; i++) {
+    const node = records[i];
     const key = keyOf(node, type);
     const same = recordsByKey.get(key);
     if (same) same.push(node);
     else recordsByKey.set(key, [node]);
+    if ((i + 1) % RECORDS_A_STEP === 0) yield;
   }
+  yield;
   const keys = Array.from(recordsByKey.keys());
   const canonical = keys.map((key) => chooseCanonicalMainNode(recordsByKey.get(key), plan.byKey.get(key)?.firstNode));
   const slotLcn = canonical.map((node) => attr(node, "lcn"));
+  yield;
 
   const slotOfKey = new Map(keys.map((key, slot) => [key, slot]));
   const favoriteKeys = plan.priority.filter((key) => slotOfKey.has(key));
@@ -133,11 +138,13 @@ function planReceiverSafeSection(source, type, plan, keyOf) {
 }
 
 // The plan of each list of the open main list that has one: {tag, type, section}.
-function planSections(plan, keyOf) {
-  return LISTS.flatMap(([tag, type]) => {
+function* planningSections(plan, keyOf) {
+  const sections = [];
+  for (const [tag, type] of LISTS) {
     const source = state.channelDoc.getElementsByTagName(tag)[0];
-    return source ? [{ tag, type, section: planReceiverSafeSection(source, type, plan, keyOf) }] : [];
-  });
+    if (source) sections.push({ tag, type, section: yield* planningReceiverSafeSection(source, type, plan, keyOf) });
+  }
+  return sections;
 }
 
 const movedIn = (sections) => sections.reduce((n, { section }) => n + section.movedFavorites, 0);
@@ -145,7 +152,7 @@ const movedIn = (sections) => sections.reduce((n, { section }) => n + section.mo
 // How many favourite channels a receiver-safe save of the open pair moves, without preparing it.
 export function favoritesMovedBySave() {
   const keyOf = keysNow();
-  return movedIn(planSections(collectReceiverFavoritePlan(state.favDoc, keyOf), keyOf));
+  return movedIn(finish(planningSections(collectReceiverFavoritePlan(state.favDoc, keyOf), keyOf)));
 }
 
 // Whether the list is already in receiver-safe form: each service once, in place, with its mask.
@@ -242,14 +249,15 @@ export function verifyReceiverPair(channelDoc, plan, keyOf = rawChannelKey) {
 }
 
 // The main list of the receiver-safe pair: the open main list itself when it is already in that form (as
-// after a save), else a copy. `mainSources` maps each copied record to the open record it copies.
-function receiverSafeMainList(plan, keysOfOpen) {
-  const counted = planSections(plan, keysOfOpen);
+// after a save), else a copy. `mainSources` maps each copied record to the open record it copies. In steps.
+function* preparingMainList(plan, keysOfOpen) {
+  const counted = yield* planningSections(plan, keysOfOpen);
   const result = {
     duplicatesRemoved: counted.reduce((n, { section }) => n + section.records.length - section.keys.length, 0),
     movedFavorites: movedIn(counted),
     leftOut: counted.flatMap(({ section, type }) => leftOutOf(section, type)),
   };
+  yield;
   if (counted.every(({ section }) => alreadyReceiverSafe(section, plan))) {
     return { ...result, channelDoc: state.channelDoc, mainSources: null, keyOf: keysOfOpen, lineOf: (node) => node };
   }
@@ -267,19 +275,21 @@ function receiverSafeMainList(plan, keysOfOpen) {
   };
 }
 
+const checkPiecesReadBack = (doc, pieces, label) => checkReadsBack(doc, pieces.join(""), label);
+
 // Normalises the workspace pair, then builds and verifies the receiver-safe documents: the open main
 // list itself or a copy of it, and a new favourites list. A step at each yield, so that a caller can let
 // the page draw between them; the documents must not change until the last step has run.
-// `checkText(doc, text, label)` checks that each text reads back (by default at once); what it answers
-// comes along as `checkedChannel` and `checkedFav`.
-export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
+// `checkText(doc, pieces, label)` checks that each text, given in pieces, reads back (by default at once);
+// what it answers comes along as `checkedChannel` and `checkedFav`.
+export function* preparingDevicePair({ checkText = checkPiecesReadBack } = {}) {
   if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
   if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
   const normalized = normalizeFavoritePair();
   const keysOfOpen = keysNow();
   const plan = collectReceiverFavoritePlan(state.favDoc, keysOfOpen);
   yield;
-  const main = receiverSafeMainList(plan, keysOfOpen);
+  const main = yield* preparingMainList(plan, keysOfOpen);
   yield;
   const { channelDoc, keyOf, duplicatesRemoved, movedFavorites, leftOut } = main;
   const { favCopy, sources } = buildReceiverFavoriteDocument(channelDoc, state.favDoc, plan, keyOf);
@@ -292,7 +302,7 @@ export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
   // record is its main record with the same mask: its line is the main record's line.
   const kept = recordLines();
   const lines = new Map();
-  const channelText = yield* serializing(channelDoc, {
+  const channelPieces = yield* serializingPieces(channelDoc, {
     known: (node) => kept.get(main.lineOf(node)),
     wrote(node, line) {
       lines.set(node, line);
@@ -301,19 +311,19 @@ export function* preparingDevicePair({ checkText = checkReadsBack } = {}) {
     },
   });
   yield;
-  const favText = yield* serializing(favCopy, { known: (record) => lines.get(sources.get(record)) });
+  const favPieces = yield* serializingPieces(favCopy, { known: (record) => lines.get(sources.get(record)) });
   yield;
-  const checkedChannel = checkText(channelDoc, channelText, MAIN_LABEL);
+  const checkedChannel = checkText(channelDoc, channelPieces, MAIN_LABEL);
   yield;
-  const checkedFav = checkText(favCopy, favText, FAV_LABEL);
+  const checkedFav = checkText(favCopy, favPieces, FAV_LABEL);
   return {
     checkedChannel,
     checkedFav,
     channelDoc,
     mainSources: main.mainSources,
     favDoc: favCopy,
-    channelText,
-    favText,
+    channelPieces,
+    favPieces,
     renumbered: normalized.renumbered,
     membershipChanges: normalized.membershipChanges,
     canonicalizedMain: normalized.canonicalizedMain,

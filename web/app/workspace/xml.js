@@ -143,27 +143,46 @@ function* writingElement(node, indent, lines, records, depth) {
     if (child.nodeType !== ELEMENT_NODE) continue;
     if (depth === 0) yield* writingElement(child, inner, lines, records, 1);
     else writeElement(child, inner, lines, records);
-    if (++written % RECORDS_A_STEP === 0) yield;
+    if (++written % RECORDS_A_STEP === 0) {
+      lines.cut();
+      yield;
+    }
   }
   lines.push(indent + "</" + node.nodeName + ">");
 }
 
-// The receiver's form: fixed declaration, two-blank indentation, one element per line, in steps (a
-// generator) so that a caller can let the page draw while a long list is written; answers the text.
-// Joined once, so the text is one flat string and not a rope of millions of pieces held by undo.
-// `records.known(node)` gives the line of a record already written (or undefined), `records.wrote(node,
-// line)` receives each record's line.
-export function* serializing(doc, records = null) {
-  const root = doc && doc.documentElement;
-  if (!root) throw new Error("XML document has no root element.");
-  const lines = [DECLARATION];
-  yield* writingElement(root, "", lines, records, 0);
-  lines.push("");
-  return lines.join("\n");
+// The text in pieces of a step's worth of lines, each ending with a line break: a long list's text
+// joined or handed on in one go is one long task.
+class Pieces {
+  lines = [];
+  pieces = [];
+  push(line) {
+    this.lines.push(line);
+  }
+  cut() {
+    this.lines.push("");
+    this.pieces.push(this.lines.join("\n"));
+    this.lines = [];
+  }
 }
 
-// The same in one go.
-export const serialize = (doc, records = null) => finish(serializing(doc, records));
+// The receiver's form: fixed declaration, two-blank indentation, one element per line, in steps (a
+// generator) so that a caller can let the page draw while a long list is written; answers the text's
+// pieces (see Pieces), each one flat string and not a rope of many lines held by undo.
+// `records.known(node)` gives the line of a record already written (or undefined), `records.wrote(node,
+// line)` receives each record's line.
+export function* serializingPieces(doc, records = null) {
+  const root = doc && doc.documentElement;
+  if (!root) throw new Error("XML document has no root element.");
+  const text = new Pieces();
+  text.push(DECLARATION);
+  yield* writingElement(root, "", text, records, 0);
+  text.cut();
+  return text.pieces;
+}
+
+// The text in one go.
+export const serialize = (doc, records = null) => finish(serializingPieces(doc, records)).join("");
 
 // A copy of a document in which the first element of each named tag is copied without its content: far
 // cheaper than a whole copy when that content is about to be replaced.
