@@ -2,8 +2,7 @@
 // part of the save request, in a worker while the page goes on (with the save review, say). Nothing is
 // written before its check has passed.
 import { checkSameCounts, elementCounts, parsedCounts } from "../workspace/xml_check.js";
-import { EncodedString, SLICE } from "./json_slices.js";
-import { pause } from "./host.js";
+import { EncodedString } from "./json_slices.js";
 
 let worker = null;
 const waiting = new Map();
@@ -24,38 +23,41 @@ function startWorker() {
   return started;
 }
 
-// The pieces go over a few million characters per task: handing on a long text copies it, in one long
-// task if it went at once.
-async function inWorker(pieces) {
+// `{ add(piece), end() }`: the text is handed on piece by piece as the writer makes it, so that no task
+// copies a long text at once and the check starts as soon as the last piece is made. `end()` answers
+// `{ content }`: `content` resolves to what the save request carries, or rejects with "<label> is not valid
+// XML." or "<label> does not read back as written.". The document's counts are taken at the start: it may
+// change before the check ends.
+export function textCheck(doc, label) {
+  const expected = elementCounts(doc);
   worker ??= startWorker();
   const checker = worker;
   const id = ++lastId;
   const reply = new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
-  let sent = 0;
-  for (const piece of pieces) {
-    if (sent > SLICE) {
-      sent = 0;
-      await pause();
-    }
-    checker.postMessage({ id, piece });
-    sent += piece.length;
-  }
-  checker.postMessage({ id, end: true });
-  return reply;
+  const pieces = [];
+  return {
+    add(piece) {
+      pieces.push(piece);
+      checker.postMessage({ id, piece });
+    },
+    end() {
+      checker.postMessage({ id, end: true });
+      const content = reply.then((reply) => {
+        if (reply.malformed) throw new Error(`${label} is not valid XML.`);
+        if (reply.error) throw new Error(reply.error);
+        checkSameCounts(expected, reply.colon ? parsedCounts(pieces.join(""), label) : reply.counts, label);
+        return new EncodedString(reply.blob);
+      });
+      // A save cancelled before it writes never asks for the content.
+      content.catch(() => {});
+      return { content };
+    },
+  };
 }
 
-// `{ content }`: `content` resolves to what the save request carries, or rejects with
-// "<label> is not valid XML." or "<label> does not read back as written.". The text comes in pieces, as
-// the writer makes it. The document's counts are taken now: it may change before the check ends.
+// The same for a text written already, in pieces.
 export function checkedText(doc, pieces, label) {
-  const expected = elementCounts(doc);
-  const content = inWorker(pieces).then((reply) => {
-    if (reply.malformed) throw new Error(`${label} is not valid XML.`);
-    if (reply.error) throw new Error(reply.error);
-    checkSameCounts(expected, reply.colon ? parsedCounts(pieces.join(""), label) : reply.counts, label);
-    return new EncodedString(reply.blob);
-  });
-  // A save cancelled before it writes never asks for the content.
-  content.catch(() => {});
-  return { content };
+  const check = textCheck(doc, label);
+  for (const piece of pieces) check.add(piece);
+  return check.end();
 }

@@ -9,7 +9,7 @@ import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
 import { pause } from "./host.js";
 import { adoptName, inSteps, leftOutLine, making, proposedName, requireValid, savedDone, writeXml, writtenText } from "./save_steps.js";
-import { checkedText } from "./checked_text.js";
+import { textCheck } from "./checked_text.js";
 import { listSnapshot, openListSnapshotting } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
@@ -53,7 +53,7 @@ const preparingPair = () => L("Preparing the receiver-safe pair…", "جارٍ �
 async function preparedPair() {
   await making(preparingPair());
   const start = savePoint();
-  const prepared = await inSteps(preparingDevicePair({ checkText: checkedText }));
+  const prepared = await inSteps(preparingDevicePair({ checkText: textCheck }));
   if (!unchangedSince(start)) {
     throw new Error(L("the lists changed while the save was being prepared; nothing was written", "تغيّرت القوائم أثناء تجهيز الحفظ؛ لم يُكتب شيء"));
   }

@@ -275,14 +275,19 @@ function* preparingMainList(plan, keysOfOpen) {
   };
 }
 
-const checkPiecesReadBack = (doc, pieces, label) => checkReadsBack(doc, pieces.join(""), label);
+// The check of a text made in pieces that it reads back, at once.
+function readBackCheck(doc, label) {
+  const pieces = [];
+  return { add: (piece) => pieces.push(piece), end: () => checkReadsBack(doc, pieces.join(""), label) };
+}
 
 // Normalises the workspace pair, then builds and verifies the receiver-safe documents: the open main
 // list itself or a copy of it, and a new favourites list. A step at each yield, so that a caller can let
 // the page draw between them; the documents must not change until the last step has run.
-// `checkText(doc, pieces, label)` checks that each text, given in pieces, reads back (by default at once);
-// what it answers comes along as `checkedChannel` and `checkedFav`.
-export function* preparingDevicePair({ checkText = checkPiecesReadBack } = {}) {
+// `checkText(doc, label)` checks that each text reads back, given the text piece by piece as it is made
+// (`add(piece)`, then `end()`; by default at its end); what `end()` answers comes along as
+// `checkedChannel` and `checkedFav`.
+export function* preparingDevicePair({ checkText = readBackCheck } = {}) {
   if (!state.channelDoc) throw new Error("The channel-list workspace is missing.");
   if (!state.favDoc) throw new Error("Favorites XML is required for pair export.");
   const normalized = normalizeFavoritePair();
@@ -302,20 +307,21 @@ export function* preparingDevicePair({ checkText = checkPiecesReadBack } = {}) {
   // record is its main record with the same mask: its line is the main record's line.
   const kept = recordLines();
   const lines = new Map();
-  const channelPieces = yield* serializingPieces(channelDoc, {
+  const channelCheck = checkText(channelDoc, MAIN_LABEL);
+  const channelRecords = {
     known: (node) => kept.get(main.lineOf(node)),
     wrote(node, line) {
       lines.set(node, line);
       const record = main.lineOf(node);
       if (record) kept.set(record, line);
     },
-  });
+  };
+  const channelPieces = yield* serializingPieces(channelDoc, channelRecords, channelCheck.add);
+  const checkedChannel = channelCheck.end();
   yield;
-  const favPieces = yield* serializingPieces(favCopy, { known: (record) => lines.get(sources.get(record)) });
-  yield;
-  const checkedChannel = checkText(channelDoc, channelPieces, MAIN_LABEL);
-  yield;
-  const checkedFav = checkText(favCopy, favPieces, FAV_LABEL);
+  const favCheck = checkText(favCopy, FAV_LABEL);
+  const favPieces = yield* serializingPieces(favCopy, { known: (record) => lines.get(sources.get(record)) }, favCheck.add);
+  const checkedFav = favCheck.end();
   return {
     checkedChannel,
     checkedFav,

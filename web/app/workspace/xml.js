@@ -156,12 +156,17 @@ function* writingElement(node, indent, lines, records, depth) {
 class Pieces {
   lines = [];
   pieces = [];
+  constructor(onPiece) {
+    this.onPiece = onPiece;
+  }
   push(line) {
     this.lines.push(line);
   }
   cut() {
     this.lines.push("");
-    this.pieces.push(this.lines.join("\n"));
+    const piece = this.lines.join("\n");
+    this.pieces.push(piece);
+    this.onPiece?.(piece);
     this.lines = [];
   }
 }
@@ -170,11 +175,11 @@ class Pieces {
 // generator) so that a caller can let the page draw while a long list is written; answers the text's
 // pieces (see Pieces), each one flat string and not a rope of many lines held by undo.
 // `records.known(node)` gives the line of a record already written (or undefined), `records.wrote(node,
-// line)` receives each record's line.
-export function* serializingPieces(doc, records = null) {
+// line)` receives each record's line; `onPiece(piece)` receives each piece as it is made.
+export function* serializingPieces(doc, records = null, onPiece = null) {
   const root = doc && doc.documentElement;
   if (!root) throw new Error("XML document has no root element.");
-  const text = new Pieces();
+  const text = new Pieces(onPiece);
   text.push(DECLARATION);
   yield* writingElement(root, "", text, records, 0);
   text.cut();
