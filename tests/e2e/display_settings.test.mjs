@@ -107,7 +107,12 @@ describe("zoom", () => {
 });
 
 describe("reading density", () => {
-  beforeEach(() => startWith());
+  // A window tall enough for the density's own row heights (a short one takes denser rows).
+  beforeEach(async () => {
+    await startWith();
+    await ctx.page.setViewportSize({ width: 1280, height: 900 });
+    await ctx.page.waitForFunction(() => !W.display.shortWindow);
+  });
 
   test("cycles ultra → compact → comfortable → ultra, redrawing rows and saving each step", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: ["A", "B"] }) });
@@ -141,6 +146,49 @@ describe("reading density", () => {
     await ctx.page.evaluate(() => W.applyDensity("huge"));
     assert.equal(await ctx.page.evaluate(() => W.display.density), "ultra");
     assert.equal(await favRow(), "62px");
+  });
+});
+
+describe("window size", () => {
+  beforeEach(() => startWith());
+
+  test("a short window keeps the tabs on one line, folds the summary and shows a dozen channel rows; a tall one the density's rows", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: Array.from({ length: 80 }, (_, i) => `C${i}`) }) });
+    // [width, height, zoom, language, row height, whole rows at least, summary shown]
+    const cases = [
+      [1024, 700, 100, "en", "32px", 12, false],
+      [1024, 700, 100, "ar", "32px", 12, false],
+      [1366, 768, 95, "en", "32px", 15, false],
+      [1920, 1080, 95, "en", "58px", 11, true],
+      [1920, 1080, 95, "ar", "58px", 11, true],
+    ];
+    for (const [width, height, zoom, language, row, rows, summary] of cases) {
+      const size = `${width}×${height} at ${zoom} % in ${language}`;
+      await ctx.page.setViewportSize({ width, height });
+      await ctx.page.evaluate(([zoom, language]) => {
+        W.applyUiZoom(zoom, { silent: true });
+        W.applyLanguage(language, { silent: true });
+      }, [zoom, language]);
+      await ctx.page.waitForFunction((row) => getComputedStyle(document.documentElement).getPropertyValue("--row-h").trim() === row, row);
+      await nextFrames();
+      const shown = await ctx.page.evaluate(() => {
+        const scroll = document.getElementById("channelScroll").getBoundingClientRect();
+        const head = document.getElementById("channelHead").getBoundingClientRect();
+        const whole = Array.from(document.querySelectorAll("#channelVirtualSpace .channel-row")).filter((row) => {
+          const box = row.getBoundingClientRect();
+          return box.top >= head.bottom - 1 && box.bottom <= scroll.bottom + 1;
+        });
+        const tabs = document.querySelector(".tabs");
+        const workspace = document.querySelector(".workspace");
+        return {
+          tabsOnOneLine: new Set(Array.from(tabs.children, (tab) => Math.round(tab.getBoundingClientRect().top))).size === 1 && tabs.scrollWidth <= tabs.clientWidth,
+          pageScrolls: workspace.scrollHeight > workspace.clientHeight,
+          summary: document.getElementById("summaryRow").offsetParent !== null,
+          wholeRows: whole.length,
+        };
+      });
+      assert.deepEqual({ ...shown, wholeRows: shown.wholeRows >= rows }, { tabsOnOneLine: true, pageScrolls: false, summary, wholeRows: true }, `${size}: ${shown.wholeRows} whole rows`);
+    }
   });
 });
 

@@ -7,8 +7,12 @@ import { toast } from "./feedback.js";
 
 const BUTTON_TEXTS = { compact: "A−", comfortable: "Aa", ultra: "A◆" };
 
+// The height below which the frame folds its summary away and the lists take denser rows.
+const SHORT_WINDOW = "(max-height: 820px)";
+
 export function applyDensity(mode) {
   display.density = DENSITIES.includes(mode) ? mode : "ultra";
+  display.shortWindow = matchMedia(SHORT_WINDOW).matches;
   document.body.dataset.density = display.density;
   document.documentElement.style.setProperty("--row-h", `${rowHeight()}px`);
   const button = document.getElementById("readingModeBtn");
@@ -28,4 +32,9 @@ export function cycleDensity() {
   applyDensity(next);
   saveUiSettings();
   toast(L(`Reading mode: ${densityName(next)}`, `وضع القراءة: ${densityName(next)}`));
+}
+
+// The rows follow the window across that height as it is resized.
+export function followWindowHeight() {
+  matchMedia(SHORT_WINDOW).addEventListener("change", () => applyDensity(display.density));
 }

@@ -35,6 +35,8 @@ export function setView(name, force = false) {
   }
   if (activeView !== name) viewLeavers[activeView]?.();
   activeView = name;
+  // The frame's style folds what a view does not need in a short window.
+  document.getElementById("app").dataset.view = name;
   for (const tab of document.querySelectorAll(".tab[data-view]")) tab.classList.toggle("active", tab.dataset.view === name);
   for (const view of document.querySelectorAll(".views > .view")) view.classList.toggle("active", view.id === `view-${name}`);
   renderCurrentView();

@@ -30,7 +30,7 @@ import "./diagnostics_view.js";
 import { setView } from "./navigation.js";
 import { display } from "./display.js";
 import { loadUiSettings } from "./ui_settings.js";
-import { applyDensity, cycleDensity } from "./density.js";
+import { applyDensity, cycleDensity, followWindowHeight } from "./density.js";
 import { applyUiZoom, changeUiZoom, resetUiZoom } from "./zoom.js";
 import { setupSplitters } from "./splitters.js";
 import { applyLanguage, storedLanguage, toggleLanguage } from "./language_view.js";
@@ -102,6 +102,7 @@ export async function init() {
   applyUiZoom(display.uiZoom, { silent: true });
   loadKeyboardMemory();
   applyDensity(display.density);
+  followWindowHeight();
   bind();
   setupSplitters();
   updateUndoButtons();
