@@ -33,8 +33,9 @@ async function installKit({ channelXml, favXml, runs }) {
 }
 
 // For each size (from the command line, else 5,000, 20,000 and 50,000 channels, so that growth shows):
-// `measure` runs in the page (with `arg` as its argument), `report` prints what it answered.
-export async function benchPair({ measure, arg, report }) {
+// `measure` runs in the page (with `arg` as its argument), then `drive(page)`, if given, works the page
+// from outside as a user's input does; `report` prints what both answered.
+export async function benchPair({ measure, arg, drive, report }) {
   const sizes = process.argv.slice(2).map(Number).filter(Boolean);
   const service = await startService();
   const browser = await launchBrowser();
@@ -46,6 +47,7 @@ export async function benchPair({ measure, arg, report }) {
       await installModules(page);
       await page.evaluate(installKit, { channelXml, favXml, runs: RUNS });
       const figures = await page.evaluate(measure, arg);
+      if (drive) Object.assign(figures, await drive(page));
       await page.close();
       report(count, figures);
     }

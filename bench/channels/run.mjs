@@ -1,7 +1,7 @@
 // The Channels view's actions in headless Chromium on the generated pair: drawing the view, scrolling the
 // table from top to bottom frame by frame, a click, a rename and its undo, a drag of one row, a move of
 // 100 channels to position 1 and its undo, a display sort (its first time alone) and a search keystroke;
-// medians of 5.
+// medians of 5. Then the same from outside the page, as the window's input arrives (see drive).
 // Run: node bench/channels/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
 import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 
@@ -97,6 +97,74 @@ async function measure() {
   return { ...figures, counts: { tv: state.tv.length, radio: state.radio.length, memberships: state.favChannels.length } };
 }
 
+// In the page: a promise of the time from `start` (an event's time stamp) until the frame after the
+// channel rows next change has been drawn.
+function whenRowsRedrawn() {
+  globalThis.redrawn = new Promise((resolve) => {
+    new MutationObserver((_, observer) => {
+      observer.disconnect();
+      requestAnimationFrame(() => setTimeout(() => resolve(performance.now())));
+    }).observe(document.getElementById("channelVirtualSpace"), { childList: true, subtree: true, characterData: true });
+  });
+}
+
+// In the page: the time stamp of the next event of `type` on the element.
+function nextEvent([selector, type]) {
+  globalThis.started = new Promise((resolve) => document.querySelector(selector).addEventListener(type, (event) => resolve(event.timeStamp), { once: true, capture: true }));
+}
+
+const percentile = (values, p) => values.slice().sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
+
+// From outside the page, as the window's input arrives, in a full-size window on freshly loaded lists:
+// wheel scrolling over the table (the frames' intervals while it runs), keystrokes in the search box and a
+// rename through the editor's Apply button, each until the frame that shows it.
+async function drive(page) {
+  await page.setViewportSize({ width: 1920, height: 1080 });
+  await page.evaluate(() => {
+    K.W.loadLists({ channel: K.channelXml, fav: K.favXml });
+    K.W.setView("channels", true);
+  });
+  const box = await page.locator("#channelScroll").boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.evaluate(() => {
+    globalThis.frames = [];
+    let last = null;
+    globalThis.framing = true;
+    const tick = (time) => {
+      if (last !== null) frames.push(time - last);
+      last = time;
+      if (framing) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  for (let i = 0; i < 200; i++) await page.mouse.wheel(0, i < 100 ? 400 : -400);
+  const frames = await page.evaluate(() => {
+    framing = false;
+    return frames;
+  });
+  const keys = [];
+  await page.click("#channelSearch");
+  for (const key of "Cinema 1") {
+    await page.evaluate(nextEvent, ["#channelSearch", "keydown"]);
+    await page.evaluate(whenRowsRedrawn);
+    await page.keyboard.press(key === " " ? "Space" : key);
+    keys.push(await page.evaluate(async () => (await redrawn) - (await started)));
+  }
+  await page.fill("#channelSearch", "");
+  await page.dispatchEvent("#channelSearch", "input");
+  const renames = [];
+  for (let i = 0; i < 5; i++) {
+    await page.click(`#channelVirtualSpace .channel-row[data-row="${3 + i}"] .cell-name`);
+    await page.fill("#chName", `Renamed ${i}`);
+    await page.evaluate(nextEvent, ["#applyChannelBtn", "click"]);
+    await page.evaluate(whenRowsRedrawn);
+    await page.click("#applyChannelBtn");
+    renames.push(await page.evaluate(async () => (await redrawn) - (await started)));
+  }
+  const median = (values) => percentile(values, 0.5);
+  return { wheelFrames: frames.length, wheelMedian: median(frames), wheelP95: percentile(frames, 0.95), wheelMax: Math.max(...frames), keystroke: median(keys), keystrokeMax: Math.max(...keys), rename: median(renames) };
+}
+
 function report(count, r) {
   console.log(`${listLine(count, r.counts)} (median of ${RUNS})`);
   console.log(`  draw the view                 ${ms(r.draw)}`);
@@ -111,6 +179,10 @@ function report(count, r) {
   console.log(`  sort by name, the first time   ${ms(r.firstSort)}   (every name ranked once)`);
   console.log(`  sort by name (all TV rows)    ${ms(r.sort)}   goal ≤ 100 ms`);
   console.log(`  search keystroke (all TV rows)${ms(r.search)}   goal ≤ 100 ms`);
+  console.log(`  As the window's input arrives, 1920×1080:`);
+  console.log(`  wheel scrolling, frame to frame${ms(r.wheelMedian)} median, ${ms(r.wheelP95).trim()} 95th percentile, ${ms(r.wheelMax).trim()} at most over ${r.wheelFrames} frames   goal 95th ≤ 16.7 ms, none over 33 ms`);
+  console.log(`  search keystroke until drawn  ${ms(r.keystroke)} median, ${ms(r.keystrokeMax).trim()} at most   goal ≤ 50 ms`);
+  console.log(`  rename, Apply until drawn     ${ms(r.rename)}   goal ≤ 50 ms`);
 }
 
-await benchPair({ measure, report });
+await benchPair({ measure, drive, report });
