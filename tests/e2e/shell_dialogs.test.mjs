@@ -4,9 +4,13 @@ import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { openWorkspacePage } from "./workspace_fixture.mjs";
 
+// One page for the file: before each test whatever dialog is open is closed and the answers forgotten.
 const ctx = useServiceAndBrowser({
-  openPage: (context, url) => openWorkspacePage(context, url, { fakeClock: true }),
-  fresh: "context",
+  openPage: openWorkspacePage,
+  async resetPage(page) {
+    await page.keyboard.press("Escape");
+    await page.evaluate(() => (window.answers = []));
+  },
 });
 
 // Opens a dialog through its function and keeps its answer in window.answers.
@@ -37,6 +41,9 @@ const positionShown = () =>
 async function typePosition(text) {
   await ctx.page.fill("#positionInput", text);
 }
+
+// The field takes the focus a moment after the dialog opens.
+const fieldFocused = () => ctx.page.waitForFunction(() => document.activeElement === document.getElementById("positionInput"));
 
 describe("position dialog", () => {
   const cases = [
@@ -114,7 +121,7 @@ describe("position dialog", () => {
         const input = document.getElementById("positionInput");
         return [document.activeElement === input, input.value.slice(input.selectionStart ?? 0, input.selectionEnd ?? 0) || window.getSelection().toString()];
       });
-    await ctx.page.clock.runFor(60);
+    await fieldFocused();
     assert.deepEqual(await focus(), [true, "125"]);
   });
 
@@ -125,7 +132,7 @@ describe("position dialog", () => {
   for (const [name, key, typed, expected] of keyCases) {
     test(name, async () => {
       await ask("position", { min: 1, max: 9 });
-      await ctx.page.clock.runFor(60);
+      await fieldFocused();
       await typePosition(typed);
       // The document hears the key after the field, so it sees whether the default was suppressed.
       await ctx.page.evaluate(() => document.addEventListener("keydown", (e) => (window.defaultPrevented = e.defaultPrevented), { once: true }));
