@@ -77,10 +77,20 @@ export function sortChannels(list, mode) {
 }
 
 // What the free-text search looks in, in lower case; `country(model)` gives {code, name} (blank texts
-// until countries are known).
+// until countries are known). Made once per model and country function: a model is made anew whenever
+// its record changes, and a keystroke then costs only the comparisons.
+const searchTexts = new Map();
+
 function searchText(model, country) {
-  const { code = "", name = "" } = country?.(model) ?? {};
-  return [model.name, code, name, model.sid, model.freq, model.sr, model.angle].join(" ").toLowerCase();
+  let texts = searchTexts.get(country);
+  if (!texts) searchTexts.set(country, (texts = new WeakMap()));
+  let text = texts.get(model);
+  if (text === undefined) {
+    const { code = "", name = "" } = country?.(model) ?? {};
+    text = [model.name, code, name, model.sid, model.freq, model.sr, model.angle].join(" ").toLowerCase();
+    texts.set(model, text);
+  }
+  return text;
 }
 
 // The rows of one type that pass the satellite, transponder and text filters, in display order.
