@@ -45,6 +45,29 @@ describe("virtual rows", () => {
   });
 });
 
+describe("scrolling", () => {
+  test("a scroll keeps the rows still in sight as they are and draws the rows coming in, in list order", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: Array.from({ length: 300 }, (_, i) => `C${i}`) }) });
+    // Scrolls by `rows` rows; answers the drawn rows in page order as [index, name, kept from before].
+    const scrollBy = (rows) =>
+      ctx.page.evaluate((rows) => {
+        const drawn = () => Array.from(document.querySelectorAll("#channelVirtualSpace .channel-row"));
+        for (const row of drawn()) row.seen = true;
+        const scroller = document.getElementById("channelScroll");
+        scroller.scrollTop += rows * W.rowHeight();
+        scroller.dispatchEvent(new Event("scroll"));
+        return drawn().map((row) => [Number(row.dataset.row), row.querySelector(".cell-name").textContent, row.seen === true]);
+      }, rows);
+    for (const rows of [40, 3, -2, 200]) {
+      const drawn = await scrollBy(rows);
+      const first = drawn[0][0];
+      assert.deepEqual(drawn.map(([index, name]) => [index, name]), drawn.map((_, i) => [first + i, `C${first + i}`]), `after ${rows} rows: contiguous and in order`);
+      const kept = drawn.filter(([, , seen]) => seen).length;
+      if (Math.abs(rows) < 10) assert.ok(kept >= drawn.length - Math.abs(rows), `after ${rows} rows ${kept} of ${drawn.length} rows kept`);
+    }
+  });
+});
+
 describe("filters", () => {
   const lists = {
     channel: channelList({

@@ -119,21 +119,29 @@ function windowRange(count) {
   return { first: Math.max(0, Math.floor((top - ABOVE * h) / h)), last: Math.min(count, Math.ceil((top + height + BELOW * h) / h)) };
 }
 
-// The window last drawn, so that a scroll within it does not replace the rows under the pointer.
+// The window last drawn (its rows, bounds, row height and column template): a scroll keeps the rows still
+// in sight, under the pointer too, and draws only the rows that come into it.
 let drawn = null;
 
 function onScroll() {
-  const { first, last } = windowRange(filteredChannels().length);
-  if (drawn?.rows !== rows || drawn.first !== first || drawn.last !== last) renderVirtualRows();
+  const list = filteredChannels();
+  const { first, last } = windowRange(list.length);
+  if (drawn?.rows === list && drawn.first === first && drawn.last === last) return;
+  const same = drawn?.rows === list && drawn.h === rowHeight() && drawn.template === columnTemplate();
+  if (!same || first >= drawn.last || last <= drawn.first) return renderVirtualRows();
+  const space = byId("channelVirtualSpace");
+  for (const row of Array.from(space.children)) {
+    const index = Number(row.dataset.row);
+    if (index < first || index >= last) row.remove();
+  }
+  // In list order, as a full drawing leaves them.
+  if (first < drawn.first) space.insertAdjacentHTML("afterbegin", rowsHtml(list, first, drawn.first));
+  if (last > drawn.last) space.insertAdjacentHTML("beforeend", rowsHtml(list, drawn.last, last));
+  drawn = { ...drawn, first, last };
 }
 
-export function renderVirtualRows() {
-  const list = filteredChannels();
-  const space = byId("channelVirtualSpace");
+function rowsHtml(list, first, last) {
   const h = rowHeight();
-  space.style.height = `${list.length * h}px`;
-  const { first, last } = windowRange(list.length);
-  drawn = { rows: list, first, last };
   const template = columnTemplate();
   const shown = visibleColumns();
   let html = "";
@@ -147,7 +155,17 @@ export function renderVirtualRows() {
       shown.map((column) => `<div class="channel-cell cell-${column.id}">${channelCell(model, column)}</div>`).join("") +
       `</div>`;
   }
-  space.innerHTML = html;
+  return html;
+}
+
+export function renderVirtualRows() {
+  const list = filteredChannels();
+  const space = byId("channelVirtualSpace");
+  const h = rowHeight();
+  space.style.height = `${list.length * h}px`;
+  const { first, last } = windowRange(list.length);
+  drawn = { rows: list, first, last, h, template: columnTemplate() };
+  space.innerHTML = rowsHtml(list, first, last);
 }
 
 function renderCounts(list) {
