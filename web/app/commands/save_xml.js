@@ -10,7 +10,7 @@ import { page } from "./port.js";
 import { pause } from "./host.js";
 import { adoptName, inSteps, leftOutLine, making, proposedName, requireValid, savedDone, writeXml, writtenText } from "./save_steps.js";
 import { textCheck } from "./checked_text.js";
-import { listSnapshot, openListSnapshotting } from "../workspace/list_snapshot.js";
+import { listSnapshotting, openListSnapshotting } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
 
@@ -46,6 +46,11 @@ function preparedNote(prepared) {
   return parts.join(" ");
 }
 
+// The main list as it will be written, as plain data, in steps: the open list from its models, which hold
+// what the file will and are taken at once; a prepared copy from its document, which nothing else changes.
+const writtenSnapshot = (doc) =>
+  inSteps(doc === state.channelDoc ? openListSnapshotting({ fromMasks: true }) : listSnapshotting({ channelDoc: doc }));
+
 const preparingPair = () => L("Preparing the receiver-safe pair…", "جارٍ تجهيز الزوج الآمن للجهاز…");
 
 // The receiver-safe pair, prepared a step at a time so that the page draws between the steps. An edit
@@ -76,8 +81,7 @@ export async function saveXmlProject() {
   const doc = prepared?.channelDoc ?? state.channelDoc;
   const channelText = prepared?.checkedChannel ?? writtenText(doc, proposedName("channel"));
   await pause();
-  // The open list is read from its models, which hold what the file will.
-  const written = doc === state.channelDoc ? await inSteps(openListSnapshotting({ fromMasks: true })) : listSnapshot({ channelDoc: doc });
+  const written = await writtenSnapshot(doc);
   await reviewSave(written, preparedNote(prepared));
   page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   await pause();
@@ -117,7 +121,7 @@ export async function exportXmlPair() {
   rebuildModels();
   analyseWorkspace();
   requireValid({ requirePair: true });
-  await reviewSave(listSnapshot({ channelDoc: prepared.channelDoc }), preparedNote(prepared));
+  await reviewSave(await writtenSnapshot(prepared.channelDoc), preparedNote(prepared));
   page.status(L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();
   await prepared.checkedFav.content;

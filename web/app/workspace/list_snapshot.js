@@ -122,11 +122,11 @@ function* snapshotting({ satellites, transponders, groups, groupName }, lists, e
   return { satellites, transponders, groups, channels };
 }
 
-// A list's documents as plain data.
-export function listSnapshot({ channelDoc, favDoc = null }) {
+// A list's documents as plain data, in steps.
+export function listSnapshotting({ channelDoc, favDoc = null }) {
   const memberships = membershipsOf(favDoc);
   const lists = LISTS.map(([type, selector]) => [type, channelDoc.querySelectorAll(selector)]);
-  return finish(snapshotting(frameOf(channelDoc, favDoc ?? channelDoc), lists, (context) => (node, type) =>
+  return snapshotting(frameOf(channelDoc, favDoc ?? channelDoc), lists, (context) => (node, type) =>
     channelEntry(
       {
         node,
@@ -142,8 +142,10 @@ export function listSnapshot({ channelDoc, favDoc = null }) {
       memberships ? Array.from(memberships.get(rawChannelKey(node, type)) ?? []) : context.groupsOfMask(attr(node, "fav", "0")),
       context,
     ),
-  ));
+  );
 }
+
+export const listSnapshot = (docs) => finish(listSnapshotting(docs));
 
 const LOCKED = LISTS.map(([, selector]) => `${selector}[locked="1"]`).join(", ");
 

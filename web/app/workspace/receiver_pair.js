@@ -174,15 +174,16 @@ function leftOutOf({ keys, recordsByKey, canonical }, type) {
 }
 
 // One list of the receiver-safe copy, each slot keeping its channel number so the receiver's sort by
-// `lcn` agrees. Records are copied one by one into the copy's emptied list, in their new order;
+// `lcn` agrees, in steps. Records are copied one by one into the copy's emptied list, in their new order;
 // `copiedKeys` receives each copy's identity key, `sources` its record in the open document, and
 // `changedCopies` the copies whose attributes differ from their record's.
-function copyReceiverSafeSection(copy, listTag, section, plan, { copiedKeys, sources, changedCopies }) {
+function* copyingReceiverSafeSection(copy, listTag, section, plan, { copiedKeys, sources, changedCopies }) {
   const { keys, canonical, slotLcn, placed } = section;
   const list = copy.getElementsByTagName(listTag)[0];
   // Attributes are set only where they change: a copied element's first change copies all its attributes.
   const written = copy.createDocumentFragment();
-  placed.forEach((index, slot) => {
+  for (let slot = 0; slot < placed.length; slot++) {
+    const index = placed[slot];
     const record = copy.importNode(canonical[index], true);
     let changed = setChanged(record, "fav", plan.byKey.get(keys[index])?.mask ?? "0");
     if (slotLcn[slot] !== "") changed = setChanged(record, "lcn", slotLcn[slot]) || changed;
@@ -190,7 +191,8 @@ function copyReceiverSafeSection(copy, listTag, section, plan, { copiedKeys, sou
     copiedKeys.set(record, keys[index]);
     sources.set(record, canonical[index]);
     written.appendChild(record);
-  });
+    if ((slot + 1) % RECORDS_A_STEP === 0) yield;
+  }
   list.appendChild(written);
 }
 
@@ -264,7 +266,7 @@ function* preparingMainList(plan, keysOfOpen) {
   // Copied rather than written and parsed: the closing check writes the result and reads it back.
   const channelDoc = copyWithoutContent(state.channelDoc, LISTS.map(([tag]) => tag));
   const made = { copiedKeys: new Map(), sources: new Map(), changedCopies: new Set() };
-  for (const { tag, section } of counted) copyReceiverSafeSection(channelDoc, tag, section, plan, made);
+  for (const { tag, section } of counted) yield* copyingReceiverSafeSection(channelDoc, tag, section, plan, made);
   return {
     ...result,
     channelDoc,
