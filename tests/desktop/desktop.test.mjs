@@ -106,6 +106,17 @@ test("closing the window before the browser is embedded ends without an error", 
   await noBrowserLeft(app);
 });
 
+test("a program ended by a signal ends its browser too", async (t) => {
+  const app = startDesktop();
+  t.after(() => app.dispose());
+  await waitFor(() => app.log().includes(embeddedLine), 45000, () => "the embedded log line:\n" + app.log());
+  const profileDir = app.profileDir;
+  app.proc.kill("SIGTERM");
+  assert.deepEqual(await app.exit(10000), { code: null, signal: "SIGTERM" });
+  await noBrowserLeft(app);
+  assert.equal(existsSync(profileDir), process.getuid() !== 0);
+});
+
 test("desktop failures are logged, shown and end the program with status 0", async (t) => {
   // A stand-in for the message box that writes down what it was asked to show.
   const bin = mkdtempSync(path.join(tmpdir(), "orv-desktop-bin-"));
