@@ -65,8 +65,12 @@ export function startDesktop({ env = {} } = {}) {
         proc.kill("SIGKILL");
         await exited;
       }
-      for (const pid of browserProcesses(this.profileDir)) process.kill(pid, "SIGKILL");
+      const profileDir = this.profileDir;
+      for (const pid of browserProcesses(profileDir)) process.kill(pid, "SIGKILL");
       rmSync(cacheHome, { recursive: true, force: true });
+      // A program killed here leaves the folder it made for the browser's account.
+      const home = path.dirname(profileDir);
+      if (path.basename(home).startsWith("orvanta-browser-")) rmSync(home, { recursive: true, force: true });
     },
   };
 }
