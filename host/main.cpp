@@ -25,8 +25,8 @@ using namespace orv;
 
 namespace {
 
-// Signals that end the program are taken by one thread, which ends the running dialogs first,
-// then lets the signal end the program as it would have.
+// Signals that end the program are taken by one thread, which ends the running dialogs and the
+// browser first, then lets the signal end the program as it would have.
 void endOnSignals() {
   sigset_t ending;
   sigemptyset(&ending);
@@ -37,6 +37,7 @@ void endOnSignals() {
     while (sigwait(&ending, &sig) != 0) {
     }
     endRunningPrograms(kDialogEndGrace);
+    endBrowser();
     std::signal(sig, SIG_DFL);
     pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
     std::raise(sig);

@@ -14,6 +14,10 @@ class WindowClose;
 // button goes through `windowClose`, which puts it to the page while it holds unsaved changes.
 Result<void> runDesktop(const std::string& baseURL, Logger& log, WindowClose& windowClose);
 
+// Ends the browser and removes what was made for it, for a program that a signal ends; the window
+// goes with the program. Nothing when no browser runs.
+void endBrowser();
+
 // The application window, owner of the native dialogs; 0 when there is none (-no-window).
 unsigned long mainWindowHandle();
 

@@ -2,15 +2,18 @@
 // closing (with the page's question over unsaved changes), and the desktop failures that end the
 // program cleanly.
 import assert from "node:assert/strict";
-import { chmodSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import {
+  browserMain,
   browserProcesses,
   inspectableBrowserFolder,
   mainWindowOf,
   probe,
+  sandboxCanRun,
+  sandboxedProcesses,
   screenshotColours,
   startDesktop,
   waitFor,
@@ -39,6 +42,20 @@ function assertBrowserFills(main, browserId) {
   assert.deepEqual([child.x, child.y, child.width, child.height], [0, 0, size.width, size.height]);
 }
 
+// The browser keeps its sandbox wherever one can run, and never as root; where none can, it runs
+// without one, and without the bar that would say so.
+async function assertBrowserRights(app) {
+  const main = await waitFor(() => browserMain(app.profileDir), 5000, "the browser's process");
+  if (process.getuid() === 0) assert.notEqual(main.uid, 0, "the browser does not run as root");
+  if (sandboxCanRun()) {
+    assert.ok(!main.args.includes("--no-sandbox"), main.args.join(" "));
+    assert.ok(sandboxedProcesses(main.pid).length > 0, "sandboxed helpers of the browser");
+  } else {
+    assert.ok(main.args.includes("--no-sandbox") && main.args.includes("--test-type"), main.args.join(" "));
+  }
+  assert.equal(statSync(app.profileDir).mode & 0o777, 0o700);
+}
+
 test("the page is embedded, follows resizing and focus, and closing ends everything", async (t) => {
   const app = startDesktop();
   t.after(() => app.dispose());
@@ -53,6 +70,8 @@ test("the page is embedded, follows resizing and focus, and closing ends everyth
   assert.ok(browser.name.startsWith(`ORV-DESKTOP-${app.proc.pid}-`), browser.name);
   assert.equal(windowTree(browser.id).parent, main);
   assertBrowserFills(main, browser.id);
+  await assertBrowserRights(app);
+  const profileDir = app.profileDir;
 
   // The keyboard focus goes to the page without a click; once the requests that follow the embedding
   // (the last at 1.4 s) are over, it still comes back whenever the main window itself takes it.
@@ -72,7 +91,8 @@ test("the page is embedded, follows resizing and focus, and closing ends everyth
   probe("close", main);
   assert.deepEqual(await app.exit(10000), { code: 0, signal: null });
   await noBrowserLeft(app);
-  assert.equal(statSync(app.profileDir).mode & 0o777, 0o700);
+  // The home made for the browser's account goes with it; the user's own profile stays.
+  assert.equal(existsSync(profileDir), process.getuid() !== 0);
   assert.doesNotMatch(app.log(), /desktop window error/);
 });
 
@@ -84,6 +104,17 @@ test("closing the window before the browser is embedded ends without an error", 
   assert.deepEqual(await app.exit(10000), { code: 0, signal: null });
   assert.doesNotMatch(app.log(), /desktop window error|embedded into native/);
   await noBrowserLeft(app);
+});
+
+test("a program ended by a signal ends its browser too", async (t) => {
+  const app = startDesktop();
+  t.after(() => app.dispose());
+  await waitFor(() => app.log().includes(embeddedLine), 45000, () => "the embedded log line:\n" + app.log());
+  const profileDir = app.profileDir;
+  app.proc.kill("SIGTERM");
+  assert.deepEqual(await app.exit(10000), { code: null, signal: "SIGTERM" });
+  await noBrowserLeft(app);
+  assert.equal(existsSync(profileDir), process.getuid() !== 0);
 });
 
 test("desktop failures are logged, shown and end the program with status 0", async (t) => {
@@ -156,6 +187,9 @@ async function closeAndSeeTheQuestion({ app, page, main }) {
 
 test("a close over unsaved changes asks: Cancel keeps the window; once saved, it closes at once", async (t) => {
   const run = await startWithPage(t);
+  // No bar of the browser's takes room above the page: the page is as tall as the window.
+  const browser = windowTree(run.main).children[0];
+  assert.equal(await run.page.evaluate(() => innerHeight), browser.height);
   await setUnsaved(run.page, true);
   await closeAndSeeTheQuestion(run);
   const answered = run.page.waitForResponse("**/api/window/close-answer");

@@ -1,6 +1,6 @@
 // Runs the real program with its window on the test's X display, and looks at X windows.
 import { execFileSync, spawn } from "node:child_process";
-import { chmodSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -34,19 +34,23 @@ export function startDesktop({ env = {} } = {}) {
   proc.stderr.on("data", (chunk) => (stderr += chunk));
   const exited = new Promise((resolve) => proc.on("exit", (code, signal) => resolve({ code, signal })));
   const cacheDir = path.join(cacheHome, "Orvanta");
+  const log = () => {
+    try {
+      return readFileSync(path.join(cacheDir, "Orvanta-v7-0-12.log"), "utf8");
+    } catch {
+      return "";
+    }
+  };
   return {
     proc,
     cacheDir,
-    profileDir: path.join(cacheDir, "BrowserProfile"),
+    // The cache folder's, or, as root, the one in the home made for the browser's account.
+    get profileDir() {
+      return /^ORV \S+ \S+ browser profile: (.*)$/m.exec(log())?.[1] ?? path.join(cacheDir, "BrowserProfile");
+    },
     exited,
     stderr: () => stderr,
-    log() {
-      try {
-        return readFileSync(path.join(cacheDir, "Orvanta-v7-0-12.log"), "utf8");
-      } catch {
-        return "";
-      }
-    },
+    log,
     // Waits up to `ms` for the process to end; then it is killed, and the result says so.
     async exit(ms) {
       let timer;
@@ -61,8 +65,12 @@ export function startDesktop({ env = {} } = {}) {
         proc.kill("SIGKILL");
         await exited;
       }
-      for (const pid of browserProcesses(path.join(cacheDir, "BrowserProfile"))) process.kill(pid, "SIGKILL");
+      const profileDir = this.profileDir;
+      for (const pid of browserProcesses(profileDir)) process.kill(pid, "SIGKILL");
       rmSync(cacheHome, { recursive: true, force: true });
+      // A program killed here leaves the folder it made for the browser's account.
+      const home = path.dirname(profileDir);
+      if (path.basename(home).startsWith("orvanta-browser-")) rmSync(home, { recursive: true, force: true });
     },
   };
 }
@@ -82,6 +90,47 @@ export function browserProcesses(profileDir) {
     if (cmdline.split("\0").includes(marker)) found.push(Number(entry));
   }
   return found;
+}
+
+// The browser's own process (not one of its helpers) as {pid, uid, args}; undefined before it starts.
+export function browserMain(profileDir) {
+  for (const pid of browserProcesses(profileDir)) {
+    const args = readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0");
+    if (args.some((a) => a.startsWith("--type="))) continue;
+    const uid = Number(/^Uid:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]);
+    return { pid, uid, args };
+  }
+  return undefined;
+}
+
+// The processes of the browser's process group (its helpers do not all name the profile) that run in a
+// PID namespace other than ours: the sandboxed ones.
+export function sandboxedProcesses(browserPid) {
+  const ours = readlinkSync("/proc/self/ns/pid");
+  return readdirSync("/proc").filter((entry) => {
+    if (!/^\d+$/.test(entry)) return false;
+    try {
+      // The process group is the fifth field, after the name in parentheses.
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const group = Number(stat.slice(stat.lastIndexOf(") ") + 2).split(" ")[2]);
+      return group === browserPid && readlinkSync(`/proc/${entry}/ns/pid`) !== ours;
+    } catch {
+      return false;
+    }
+  });
+}
+
+// Whether the browser's sandbox can run here: as root, for the unprivileged account the program
+// starts the browser as; it needs new user, PID and network namespaces.
+export function sandboxCanRun() {
+  const asAccount = process.getuid() === 0 ? ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] : [];
+  const [cmd, ...args] = [...asAccount, "unshare", "--user", "--pid", "--net", "true"];
+  try {
+    execFileSync(cmd, args, { stdio: "ignore" });
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 const run = (cmd, args) => execFileSync(cmd, args, { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
@@ -147,6 +196,8 @@ export function screenshotColours(file, { x, y, width, height }) {
 // that the test can act on the page in the window as its user would. Remove it after the test.
 export function inspectableBrowserFolder() {
   const bin = mkdtempSync(path.join(tmpdir(), "orv-desktop-browser-"));
+  // Run as root, the program starts it as an unprivileged account.
+  chmodSync(bin, 0o755);
   writeFileSync(path.join(bin, "chromium"), `#!/bin/sh\nexec '${chromiumBin}' "$@" --remote-debugging-port=0\n`);
   chmodSync(path.join(bin, "chromium"), 0o755);
   return bin;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/constants.h"
@@ -17,7 +18,10 @@
 #include "common/process.h"
 #include "desktop/browser_command.h"
 #include "desktop/desktop.h"
+#include "desktop/x11/browser_account.h"
 #include "desktop/x11/focus.h"
+
+extern char** environ;
 
 namespace orv {
 
@@ -47,10 +51,12 @@ Result<std::string> findBrowser() {
   return findBrowserAlong(path ? path : "");
 }
 
-// The one browser process of this run, from its start until the shell ends it.
+// The one browser process of this run and the rights it runs with, from its start until the shell
+// ends it.
 struct BrowserSlot {
   std::mutex mutex;
   pid_t pid = 0;
+  BrowserRights rights;
   bool closing = false;
 };
 
@@ -59,16 +65,30 @@ BrowserSlot& browserSlot() {
   return s;
 }
 
-// Starts the browser in a process group of its own and keeps it. Once cleanupBrowser has run the
-// shell is closing: nothing is started any more and the result is 0.
-Result<pid_t> startBrowser(const std::vector<std::string>& argv) {
+// Starts the browser in a process group of its own and keeps it, with its rights. Once cleanupBrowser
+// has run the shell is closing: nothing is started any more and the result is 0.
+Result<pid_t> startBrowser(const std::vector<std::string>& argv, const BrowserRights& rights) {
   auto& s = browserSlot();
   // Starting under the lock means a browser is either ended by cleanupBrowser or never started.
   std::lock_guard lock(s.mutex);
-  if (s.closing) return 0;
+  if (s.closing) {
+    removeBrowserHome(rights);
+    return 0;
+  }
   auto pid = spawnProgram(argv, true);
-  if (pid) s.pid = *pid;
+  if (pid) {
+    s.pid = *pid;
+    s.rights = rights;
+  } else {
+    removeBrowserHome(rights);
+  }
   return pid;
+}
+
+std::vector<std::string> environmentEntries() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  return entries;
 }
 
 constexpr auto kFrameReleaseLimit = 1000ms;
@@ -109,7 +129,9 @@ Result<void> embedBrowserWindow(Display* display, Window browser, Window main) {
   return {};
 }
 
-Result<std::string> makeProfileFolder() {
+// In the cache folder, or in the home of the account the browser runs as.
+Result<std::string> makeProfileFolder(const BrowserRights& rights) {
+  if (rights.account) return rights.account->home + "/BrowserProfile";
   std::string profile = applicationCacheDir() / "BrowserProfile";
   if (auto made = makeFolders(profile, 0700); !made) return std::unexpected(made.error());
   return profile;
@@ -119,14 +141,13 @@ Result<void> launchAndEmbedBrowser(Display* display, const std::string& pageURL,
                                    Logger& log) {
   auto browser = findBrowser();
   if (!browser) return std::unexpected(browser.error());
-  auto profile = makeProfileFolder();
+  BrowserRights rights = chooseBrowserRights(DisplayString(display), log);
+  auto profile = makeProfileFolder(rights);
   if (!profile) return std::unexpected(wrapError("cannot create the Velmora application profile", profile.error()));
+  log.write("browser profile: " + *profile);
 
-  std::vector<std::string> argv{*browser};
-  for (auto& arg : browserArguments(pageURL, *profile)) argv.push_back(std::move(arg));
-  // The browser refuses to run as root with its sandbox.
-  if (::geteuid() == 0) argv.push_back("--no-sandbox");
-  auto started = startBrowser(argv);
+  auto argv = browserCommandLine(*browser, browserArguments(pageURL, *profile), rights, environmentEntries());
+  auto started = startBrowser(argv, rights);
   if (!started) return std::unexpected(wrapError("cannot start the embedded Velmora engine", started.error()));
   if (*started == 0) return {};  // the window closed first
   log.write("embedded native application engine started: " + *browser);
@@ -194,13 +215,16 @@ bool shellClosing() {
 void cleanupBrowser() {
   auto& s = browserSlot();
   pid_t pid = 0;
+  BrowserRights rights;
   {
     std::lock_guard lock(s.mutex);
     s.closing = true;
     pid = s.pid;
     s.pid = 0;
+    rights = std::exchange(s.rights, {});
   }
   endProcessGroup(pid, kBrowserEndGrace);
+  removeBrowserHome(rights);
   shellWindows().browser = 0;
 }
 

@@ -111,6 +111,8 @@ std::int64_t nanosecondsSinceEpoch() {
 
 }  // namespace
 
+void endBrowser() { cleanupBrowser(); }
+
 Result<void> runDesktop(const std::string& baseURL, Logger& log, WindowClose& windowClose) {
   XInitThreads();
   XSetErrorHandler(ignoreXError);
