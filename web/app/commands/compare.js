@@ -17,16 +17,16 @@ export function compareWithReference(reference) {
 // The other list chosen in the open dialog and compared; null when nothing was compared.
 export async function compareWith() {
   if (!requireWorkspace(L("compare lists", "مقارنة القوائم"))) return null;
-  page.status(L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
+  page.status(() => L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
   try {
     const reference = await pickReferenceList();
-    if (!reference) return void page.status(L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
+    if (!reference) return void page.status(() => L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
     const result = compareWithReference(reference);
-    page.status(L(`Compared with ${reference.name}`, `تمت المقارنة مع ${reference.name}`));
+    page.status(() => L(`Compared with ${reference.name}`, `تمت المقارنة مع ${reference.name}`));
     return { reference, result };
   } catch (error) {
     page.notify(L("Compare failed: ", "فشلت المقارنة: ") + error.message, 6500);
-    page.status(L("Compare failed: ", "فشلت المقارنة: ") + error.message, "error");
+    page.status(() => L("Compare failed: ", "فشلت المقارنة: ") + error.message, "error");
     return null;
   }
 }

@@ -79,7 +79,7 @@ export async function saveXmlProject() {
   // The open list is read from its models, which hold what the file will.
   const written = doc === state.channelDoc ? await inSteps(openListSnapshotting({ fromMasks: true })) : listSnapshot({ channelDoc: doc });
   await reviewSave(written, preparedNote(prepared));
-  page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
+  page.status(() => L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   await pause();
   // Neither file is written before both texts passed their checks.
   await prepared?.checkedFav.content;
@@ -118,13 +118,13 @@ export async function exportXmlPair() {
   analyseWorkspace();
   requireValid({ requirePair: true });
   await reviewSave(listSnapshot({ channelDoc: prepared.channelDoc }), preparedNote(prepared));
-  page.status(L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
+  page.status(() => L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();
   await prepared.checkedFav.content;
   const channelReply = await writeXml("channel_list.xml", prepared.checkedChannel, true);
   await writeXml("fav_list.xml", prepared.checkedFav, true);
   if (sameProject(point)) recordSaveOmissions(channelReply.name || "channel_list.xml", prepared.leftOut);
-  page.status(
+  page.status(() => 
     L(
       `Device pair exported · ${prepared.movedFavorites} favorite channel(s) aligned to main order`,
       `تم تصدير زوج الجهاز · حُاذيت ${prepared.movedFavorites} قناة مفضلة مع الترتيب الرئيسي`,
