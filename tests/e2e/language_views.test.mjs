@@ -2,7 +2,7 @@
 // English, and switching back brings back exactly the English the page showed.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { openWithStorage, statusStarts, useServiceAndBrowser } from "./harness.mjs";
+import { openWithStorage, useServiceAndBrowser } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
 import { channelList, favoritesOf } from "./channels_fixture.mjs";
@@ -161,14 +161,25 @@ describe("every view in Arabic and back", () => {
     }
   });
 
-  test("the status line says its last message again in the new language", async () => {
+  test("the status and check lines say their last message again in the new language", async () => {
     await openPair();
-    await show("diagnostics");
-    await statusStarts(ctx.page, "Diagnostics: ");
-    const english = await ctx.page.textContent("#statusText");
-    await ctx.page.click("#langBtn");
-    assert.match(await ctx.page.textContent("#statusText"), /^التشخيص: \d+ نتيجة$/);
-    await ctx.page.click("#langBtn");
-    assert.equal(await ctx.page.textContent("#statusText"), english);
+    const lines = () => Promise.all(["#statusText", "#validationState"].map((id) => ctx.page.textContent(id)));
+    // What the user did, and the status line it leaves in English.
+    const cases = [
+      ["an analysis", () => show("diagnostics"), "Diagnostics: 1 finding(s)"],
+      ["an edit", () => show("satellites").then(() => ctx.page.click("#addSatBtn")), "Satellite added"],
+      ["an undo", () => ctx.page.click("#undoBtn"), "Add satellite"],
+      ["a redo", () => ctx.page.click("#redoBtn"), "Redo"],
+    ];
+    for (const [action, act, said] of cases) {
+      await act();
+      await ctx.page.waitForFunction((said) => document.getElementById("statusText").textContent === said, said);
+      const english = await lines();
+      await switchTo("ar");
+      const arabic = await lines();
+      assert.deepEqual(arabic.filter((line) => !hasArabic(line)), [], action);
+      await switchTo("en");
+      assert.deepEqual(await lines(), english, action);
+    }
   });
 });

@@ -36,15 +36,16 @@ export function orderLikeReference(reference, { others = "after", names = false,
   if (!requireWorkspace(L("order the list", "ترتيب القائمة"))) return null;
   const result = compareWithReference(reference);
   if (!result.channelPairs.length) return void refuse(L("No channel of the open list is in the other list", "لا توجد قناة من القائمة المفتوحة في القائمة الأخرى"));
-  const done = recordStep(L(`Order like ${reference.name}`, `ترتيب مثل ${reference.name}`), () =>
+  const done = recordStep(() => L(`Order like ${reference.name}`, `ترتيب مثل ${reference.name}`), () =>
     orderLike(result.channelPairs, { others, names, groups, sharedGroups: new Set(reference.snapshot.groups.map((group) => group.name)) }),
   );
   const unmatched = result.channels.onlyA.length;
   const missing = result.channels.onlyB.length;
-  const summary = L(
-    `Ordered like ${reference.name}: ${result.channelPairs.length} matched, ${done.moved} moved, ${done.renamed} renamed, ${done.regrouped} regrouped; ${unmatched} without a match here, ${missing} of the other list not here`,
-    `رُتبت مثل ${reference.name}: ${result.channelPairs.length} متطابقة، ${done.moved} نُقلت، ${done.renamed} أعيدت تسميتها، ${done.regrouped} تغيرت مجموعاتها؛ ${unmatched} بلا مطابقة هنا، ${missing} من القائمة الأخرى ليست هنا`,
-  );
+  const summary = () =>
+    L(
+      `Ordered like ${reference.name}: ${result.channelPairs.length} matched, ${done.moved} moved, ${done.renamed} renamed, ${done.regrouped} regrouped; ${unmatched} without a match here, ${missing} of the other list not here`,
+      `رُتبت مثل ${reference.name}: ${result.channelPairs.length} متطابقة، ${done.moved} نُقلت، ${done.renamed} أعيدت تسميتها، ${done.regrouped} تغيرت مجموعاتها؛ ${unmatched} بلا مطابقة هنا، ${missing} من القائمة الأخرى ليست هنا`,
+    );
   if (done.moved || done.renamed || done.regrouped) markDirty((done.renamed || done.regrouped) && state.favDoc ? "both" : "channel", summary);
   rebuildModels();
   page.notify(summary, 7000);

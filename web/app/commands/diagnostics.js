@@ -31,7 +31,7 @@ export async function analyseLists() {
 export async function repairLists() {
   await page.progress(() => L("Repairing the lists…", "جارٍ إصلاح القوائم…"), isLongList());
   if (!requireWorkspace(L("repair", "الإصلاح"))) return;
-  const report = repairAsUndoStep(L("Repair Automatically", "إصلاح تلقائي"));
+  const report = repairAsUndoStep(() => L("Repair Automatically", "إصلاح تلقائي"));
   analyse();
   if (report.total > 0) return;
   if (report.unresolved > 0) {

@@ -68,8 +68,8 @@ export async function applyTpFeed() {
     { okLabel: L("Add new TPs", "إضافة الترددات الجديدة"), cancelLabel: L("Cancel", "إلغاء"), primary: true },
   );
   if (!confirmed) return;
-  recordStep(L("Apply transponder feed", "تطبيق مصدر الترددات"), () => addFeedTransponders(fresh));
-  markDirty("channel", L(`${fresh.length} transponder(s) added from ${state.dataSourceFileName}`, `أضيف ${fresh.length} تردد من ${state.dataSourceFileName}`));
+  recordStep(() => L("Apply transponder feed", "تطبيق مصدر الترددات"), () => addFeedTransponders(fresh));
+  markDirty("channel", () => L(`${fresh.length} transponder(s) added from ${state.dataSourceFileName}`, `أضيف ${fresh.length} تردد من ${state.dataSourceFileName}`));
   rebuildModels();
   page.notify(L(`${fresh.length} new transponder(s) added. Review and export when ready.`, `أضيف ${fresh.length} تردد جديد. راجع وصدّر عند الجاهزية.`));
 }

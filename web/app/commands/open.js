@@ -130,7 +130,7 @@ function openedDatabase(file, bytes, kind) {
 // The repair on opening is one undo step; answers what it changed, for the status line, or "". The
 // Diagnostics view analyses the repaired lists when it is next shown.
 function repairOpened() {
-  const report = repairAsUndoStep(L("Automatic repair on open", "إصلاح تلقائي عند الفتح"), { silent: true });
+  const report = repairAsUndoStep(() => L("Automatic repair on open", "إصلاح تلقائي عند الفتح"), { silent: true });
   if (!report.total) return "";
   return L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
 }

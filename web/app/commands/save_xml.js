@@ -17,7 +17,7 @@ import { reviewSave } from "./save_review.js";
 // The open main list becomes the list as written, as one undo step, so that the views show what the
 // receiver gets and undo can still go back to the list as it was before the save.
 function showWritten(prepared) {
-  recordStep(L("Main list as saved for the receiver", "القائمة الرئيسية كما حُفظت للجهاز"), () => adoptWrittenMainList(prepared), (changed) => changed > 0);
+  recordStep(() => L("Main list as saved for the receiver", "القائمة الرئيسية كما حُفظت للجهاز"), () => adoptWrittenMainList(prepared), (changed) => changed > 0);
   rebuildModels();
 }
 
@@ -63,7 +63,7 @@ async function preparedPair() {
 export async function saveXmlProject() {
   const prepared = state.favDoc ? await preparedPair() : null;
   if (prepared && (prepared.membershipChanges || prepared.duplicatesRemoved || prepared.movedFavorites)) {
-    markDirty("both", L("Receiver-safe pair prepared before save", "تم تجهيز الزوج الآمن للجهاز قبل الحفظ"));
+    markDirty("both", () => L("Receiver-safe pair prepared before save", "تم تجهيز الزوج الآمن للجهاز قبل الحفظ"));
   }
   // What the files will hold: a change made from here on (during the review or a dialog) stays unsaved.
   const point = savePoint();

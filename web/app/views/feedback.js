@@ -1,10 +1,13 @@
-// The toast and the status line, used by every part of the page.
+// The toast and the status line, used by every part of the page. A message is a text, or a function that
+// gives it in the page's current language.
+import { said } from "../commands/language.js";
+
 let hideTimer = null;
 
 export function toast(message, ms = 2600) {
   const box = document.getElementById("toast");
   if (!box) return;
-  box.textContent = message;
+  box.textContent = said(message);
   box.classList.add("show");
   // One toast at a time: a newer message replaces the older and restarts the clock.
   if (hideTimer) clearTimeout(hideTimer);
@@ -14,21 +17,19 @@ export function toast(message, ms = 2600) {
   }, ms);
 }
 
-// The last message of each line, a text or a function that gives it in the page's current language: a
-// change of language says it again.
+// The last message of each line: a change of language says it again.
 const lastSaid = new Map();
-const wording = (message) => (typeof message === "function" ? message() : message);
 
 function say(id, message) {
   const line = document.getElementById(id);
   if (!line) return null;
   lastSaid.set(id, message);
-  line.textContent = wording(message);
+  line.textContent = said(message);
   return line;
 }
 
 export function sayAgainInLanguage() {
-  for (const [id, message] of lastSaid) document.getElementById(id).textContent = wording(message);
+  for (const [id, message] of lastSaid) document.getElementById(id).textContent = said(message);
 }
 
 // The tone colours the dot beside the line: "ok" (done or ready), "busy", "idle" (cancelled) or "error".
@@ -49,7 +50,7 @@ let beforeWaiting = null;
 export async function waitingForUser(message, answer) {
   const line = document.getElementById("statusText");
   if (!line) return answer;
-  const waiting = wording(message);
+  const waiting = said(message);
   if (line.textContent !== waiting) beforeWaiting = { message: lastSaid.get("statusText") ?? line.textContent, tone: line.parentElement.dataset.tone };
   status(message, "idle");
   try {
