@@ -13,8 +13,9 @@ const ctx = useServiceAndBrowser();
 const TV = ["BBC One", "Das Erste"];
 const RADIO = ["Radio Max"];
 const PICON = "BBC One.png";
-// What the list and the picons loaded name; these stay as they are spelled.
-const NAMES = [...TV, ...RADIO, "Astra", "Hotbird", "News", "Sport", PICON];
+// What the list, the picons and the feed loaded name; these stay as they are spelled.
+const FEED_SATELLITE = "Nilesat";
+const NAMES = [...TV, ...RADIO, "Astra", "Hotbird", "News", "Sport", PICON, FEED_SATELLITE];
 
 // Latin words that are not English: codes, formats, units and the program's name. Numbers, angles and
 // polarisations are matched apart.
@@ -24,8 +25,9 @@ const CODES = [
 ];
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\/]/g, "\\$&");
 const ALLOWED = [
+  /\bhttps:\/\/\S+/g, // web addresses
   ...[...NAMES, ...CODES].sort((a, b) => b.length - a.length).map((text) => new RegExp(`(?<![A-Za-z])${escape(text)}(?![A-Za-z])`, "g")),
-  /[\w-]+\.(?:png|zip|xml)\b/gi, // file names
+  /[\w-]+\.(?:png|zip|xml|csv)\b/gi, // file names
   /\bV?\d+(?:[.,:]\d+)*\s*[EWHVLR]?\b/g, // numbers, versions, angles, a frequency's polarisation
   /(?<![A-Za-z])[HVLR](?![A-Za-z])/g, // a polarisation alone
 ];
@@ -42,18 +44,17 @@ const NOT_WORDS = [
 ];
 
 // Every text shown: each visible element's own text, its tooltip, its placeholder while empty, and the
-// entries of its drop-down. `[where, text]` pairs in page order; the toast is left to the switch. Elements
-// of NOT_WORDS are marked "code".
+// entries of its drop-down. `[where, text]` pairs in page order; the toast is left to the switch. The own
+// texts of NOT_WORDS are marked "code"; their tooltips are not.
 const shownTexts = () =>
   ctx.page.evaluate((notWords) => {
     const codes = new Set(notWords.flatMap((selector) => [...document.querySelectorAll(selector)]));
     const texts = [];
-    const where = (element) =>
-      (codes.has(element) ? "code " : "") + (element.id || `${element.closest("[id]")?.id ?? ""} ${element.tagName.toLowerCase()}.${[...element.classList].join(".")}`);
+    const where = (element) => element.id || `${element.closest("[id]")?.id ?? ""} ${element.tagName.toLowerCase()}.${[...element.classList].join(".")}`;
     for (const element of document.body.querySelectorAll("*")) {
       if (element.closest("#toast, script, option") || !element.checkVisibility({ visibilityProperty: true })) continue;
       const own = Array.from(element.childNodes, (node) => (node.nodeType === Node.TEXT_NODE ? node.textContent : " ")).join("").replace(/\s+/g, " ").trim();
-      if (own) texts.push([where(element), own]);
+      if (own) texts.push([(codes.has(element) ? "code " : "") + where(element), own]);
       if (element.title) texts.push([`${where(element)} title`, element.title]);
       if (element.placeholder && !element.value) texts.push([`${where(element)} placeholder`, element.placeholder]);
       if (element.tagName === "SELECT") for (const option of element.options) texts.push([`${where(element)} option`, option.textContent.trim()]);
@@ -95,10 +96,10 @@ async function openPair() {
 }
 
 const show = (view) => ctx.page.click(`.tab[data-view="${view}"]`);
-// A dialog opened by a click, closed by its cancel button.
+// A dialog opened by a click on `opener` (or by calling it), closed by its cancel button.
 const dialog = (modal, opener, cancel) => ({
   open: async () => {
-    await ctx.page.click(opener);
+    await (typeof opener === "function" ? opener() : ctx.page.click(opener));
     await ctx.page.waitForSelector(`#${modal}.open`);
   },
   close: async () => {
@@ -136,7 +137,12 @@ describe("every view in Arabic and back", () => {
         await show("diagnostics");
         await ctx.page.waitForSelector("#diagnosticList li");
       }],
-      ["data sources", () => show("sources")],
+      ["data sources", async () => {
+        await show("sources");
+        const feed = ["Satellite;Angle;Freq;Polar;SR", "Astra;19.2E;11362;H;22000", "Astra;19.2E;12603;V;22000", `${FEED_SATELLITE};7.0W;11000;H;27500`].join("\n");
+        await ctx.page.setInputFiles("#dataSourceFallbackInput", { name: "feed.csv", mimeType: "text/csv", buffer: Buffer.from(feed) });
+        await ctx.page.waitForSelector("#sourcePreviewList .source-preview-row");
+      }],
       ["compare", () => show("compare")],
       ["picons", async () => {
         await show("picons");
@@ -154,6 +160,7 @@ describe("every view in Arabic and back", () => {
       ["the keyboard", "satellites", dialog("keyboardModal", '.keyboard-btn[data-keyboard-target="satName"]', "keyboardCancel")],
       ["a confirmation", "satellites", dialog("confirmModal", "#deleteSatBtn", "confirmCancel")],
       ["the position dialog", "channels", dialog("positionModal", "#moveSelectedChannelsBtn", "positionCancel")],
+      ["an update offer", "about", dialog("updateModal", () => ctx.page.evaluate(() => W.showUpdateModal({ manifest: { latest_version: "7.1.0" } })), "updateLaterBtn")],
     ];
     for (const [step, view, opened] of dialogs) {
       await show(view);

@@ -243,7 +243,6 @@ export const PLACEHOLDERS = {
   channelSearch: ["Search channel, SID, frequency...", "ابحث عن قناة أو SID أو تردد..."],
   favAvailableSearch: ["Search available channels", "ابحث في القنوات المتاحة"],
   piconSearch: ["Search file or suggested channel", "ابحث عن ملف أو قناة مقترحة"],
-  liveSourceUrl: ["https://provider.example/feed.json?satellite={satellite}", "مثال: https://provider.example/feed.json?satellite={satellite}"],
   liveSourceSatellite: ["Hot Bird 13E", "مثال: Hot Bird 13E"],
   liveSourceKey: ["Used for this request only", "يُستخدم لهذا الطلب فقط"],
   keyboardSearch: ["Search emoji, category, country or flag", "ابحث عن رمز تعبيري أو فئة أو دولة أو علم"],
