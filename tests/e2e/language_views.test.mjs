@@ -2,20 +2,22 @@
 // English, and switching back brings back exactly the English the page showed.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { openWithStorage, useServiceAndBrowser } from "./harness.mjs";
+import { openWithStorage, useServiceWithDialogs } from "./harness.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
 import { channelList, favoritesOf } from "./channels_fixture.mjs";
 import { loadZip, picture } from "./picons_fixture.mjs";
 
-const ctx = useServiceAndBrowser();
+const ctx = useServiceWithDialogs();
 
 const TV = ["BBC One", "Das Erste"];
 const RADIO = ["Radio Max"];
 const PICON = "BBC One.png";
 // What the list, the picons and the feed loaded name; these stay as they are spelled.
 const FEED_SATELLITE = "Nilesat";
-const NAMES = [...TV, ...RADIO, "Astra", "Hotbird", "News", "Sport", PICON, FEED_SATELLITE];
+// The other list to compare with: the same channels in another order, one renamed, one of its own.
+const OTHER_TV = ["Das Erste HD", "BBC One", "Arte"];
+const NAMES = [...TV, ...RADIO, ...OTHER_TV, "Astra", "Hotbird", "News", "Sport", PICON, FEED_SATELLITE];
 
 // Latin words that are not English: codes, formats, units and the program's name. Numbers, angles and
 // polarisations are matched apart.
@@ -87,9 +89,12 @@ async function checkBothWays(step, { open = async () => {}, close = async () => 
   await close();
 }
 
-async function openPair() {
+async function openPage() {
   ctx.page = await openWithStorage(ctx.context, ctx.service.url);
   await installModules(ctx.page);
+}
+
+async function openPair() {
   const channel = channelList({ tv: TV, radio: RADIO });
   const fav = favoritesOf({ tv: [{ name: "BBC One", service_id: "100", fav: "1" }] });
   await ctx.page.evaluate((lists) => W.loadLists(lists), { channel, fav });
@@ -110,6 +115,8 @@ const dialog = (modal, opener, cancel) => ({
 
 describe("every view in Arabic and back", () => {
   test("no view, pane, menu or dialog keeps English words, and English returns exactly", async () => {
+    await openPage();
+    await checkBothWays("the page before a list is open");
     await openPair();
     // Each view as the user leaves it after a few clicks, then the dialogs opened from it.
     const views = [
@@ -143,7 +150,13 @@ describe("every view in Arabic and back", () => {
         await ctx.page.setInputFiles("#dataSourceFallbackInput", { name: "feed.csv", mimeType: "text/csv", buffer: Buffer.from(feed) });
         await ctx.page.waitForSelector("#sourcePreviewList .source-preview-row");
       }],
-      ["compare", () => show("compare")],
+      ["compare", async () => {
+        await show("compare");
+        ctx.dialogs.write("other.xml", channelList({ tv: OTHER_TV }));
+        ctx.dialogs.answer("other.xml");
+        await ctx.page.click("#compareWithBtn");
+        await ctx.page.waitForSelector("#compareList .compare-row");
+      }],
       ["picons", async () => {
         await show("picons");
         await loadZip(ctx.page, "logos.zip", zipArchive([{ path: PICON, data: picture(1) }, { path: "unknown.png", data: picture(2) }]));
@@ -169,6 +182,7 @@ describe("every view in Arabic and back", () => {
   });
 
   test("the status and check lines say their last message again in the new language", async () => {
+    await openPage();
     await openPair();
     const lines = () => Promise.all(["#statusText", "#validationState"].map((id) => ctx.page.textContent(id)));
     // What the user did, and the status line it leaves in English.

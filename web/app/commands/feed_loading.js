@@ -69,7 +69,8 @@ export async function applyTpFeed() {
   );
   if (!confirmed) return;
   recordStep(() => L("Apply transponder feed", "تطبيق مصدر الترددات"), () => addFeedTransponders(fresh));
-  markDirty("channel", () => L(`${fresh.length} transponder(s) added from ${state.dataSourceFileName}`, `أضيف ${fresh.length} تردد من ${state.dataSourceFileName}`));
+  const source = state.dataSourceFileName;
+  markDirty("channel", () => L(`${fresh.length} transponder(s) added from ${source}`, `أضيف ${fresh.length} تردد من ${source}`));
   rebuildModels();
   page.notify(L(`${fresh.length} new transponder(s) added. Review and export when ready.`, `أضيف ${fresh.length} تردد جديد. راجع وصدّر عند الجاهزية.`));
 }

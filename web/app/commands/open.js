@@ -129,10 +129,11 @@ function openedDatabase(file, bytes, kind) {
 
 // The repair on opening is one undo step; answers what it changed, for the status line, or "". The
 // Diagnostics view analyses the repaired lists when it is next shown.
+// What the repair on opening did, as a tail for the messages: a function, so it follows the language.
 function repairOpened() {
   const report = repairAsUndoStep(() => L("Automatic repair on open", "إصلاح تلقائي عند الفتح"), { silent: true });
-  if (!report.total) return "";
-  return L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
+  if (!report.total) return () => "";
+  return () => L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
 }
 
 // A new main list is remembered as its file holds it, before the repair, for reviewing saves: a Velmora
@@ -146,19 +147,22 @@ function announceOpened(name, newMainList) {
   rebuildModels({ keepSelection: false });
   if (newMainList) rememberSavedCopy({ snapshot: openListSnapshotting({ fromMasks: !state.embeddedFavorites }), name });
   const repaired = repairOpened();
+  const ms = repaired() ? 6500 : 2600;
   if (state.favDoc) {
-    page.validation(() => L(...projectFormat().loadedLine));
-    page.status(() => L(`${name} loaded · ${state.formatLabel}`, `تم تحميل ${name} · ${state.formatLabel}`) + repaired);
-    page.notify(L(`${state.formatLabel} loaded and ready`, `تم تحميل ${state.formatLabel} وهو جاهز`) + repaired, repaired ? 6500 : 2600);
+    const { label, loadedLine } = projectFormat();
+    page.validation(() => L(...loadedLine));
+    page.status(() => L(`${name} loaded · ${label}`, `تم تحميل ${name} · ${label}`) + repaired());
+    page.notify(L(`${label} loaded and ready`, `تم تحميل ${label} وهو جاهز`) + repaired(), ms);
   } else {
     page.validation(() => L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
-    page.status(() => 
-      L(
-        `${name} loaded · edit channels now, or open/create Favorites later`,
-        `تم تحميل ${name} · عدّل القنوات الآن، أو افتح المفضلة أو أنشئها لاحقاً`,
-      ) + repaired,
+    page.status(
+      () =>
+        L(
+          `${name} loaded · edit channels now, or open/create Favorites later`,
+          `تم تحميل ${name} · عدّل القنوات الآن، أو افتح المفضلة أو أنشئها لاحقاً`,
+        ) + repaired(),
     );
-    page.notify(L("Channel XML opened. Favorites are optional.", "تم فتح ملف XML للقنوات. المفضلة اختيارية.") + repaired, repaired ? 6500 : 2600);
+    page.notify(L("Channel XML opened. Favorites are optional.", "تم فتح ملف XML للقنوات. المفضلة اختيارية.") + repaired(), ms);
   }
 }
 

@@ -54,11 +54,12 @@ async function runCommand(name, steps) {
 async function repairBefore(action, requirePair) {
   const repair = await inSteps(repairingWorkspace({ silent: true, requirePair }));
   if (repair?.total) {
-    page.status(() => 
-      L(
-        `Automatically repaired ${repair.total} issue(s) · preparing ${action}…`,
-        `تم إصلاح ${repair.total} مشكلة تلقائياً · جارٍ التحضير لل${action === "save" ? "حفظ" : "تصدير"}…`,
-      ),
+    page.status(
+      () =>
+        L(
+          `Automatically repaired ${repair.total} issue(s) · preparing ${action}…`,
+          `تم إصلاح ${repair.total} مشكلة تلقائياً · جارٍ التحضير لل${action === "save" ? "حفظ" : "تصدير"}…`,
+        ),
       "busy",
     );
   }

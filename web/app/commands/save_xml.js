@@ -124,11 +124,12 @@ export async function exportXmlPair() {
   const channelReply = await writeXml("channel_list.xml", prepared.checkedChannel, true);
   await writeXml("fav_list.xml", prepared.checkedFav, true);
   if (sameProject(point)) recordSaveOmissions(channelReply.name || "channel_list.xml", prepared.leftOut);
-  page.status(() => 
-    L(
-      `Device pair exported · ${prepared.movedFavorites} favorite channel(s) aligned to main order`,
-      `تم تصدير زوج الجهاز · حُاذيت ${prepared.movedFavorites} قناة مفضلة مع الترتيب الرئيسي`,
-    ) + leftOutLine(prepared),
+  page.status(
+    () =>
+      L(
+        `Device pair exported · ${prepared.movedFavorites} favorite channel(s) aligned to main order`,
+        `تم تصدير زوج الجهاز · حُاذيت ${prepared.movedFavorites} قناة مفضلة مع الترتيب الرئيسي`,
+      ) + leftOutLine(prepared),
   );
   page.notify(L("Receiver-safe XML pair exported", "تم تصدير زوج XML الآمن للجهاز") + leftOutLine(prepared), 6200);
 }

@@ -100,7 +100,9 @@ export function updateWorkspaceState() {
 
   showChangeChip();
   if (!channel) {
-    validationLine(() => L("No channel XML loaded", "لم يتم تحميل ملف XML للقنوات"));
+    // Favourites alone still wait for their channel list.
+    const missing = state.favDoc ? ["No channel XML loaded", "لم يتم تحميل ملف XML للقنوات"] : ["No channel list loaded", "لم يتم تحميل قائمة قنوات"];
+    validationLine(() => L(...missing));
     if (currentView() !== "overview") setView("overview", true);
   } else if (!pair) {
     validationLine(() => L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
