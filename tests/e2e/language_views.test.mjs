@@ -100,6 +100,17 @@ async function openPair() {
   await ctx.page.evaluate((lists) => W.loadLists(lists), { channel, fav });
 }
 
+// The review a save shows, of the open list against the other list, asked for every save.
+const reviewAgainstOther = () =>
+  ctx.page.evaluate((other) => {
+    localStorage.setItem("orv-save-review", JSON.stringify({ skipSmall: false }));
+    const snapshots = [W.listSnapshot({ channelDoc: W.state.channelDoc, favDoc: W.state.favDoc }), W.listSnapshot({ channelDoc: W.parseXml(other, "other.xml") })];
+    const steps = W.comparingLists(...snapshots);
+    let step = steps.next();
+    while (!step.done) step = steps.next();
+    W.showSaveReview({ name: "channel_list.xml", result: step.value });
+  }, channelList({ tv: OTHER_TV }));
+
 const show = (view) => ctx.page.click(`.tab[data-view="${view}"]`);
 // A dialog opened by a click on `opener` (or by calling it), closed by its cancel button.
 const dialog = (modal, opener, cancel) => ({
@@ -173,6 +184,7 @@ describe("every view in Arabic and back", () => {
       ["the keyboard", "satellites", dialog("keyboardModal", '.keyboard-btn[data-keyboard-target="satName"]', "keyboardCancel")],
       ["a confirmation", "satellites", dialog("confirmModal", "#deleteSatBtn", "confirmCancel")],
       ["the position dialog", "channels", dialog("positionModal", "#moveSelectedChannelsBtn", "positionCancel")],
+      ["the review before saving", "overview", dialog("saveReviewModal", reviewAgainstOther, "saveReviewCancel")],
       ["an update offer", "about", dialog("updateModal", () => ctx.page.evaluate(() => W.showUpdateModal({ manifest: { latest_version: "7.1.0" } })), "updateLaterBtn")],
     ];
     for (const [step, view, opened] of dialogs) {
