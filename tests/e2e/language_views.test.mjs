@@ -13,10 +13,11 @@ const ctx = useServiceWithDialogs();
 const TV = ["BBC One", "Das Erste"];
 const RADIO = ["Radio Max"];
 const PICON = "BBC One.png";
-// What the list, the picons and the feed loaded name; these stay as they are spelled.
+// A transponder feed's satellite that the open list does not have.
 const FEED_SATELLITE = "Nilesat";
 // The other list to compare with: the same channels in another order, one renamed, one of its own.
 const OTHER_TV = ["Das Erste HD", "BBC One", "Arte"];
+// What the lists, the picons and the feed name; these stay as they are spelled.
 const NAMES = [...TV, ...RADIO, ...OTHER_TV, "Astra", "Hotbird", "News", "Sport", PICON, FEED_SATELLITE];
 
 // Latin words that are not English: codes, formats, units and the program's name. Numbers, angles and
