@@ -149,7 +149,7 @@ describe("Repair Automatically", () => {
     assert.equal(await toastText(ctx.page), "1 recoverable issue repaired automatically");
     assert.equal(await ctx.page.evaluate(() => W.state.satellites[0].name), "Satellite 1");
     // One undo step takes the repair back; a repair with nothing to do records none.
-    assert.deepEqual(await ctx.page.evaluate(() => W.state.history.map((step) => step.label)), ["Repair Automatically"]);
+    assert.deepEqual(await ctx.page.evaluate(() => W.state.history.map((step) => W.said(step.label))), ["Repair Automatically"]);
     await ctx.page.click("#repairDiagnosticsBtn");
     assert.equal(await ctx.page.evaluate(() => W.state.history.length), 1);
     await ctx.page.click("#undoBtn");

@@ -154,7 +154,7 @@ describe("a new favourites list", () => {
       groups: [...S.favDoc.querySelectorAll("fav_group > fav")].map((g) => `${g.getAttribute("favName")}/${g.getAttribute("numble")}`),
       marked: S.tv.concat(S.radio).filter((m) => m.fav !== "0").length,
       view: W.currentView(),
-      names: [S.favFileName, S.source.fav, S.dirty, S.history.at(-1)?.label],
+      names: [S.favFileName, S.source.fav, S.dirty, W.said(S.history.at(-1)?.label)],
     }));
     assert.equal(created.groups.length, 30);
     assert.deepEqual([created.groups[0], created.groups[29]], ["G1/1", "G30/30"]);
@@ -276,7 +276,7 @@ describe("opening over open work", () => {
       (await pageTexts(ctx.page, ["statusText"])).statusText,
       "blank.xml loaded · edit channels now, or open/create Favorites later · automatic repair: 1 blank name(s) filled (Ctrl+Z undoes it)",
     );
-    assert.deepEqual(await ctx.page.evaluate(() => [S.dirty, S.history.map((h) => h.label)]), [true, ["Automatic repair on open"]]);
+    assert.deepEqual(await ctx.page.evaluate(() => [S.dirty, S.history.map((h) => W.said(h.label))]), [true, ["Automatic repair on open"]]);
     await ctx.page.keyboard.press("Control+z");
     assert.deepEqual(await ctx.page.evaluate(() => [S.tv[0].name, S.future.length]), [" ", 1]);
     await ctx.page.keyboard.press("Control+y");

@@ -11,7 +11,7 @@ const WORKSPACE = [
   "picon_names", "picon_matching", "picon_library", "picon_order", "picon_export_names", "picon_geometry",
 ].map((name) => `/app/workspace/${name}.js`);
 const CODECS = ["bytes", "chl", "nsvc", "zip_error", "zip_reader", "zip_writer"].map((name) => `/app/codecs/${name}.js`);
-const COMMANDS = ["open", "save", "chl_files", "nsvc_files", "preconditions", "new_favorites", "messages", "channel_commands", "favorite_commands", "satellite_commands", "feed_loading", "update_check", "reference_list", "compare", "save_review", "undo_redo", "diagnostics", "new_session", "picon_choices", "picons", "picon_export", "picon_messages", "save_picker"].map((name) => `/app/commands/${name}.js`);
+const COMMANDS = ["language", "open", "save", "chl_files", "nsvc_files", "preconditions", "new_favorites", "messages", "channel_commands", "favorite_commands", "satellite_commands", "feed_loading", "update_check", "reference_list", "compare", "save_review", "undo_redo", "diagnostics", "new_session", "picon_choices", "picons", "picon_export", "picon_messages", "save_picker"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = [
   "navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view",
   "display", "ui_settings", "density", "zoom", "splitters", "flag_pictures", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",

@@ -47,11 +47,11 @@ export function applyChannelEdits(fields) {
   const model = state.selectedChannel;
   if (!model || state.selectedChannelNodes.size !== 1) return refuse(L("Select one channel to edit", "اختر قناة واحدة لتعديلها"));
   if (refusesUnstorableName(fields.name)) return null;
-  const copies = recordStep(L("Edit channel", "تعديل قناة"), () => editChannel(model, fields));
+  const copies = recordStep(() => L("Edit channel", "تعديل قناة"), () => editChannel(model, fields));
   done(
     copies ? "both" : "channel",
-    copies ? L("Channel and all favorite occurrences updated", "تم تحديث القناة وكل نسخها في المفضلة") : L("Channel updated", "تم تحديث القناة"),
-    L("Channel changes applied", "تم تطبيق تعديلات القناة"),
+    () => copies ? L("Channel and all favorite occurrences updated", "تم تحديث القناة وكل نسخها في المفضلة") : L("Channel updated", "تم تحديث القناة"),
+    () => L("Channel changes applied", "تم تطبيق تعديلات القناة"),
   );
 }
 
@@ -60,18 +60,18 @@ export function addChannelTo(type, angle) {
   const list = channelListParent(type);
   if (!list) return refuse(L("Channel list section not found", "لم يتم العثور على قسم قائمة القنوات"));
   const selected = state.selectedChannel?.type === type ? state.selectedChannel.node : null;
-  const node = recordStep(L("Add channel", "إضافة قناة"), () => addChannel(list, { template: selected, angle }));
+  const node = recordStep(() => L("Add channel", "إضافة قناة"), () => addChannel(list, { template: selected, angle }));
   select([node]);
-  done("channel", L("Channel added", "تمت إضافة القناة"), L("New channel added", "تمت إضافة قناة جديدة"));
+  done("channel", () => L("Channel added", "تمت إضافة القناة"), () => L("New channel added", "تمت إضافة قناة جديدة"));
   return node;
 }
 
 export function duplicateSelectedChannels() {
   const nodes = selectedNodes();
   if (!nodes.length) return refuse(L("Select channels to duplicate", "اختر قنوات لتكرارها"));
-  const copies = recordStep(L(`Duplicate ${nodes.length} ${plural(nodes.length, "channel", "channels")}`, `تكرار ${nodes.length} قناة`), () => copyChannels(nodes));
+  const copies = recordStep(() => L(`Duplicate ${nodes.length} ${plural(nodes.length, "channel", "channels")}`, `تكرار ${nodes.length} قناة`), () => copyChannels(nodes));
   select(copies);
-  const message = L(`${copies.length} ${plural(copies.length, "channel", "channels")} duplicated`, `تم تكرار ${copies.length} قناة`);
+  const message = () => L(`${copies.length} ${plural(copies.length, "channel", "channels")} duplicated`, `تم تكرار ${copies.length} قناة`);
   done("channel", message, message);
 }
 
@@ -92,9 +92,9 @@ export async function deleteSelectedChannels() {
   if (!confirmed) return;
   removeWithFavorites(
     nodes,
-    L(`Delete ${n} ${plural(n, "channel", "channels")}`, `حذف ${n} قناة`),
-    L(`${n} ${plural(n, "channel", "channels")} deleted`, `تم حذف ${n} قناة`),
-    L("Selected channels deleted", "تم حذف القنوات المحددة"),
+    () => L(`Delete ${n} ${plural(n, "channel", "channels")}`, `حذف ${n} قناة`),
+    () => L(`${n} ${plural(n, "channel", "channels")} deleted`, `تم حذف ${n} قناة`),
+    () => L("Selected channels deleted", "تم حذف القنوات المحددة"),
   );
 }
 
@@ -118,12 +118,12 @@ export async function makeSelectedChannelMarker() {
   if (typed === null || typed === undefined) return;
   const name = markerLabel(typed, MARKER_RULES.find(storable) ?? MARKER_RULES[0]);
   if (refusesUnstorableName(name)) return;
-  const copies = recordStep(L("Create channel-backed marker", "إنشاء فاصل مبني على قناة"), () => makeMarker(model, name));
+  const copies = recordStep(() => L("Create channel-backed marker", "إنشاء فاصل مبني على قناة"), () => makeMarker(model, name));
   select([model.node]);
   done(
     copies ? "both" : "channel",
-    L(`Marker created from ${describe(model)}`, `تم إنشاء فاصل من ${describe(model)}`),
-    L(`Marker created: ${name}`, `تم إنشاء الفاصل: ${name}`),
+    () => L(`Marker created from ${describe(model)}`, `تم إنشاء فاصل من ${describe(model)}`),
+    () => L(`Marker created: ${name}`, `تم إنشاء الفاصل: ${name}`),
   );
 }
 
@@ -144,20 +144,20 @@ export async function deleteSelectedMarkers() {
   if (!confirmed) return;
   removeWithFavorites(
     nodes,
-    L(`Delete ${n} ${plural(n, "marker", "markers")}`, `حذف ${n} فاصل`),
-    L(`${n} marker(s) deleted`, `تم حذف ${n} فاصل`),
-    L(`${n} ${plural(n, "marker deleted", "markers deleted")}`, `تم حذف ${n} فاصل`),
+    () => L(`Delete ${n} ${plural(n, "marker", "markers")}`, `حذف ${n} فاصل`),
+    () => L(`${n} marker(s) deleted`, `تم حذف ${n} فاصل`),
+    () => L(`${n} ${plural(n, "marker deleted", "markers deleted")}`, `تم حذف ${n} فاصل`),
   );
 }
 
 export function toggleSelectedLock() {
   const nodes = selectedNodes();
   if (!nodes.length) return refuse(L("Select channels first", "اختر القنوات أولاً"));
-  recordStep(L("Toggle channel lock", "تبديل قفل القناة"), () => toggleLock(nodes));
+  recordStep(() => L("Toggle channel lock", "تبديل قفل القناة"), () => toggleLock(nodes));
   done(
     "channel",
-    L("Channel lock status updated", "تم تحديث حالة قفل القناة"),
-    L(`${nodes.length} channel lock status updated`, `تم تحديث حالة القفل لـ ${nodes.length} قناة`),
+    () => L("Channel lock status updated", "تم تحديث حالة قفل القناة"),
+    () => L(`${nodes.length} channel lock status updated`, `تم تحديث حالة القفل لـ ${nodes.length} قناة`),
   );
 }
 
@@ -168,23 +168,23 @@ export function reorderChannels(nodes, target) {
   if (!nodes?.length || !inList(target)) return;
   if (!movableBeside(nodes, target)) return refuse(L("Selected channels must belong to the same TV or Radio list", "يجب أن تنتمي القنوات المحددة إلى قائمة التلفاز أو الراديو نفسها"));
   const n = nodes.length;
-  recordStep(L(`Move ${n} ${plural(n, "channel", "channels")}`, `نقل ${n} قناة`), () => moveBeside(nodes, target));
-  done("channel", L(`${n} ${plural(n, "channel", "channels")} reordered`, `تمت إعادة ترتيب ${n} قناة`), L(`${n} ${plural(n, "channel", "channels")} moved together`, `تم نقل ${n} قناة معاً`));
+  recordStep(() => L(`Move ${n} ${plural(n, "channel", "channels")}`, `نقل ${n} قناة`), () => moveBeside(nodes, target));
+  done("channel", () => L(`${n} ${plural(n, "channel", "channels")} reordered`, `تمت إعادة ترتيب ${n} قناة`), () => L(`${n} ${plural(n, "channel", "channels")} moved together`, `تم نقل ${n} قناة معاً`));
 }
 
 // Sibling elements of any list dropped beside one of them: "channel", "fav" or "favGroup".
 export function reorderNodeGroup(nodes, target, kind) {
   if (!nodes?.length || !target?.parentNode || !movableBeside(nodes, target)) return;
   const n = nodes.length;
-  recordStep(L(`Reorder ${n} item(s)`, `إعادة ترتيب ${n} عنصر`), () => {
+  recordStep(() => L(`Reorder ${n} item(s)`, `إعادة ترتيب ${n} عنصر`), () => {
     moveBeside(nodes, target);
     if (kind === "favGroup") {
       state.favoriteOrderEdited = true;
       normalizeFavoritePair();
     }
   });
-  if (kind === "favGroup") markDirty("both", L(`${n} favorite group(s) reordered and synchronized`, `تمت إعادة ترتيب ${n} مجموعة مفضلة ومزامنتها`));
-  else markDirty(kind === "fav" ? "fav" : "channel", L(`${n} item(s) reordered`, `تمت إعادة ترتيب ${n} عنصر`));
+  if (kind === "favGroup") markDirty("both", () => L(`${n} favorite group(s) reordered and synchronized`, `تمت إعادة ترتيب ${n} مجموعة مفضلة ومزامنتها`));
+  else markDirty(kind === "fav" ? "fav" : "channel", () => L(`${n} item(s) reordered`, `تمت إعادة ترتيب ${n} عنصر`));
   rebuildModels();
   page.notify(L(`${n} item(s) moved together`, `تم نقل ${n} عنصر معاً`));
 }
@@ -219,8 +219,8 @@ export async function moveMainChannelNodesToPosition(
   select(nodes);
   done(
     "channel",
-    L(`${n} channel(s) moved to receiver position ${target}`, `تم نقل ${n} قناة إلى الموقع ${target} في الجهاز`),
-    n === 1
+    () => L(`${n} channel(s) moved to receiver position ${target}`, `تم نقل ${n} قناة إلى الموقع ${target} في الجهاز`),
+    () => n === 1
       ? L(`Channel moved to position ${target}`, `تم نقل القناة إلى الموقع ${target}`)
       : L(`${n} channels moved to positions ${target}–${target + n - 1}`, `تم نقل ${n} قناة إلى المواقع ${target}–${target + n - 1}`),
   );
@@ -260,11 +260,11 @@ export function applyChannelViewOrder(rows, mode) {
   if (mode === "original") return refuse(L("Choose a channel sort first", "اختر طريقة ترتيب القنوات أولاً"));
   if (!rows.length) return refuse(L("No visible channels to sort", "لا توجد قنوات ظاهرة للترتيب"));
   if (rows.some((row) => row.node.parentNode !== rows[0].node.parentNode)) return refuse(L("Apply TV and Radio sorting separately", "طبّق ترتيب التلفاز والراديو كلاً على حدة"));
-  recordStep(L("Apply channel sort", "تطبيق ترتيب القنوات"), () => writeDisplayOrder(rows));
+  recordStep(() => L("Apply channel sort", "تطبيق ترتيب القنوات"), () => writeDisplayOrder(rows));
   const n = rows.length;
   done(
     "channel",
-    L(`${n} visible ${plural(n, "channel", "channels")} sorted`, `تم ترتيب ${n} قناة ظاهرة`),
-    L(`${n} ${plural(n, "channel", "channels")} reordered. Non-visible channels kept their positions.`, `تمت إعادة ترتيب ${n} قناة. بقيت القنوات غير الظاهرة في مواقعها.`),
+    () => L(`${n} visible ${plural(n, "channel", "channels")} sorted`, `تم ترتيب ${n} قناة ظاهرة`),
+    () => L(`${n} ${plural(n, "channel", "channels")} reordered. Non-visible channels kept their positions.`, `تمت إعادة ترتيب ${n} قناة. بقيت القنوات غير الظاهرة في مواقعها.`),
   );
 }

@@ -40,7 +40,7 @@ export async function exportChlProject() {
   await making(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"));
   const { bytes, name } = chlExportFile(currentProject());
   await nativeSaveBytes(name, bytes, { backup: true });
-  page.status(L("CHL/BIN export completed with embedded favorites", "اكتمل تصدير CHL/BIN مع المفضلة المضمنة"));
+  page.status(() => L("CHL/BIN export completed with embedded favorites", "اكتمل تصدير CHL/BIN مع المفضلة المضمنة"));
   page.notify(
     L("CHL/BIN exported with the original text encoding and embedded favorites", "تم تصدير CHL/BIN بترميز النص الأصلي والمفضلة المضمنة"),
     6200,

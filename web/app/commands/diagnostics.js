@@ -12,7 +12,7 @@ import { repairAsUndoStep } from "../workspace/repair.js";
 // The callers decide what the toast says.
 function analyse() {
   const findings = findingCount(analyseWorkspace());
-  page.status(L(`Diagnostics: ${findings} finding(s)`, `التشخيص: ${findings} نتيجة`));
+  page.status(() => L(`Diagnostics: ${findings} finding(s)`, `التشخيص: ${findings} نتيجة`));
 }
 
 export function runDiagnostics() {
@@ -23,15 +23,15 @@ export function runDiagnostics() {
 
 // From the button: a long list is announced before the analysis holds the page.
 export async function analyseLists() {
-  await page.progress(L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
+  await page.progress(() => L("Analysing the lists…", "جارٍ تحليل القوائم…"), isLongList());
   runDiagnostics();
 }
 
 // The repair's own toast stays: the analysis after it does not replace it with "Diagnostics completed".
 export async function repairLists() {
-  await page.progress(L("Repairing the lists…", "جارٍ إصلاح القوائم…"), isLongList());
+  await page.progress(() => L("Repairing the lists…", "جارٍ إصلاح القوائم…"), isLongList());
   if (!requireWorkspace(L("repair", "الإصلاح"))) return;
-  const report = repairAsUndoStep(L("Repair Automatically", "إصلاح تلقائي"));
+  const report = repairAsUndoStep(() => L("Repair Automatically", "إصلاح تلقائي"));
   analyse();
   if (report.total > 0) return;
   if (report.unresolved > 0) {
@@ -49,6 +49,6 @@ export async function repairLists() {
 
 // Every repair that corrected something says so: the silent ones (on opening, before saving) only on the status line.
 onWorkspace("repaired", ({ report, silent }) => {
-  page.status(repairAppliedText(report));
+  page.status(() => repairAppliedText(report));
   if (!silent) page.notify(repairedToast(report), 5200);
 });

@@ -72,10 +72,10 @@ export async function addAvailableNodesToGroup(nodes, group, { before = null } =
   const moveExisting = await confirmFavoriteDuplicates(existingFavoriteRecords(conflicts, group), group);
   const added = models.length - conflicts.length;
   if (!added && !moveExisting) return allExist(group);
-  const moved = recordStep(L(`Add ${added} ${plural(added, "channel", "channels")} to ${group.name}`, `إضافة ${added} قناة إلى ${group.name}`), () => addToGroup(models, conflicts, group, moveExisting, before));
-  const what = L(`${added} channel(s) added to ${group.name}`, `تمت إضافة ${added} قناة إلى ${group.name}`);
-  const tail = moved ? L(` · ${moved} existing moved to end`, ` · نُقلت ${moved} موجودة إلى النهاية`) : conflicts.length ? L(" · existing channels kept", " · أُبقيت القنوات الموجودة") : "";
-  done("both", what, what + tail, group, 4600);
+  const moved = recordStep(() => L(`Add ${added} ${plural(added, "channel", "channels")} to ${group.name}`, `إضافة ${added} قناة إلى ${group.name}`), () => addToGroup(models, conflicts, group, moveExisting, before));
+  const what = () => L(`${added} channel(s) added to ${group.name}`, `تمت إضافة ${added} قناة إلى ${group.name}`);
+  const tail = () => (moved ? L(` · ${moved} existing moved to end`, ` · نُقلت ${moved} موجودة إلى النهاية`) : conflicts.length ? L(" · existing channels kept", " · أُبقيت القنوات الموجودة") : "");
+  done("both", what, () => what() + tail(), group, 4600);
   return added;
 }
 
@@ -87,14 +87,15 @@ export async function moveFavNodesToGroup(nodes, group) {
   const merge = await confirmFavoriteDuplicates(existingFavoriteRecords(conflicts, group, new Set(nodes)), group);
   const count = models.length - conflicts.length;
   if (!count && !merge) return allExist(group);
-  const merged = recordStep(L(`Move ${count} favorite ${plural(count, "channel", "channels")}`, `نقل ${count} قناة مفضلة`), () => moveToGroup(models, conflicts, group, merge));
+  const merged = recordStep(() => L(`Move ${count} favorite ${plural(count, "channel", "channels")}`, `نقل ${count} قناة مفضلة`), () => moveToGroup(models, conflicts, group, merge));
   state.selectedFavCurrentNodes.clear();
-  const tail = merged
-    ? L(` · ${merged} merged with existing channels`, ` · دُمجت ${merged} مع القنوات الموجودة`)
-    : conflicts.length
-      ? L(" · existing channels skipped", " · تُخطيت القنوات الموجودة")
-      : "";
-  done("both", L(`${count} favorite occurrence(s) moved`, `تم نقل ${count} عنصر مفضلة`), L(`${count} moved to ${group.name}`, `نُقلت ${count} إلى ${group.name}`) + tail, group);
+  const tail = () =>
+    merged
+      ? L(` · ${merged} merged with existing channels`, ` · دُمجت ${merged} مع القنوات الموجودة`)
+      : conflicts.length
+        ? L(" · existing channels skipped", " · تُخطيت القنوات الموجودة")
+        : "";
+  done("both", () => L(`${count} favorite occurrence(s) moved`, `تم نقل ${count} عنصر مفضلة`), () => L(`${count} moved to ${group.name}`, `نُقلت ${count} إلى ${group.name}`) + tail(), group);
   return count;
 }
 
@@ -132,12 +133,12 @@ export async function moveSelectedFavoriteChannelsToPosition({ nodes = state.sel
   const at = Math.max(0, Math.min(target - first, list.length - n));
   const order = list.filter((model) => !wanted.has(model.node));
   order.splice(at, 0, ...chosen);
-  recordStep(L(`Move ${n} favorite channel(s) to position ${target}`, `نقل ${n} قناة مفضلة إلى الموقع ${target}`), () => orderGroupRecords(group, type, order));
+  recordStep(() => L(`Move ${n} favorite channel(s) to position ${target}`, `نقل ${n} قناة مفضلة إلى الموقع ${target}`), () => orderGroupRecords(group, type, order));
   state.selectedFavCurrentNodes = new Set(chosen.map((model) => model.node));
   done(
     "fav",
-    L(`${n} channel(s) moved to position ${target} inside ${group.name}`, `تم نقل ${n} قناة إلى الموقع ${target} داخل ${group.name}`),
-    n === 1
+    () => L(`${n} channel(s) moved to position ${target} inside ${group.name}`, `تم نقل ${n} قناة إلى الموقع ${target} داخل ${group.name}`),
+    () => n === 1
       ? L(`Channel moved to position ${target}`, `تم نقل القناة إلى الموقع ${target}`)
       : L(`${n} channels moved to positions ${target}–${target + n - 1}`, `تم نقل ${n} قناة إلى المواقع ${target}–${target + n - 1}`),
     group,
@@ -149,8 +150,8 @@ export function applyFavoriteGroupViewOrder(mode) {
   if (mode === "original") return refuse(L("Choose a favorite group sort first", "اختر ترتيب مجموعات المفضلة أولاً"));
   const sorted = sortedFavoriteGroups(mode);
   const group = state.selectedFavGroup;
-  recordStep(L("Apply favorite group sort", "تطبيق ترتيب مجموعات المفضلة"), () => orderGroups(sorted));
-  const message = L("Favorite group order applied", "تم تطبيق ترتيب مجموعات المفضلة");
+  recordStep(() => L("Apply favorite group sort", "تطبيق ترتيب مجموعات المفضلة"), () => orderGroups(sorted));
+  const message = () => L("Favorite group order applied", "تم تطبيق ترتيب مجموعات المفضلة");
   done("both", message, message, group);
 }
 
@@ -159,7 +160,7 @@ export function applyFavoriteCurrentViewOrder(sort) {
   if (!group) return refuse(L("Select a favorite group first", "اختر مجموعة مفضلة أولاً"));
   if (sort === "original") return refuse(L("Choose a favorite channel sort first", "اختر ترتيب قنوات المفضلة أولاً"));
   const shown = selectedFavCurrentModels(group, sort);
-  recordStep(L("Apply favorite channel sort", "تطبيق ترتيب قنوات المفضلة"), () => {
+  recordStep(() => L("Apply favorite channel sort", "تطبيق ترتيب قنوات المفضلة"), () => {
     for (const type of ["tv", "radio"]) {
       const records = shown.filter((model) => model.type === type);
       if (records.length) orderGroupRecords(group, type, records);
@@ -167,8 +168,8 @@ export function applyFavoriteCurrentViewOrder(sort) {
   });
   done(
     "fav",
-    L(`Sorted ${shown.length} ${plural(shown.length, "channel", "channels")} inside ${group.name}`, `تم ترتيب ${shown.length} قناة داخل ${group.name}`),
-    L("Favorite channel order applied", "تم تطبيق ترتيب قنوات المفضلة"),
+    () => L(`Sorted ${shown.length} ${plural(shown.length, "channel", "channels")} inside ${group.name}`, `تم ترتيب ${shown.length} قناة داخل ${group.name}`),
+    () => L("Favorite channel order applied", "تم تطبيق ترتيب قنوات المفضلة"),
     group,
   );
 }
@@ -176,9 +177,9 @@ export function applyFavoriteCurrentViewOrder(sort) {
 export function addFavGroup() {
   // The star only where the file can store it.
   const name = (n) => [`⭐ NEW FAVORITE ${n}`, `NEW FAVORITE ${n}`].find(storable);
-  const node = recordStep(L("Add favorite group", "إضافة مجموعة مفضلة"), () => addGroup(name));
+  const node = recordStep(() => L("Add favorite group", "إضافة مجموعة مفضلة"), () => addGroup(name));
   state.selectedFavCurrentNodes.clear();
-  done("both", L("Favorite group added and synchronized", "تمت إضافة مجموعة المفضلة ومزامنتها"), L("Favorite group added", "تمت إضافة مجموعة المفضلة"), { node });
+  done("both", () => L("Favorite group added and synchronized", "تمت إضافة مجموعة المفضلة ومزامنتها"), () => L("Favorite group added", "تمت إضافة مجموعة المفضلة"), { node });
 }
 
 export async function renameFavGroup() {
@@ -187,8 +188,8 @@ export async function renameFavGroup() {
   const typed = await page.askText({ title: L("Rename favorite group", "إعادة تسمية مجموعة المفضلة"), value: group.name });
   const name = typed?.trim();
   if (!name || name === group.name || refusesUnstorableName(name)) return null;
-  recordStep(L("Rename favorite group", "إعادة تسمية مجموعة المفضلة"), () => renameGroup(group, name));
-  done("both", L("Favorite group renamed in both XML files", "تمت إعادة تسمية مجموعة المفضلة في ملفي XML"), L("Favorite group renamed", "تمت إعادة تسمية مجموعة المفضلة"), group);
+  recordStep(() => L("Rename favorite group", "إعادة تسمية مجموعة المفضلة"), () => renameGroup(group, name));
+  done("both", () => L("Favorite group renamed in both XML files", "تمت إعادة تسمية مجموعة المفضلة في ملفي XML"), () => L("Favorite group renamed", "تمت إعادة تسمية مجموعة المفضلة"), group);
   return name;
 }
 
@@ -201,9 +202,9 @@ export async function deleteFavGroup() {
     L(`Delete “${group.name}” and its ${count} channel(s)?`, `حذف “${group.name}” وقنواتها وعددها ${count}؟`),
   );
   if (!confirmed) return null;
-  recordStep(L("Delete favorite group", "حذف مجموعة المفضلة"), () => deleteGroup(group));
+  recordStep(() => L("Delete favorite group", "حذف مجموعة المفضلة"), () => deleteGroup(group));
   state.selectedFavCurrentNodes.clear();
-  markDirty("both", L("Favorite group deleted and both XML files synchronized", "تم حذف مجموعة المفضلة ومزامنة ملفي XML"));
+  markDirty("both", () => L("Favorite group deleted and both XML files synchronized", "تم حذف مجموعة المفضلة ومزامنة ملفي XML"));
   rebuildModels({ keepSelection: false });
   page.notify(L("Favorite group deleted", "تم حذف مجموعة المفضلة"));
   return true;
@@ -218,8 +219,8 @@ export async function removeSelectedFavChannels() {
   );
   if (!confirmed) return null;
   const group = state.selectedFavGroup;
-  recordStep(L(`Remove ${nodes.length} favorite ${plural(nodes.length, "channel", "channels")}`, `إزالة ${nodes.length} قناة مفضلة`), () => removeRecords(nodes));
+  recordStep(() => L(`Remove ${nodes.length} favorite ${plural(nodes.length, "channel", "channels")}`, `إزالة ${nodes.length} قناة مفضلة`), () => removeRecords(nodes));
   state.selectedFavCurrentNodes.clear();
-  done("both", L("Favorite channels removed from both XML files", "تمت إزالة قنوات المفضلة من ملفي XML"), L("Favorite channels removed", "تمت إزالة قنوات المفضلة"), group);
+  done("both", () => L("Favorite channels removed from both XML files", "تمت إزالة قنوات المفضلة من ملفي XML"), () => L("Favorite channels removed", "تمت إزالة قنوات المفضلة"), group);
   return true;
 }

@@ -19,7 +19,7 @@ export async function loadTpFeedFile(file) {
 
 export async function fetchLiveTpFeed({ url, key, satellite }) {
   if (!url) return void page.notify(L("Enter the approved HTTPS feed URL first", "أدخل أولاً رابط HTTPS المعتمد للمصدر"), 5000);
-  page.status(L("Fetching live satellite update feed…", "جارٍ جلب مصدر تحديث الأقمار المباشر…"), "busy");
+  page.status(() => L("Fetching live satellite update feed…", "جارٍ جلب مصدر تحديث الأقمار المباشر…"), "busy");
   try {
     const reply = await fetchDataSource({ url, key, satellite });
     if (reply.ok !== true) throw new Error(reply.error || L("The live feed could not be loaded.", "تعذر تحميل المصدر المباشر."));
@@ -29,16 +29,16 @@ export async function fetchLiveTpFeed({ url, key, satellite }) {
     }
     setFeedRecords(records, `Live · ${reply.host || "provider"}${satellite ? ` · ${satellite}` : ""}`);
     page.notify(L(`${records.length} live transponder record(s) loaded`, `تم تحميل ${records.length} سجل تردد مباشر`));
-    page.status(L("Live feed loaded. Review changes before applying them.", "تم تحميل المصدر المباشر. راجع التغييرات قبل تطبيقها."));
+    page.status(() => L("Live feed loaded. Review changes before applying them.", "تم تحميل المصدر المباشر. راجع التغييرات قبل تطبيقها."));
   } catch (error) {
     page.notify(error.message, 7000);
-    page.status(L("Live feed failed. Check the provider URL, key and response schema.", "فشل المصدر المباشر. تحقق من رابط المزود والمفتاح وبنية الرد."), "error");
+    page.status(() => L("Live feed failed. Check the provider URL, key and response schema.", "فشل المصدر المباشر. تحقق من رابط المزود والمفتاح وبنية الرد."), "error");
   }
 }
 
 export async function fetchOpenPliFeed(angle) {
   if (!angle) return void page.notify(L("Open a channel list and choose a satellite first", "افتح قائمة قنوات واختر قمراً أولاً"), 5000);
-  page.status(L(`Fetching OpenPLi transponders for ${angle}…`, `جارٍ جلب ترددات OpenPLi للموقع ${angle}…`), "busy");
+  page.status(() => L(`Fetching OpenPLi transponders for ${angle}…`, `جارٍ جلب ترددات OpenPLi للموقع ${angle}…`), "busy");
   try {
     const reply = await fetchOpenPli();
     if (reply.ok !== true) throw new Error(reply.error || L("OpenPLi data could not be loaded.", "تعذر تحميل بيانات OpenPLi."));
@@ -49,10 +49,10 @@ export async function fetchOpenPliFeed(angle) {
     setFeedRecords(records, `OpenPLi · ${sat?.name || angle}`);
     page.navigate("sources");
     page.notify(L(`${records.length} OpenPLi transponder(s) loaded`, `تم تحميل ${records.length} تردد من OpenPLi`));
-    page.status(L("OpenPLi feed loaded. Review new TPs before applying them.", "تم تحميل مصدر OpenPLi. راجع الترددات الجديدة قبل تطبيقها."));
+    page.status(() => L("OpenPLi feed loaded. Review new TPs before applying them.", "تم تحميل مصدر OpenPLi. راجع الترددات الجديدة قبل تطبيقها."));
   } catch (error) {
     page.notify(error.message, 7000);
-    page.status(L("OpenPLi fetch failed. Check the internet connection and try again.", "فشل جلب OpenPLi. تحقق من الاتصال بالإنترنت وحاول مرة أخرى."), "error");
+    page.status(() => L("OpenPLi fetch failed. Check the internet connection and try again.", "فشل جلب OpenPLi. تحقق من الاتصال بالإنترنت وحاول مرة أخرى."), "error");
   }
 }
 
@@ -68,8 +68,9 @@ export async function applyTpFeed() {
     { okLabel: L("Add new TPs", "إضافة الترددات الجديدة"), cancelLabel: L("Cancel", "إلغاء"), primary: true },
   );
   if (!confirmed) return;
-  recordStep(L("Apply transponder feed", "تطبيق مصدر الترددات"), () => addFeedTransponders(fresh));
-  markDirty("channel", L(`${fresh.length} transponder(s) added from ${state.dataSourceFileName}`, `أضيف ${fresh.length} تردد من ${state.dataSourceFileName}`));
+  recordStep(() => L("Apply transponder feed", "تطبيق مصدر الترددات"), () => addFeedTransponders(fresh));
+  const source = state.dataSourceFileName;
+  markDirty("channel", () => L(`${fresh.length} transponder(s) added from ${source}`, `أضيف ${fresh.length} تردد من ${source}`));
   rebuildModels();
   page.notify(L(`${fresh.length} new transponder(s) added. Review and export when ready.`, `أضيف ${fresh.length} تردد جديد. راجع وصدّر عند الجاهزية.`));
 }

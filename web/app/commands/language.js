@@ -9,6 +9,10 @@ export function L(english, arabic) {
   return language === "ar" ? arabic : english;
 }
 
+// A message given as a text, or as a function that gives it in the current language (so that it can be
+// said again when the language changes).
+export const said = (message) => (typeof message === "function" ? message() : message);
+
 // Anything but "ar" is English.
 export function setLanguage(lang) {
   language = lang === "ar" ? "ar" : "en";

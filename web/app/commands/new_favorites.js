@@ -49,11 +49,11 @@ export async function createNewFavoritesList() {
     );
     if (!confirmed) return;
   }
-  pushHistory("Create favorites list");
+  pushHistory(() => L("Create favorites list", "إنشاء قائمة مفضلة"));
   const doc = newFavoritesDocument();
   for (const node of records) node.setAttribute("fav", "0");
   createFavoritesList(doc);
-  markDirty("both", L("New empty favorites list created", "تم إنشاء قائمة مفضلة فارغة جديدة"));
+  markDirty("both", () => L("New empty favorites list created", "تم إنشاء قائمة مفضلة فارغة جديدة"));
   rebuildModels({ keepSelection: false });
   page.navigate("favorites");
   page.notify(L("New empty favorites list created. Add channels to any group.", "تم إنشاء قائمة مفضلة فارغة جديدة. أضف القنوات إلى أي مجموعة."));

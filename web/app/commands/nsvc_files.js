@@ -18,7 +18,7 @@ import { reviewSave } from "./save_review.js";
 
 // Opens an NSVC file into the workspace; a failure leaves the workspace as it was.
 export async function loadNsvcFile({ file, name }) {
-  page.status(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), "busy");
+  page.status(() => L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), "busy");
   const content = await fileToBase64(file);
   const answer = await openNsvc(name, content);
   if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
@@ -39,7 +39,7 @@ export async function saveNsvcProject() {
   requireValid();
   const written = await inSteps(openListSnapshotting());
   await reviewSave(written);
-  page.status(L("Preparing NSVC database…", "جارٍ تجهيز قاعدة بيانات NSVC…"), "busy");
+  page.status(() => L("Preparing NSVC database…", "جارٍ تجهيز قاعدة بيانات NSVC…"), "busy");
   const point = savePoint();
   const reply = await saveNsvcFile(state.channelFileName || "channel_list.nsvc");
   adoptName(point, "channel", reply.name);
@@ -60,8 +60,8 @@ export async function exportNsvcProject() {
   analyseWorkspace();
   requireValid();
   await reviewSave(await inSteps(openListSnapshotting()));
-  page.status(L("Preparing NSVC export…", "جارٍ تجهيز تصدير NSVC…"), "busy");
+  page.status(() => L("Preparing NSVC export…", "جارٍ تجهيز تصدير NSVC…"), "busy");
   await saveNsvcFile(nsvcExportName());
-  page.status(L("NSVC export completed", "اكتمل تصدير NSVC"));
+  page.status(() => L("NSVC export completed", "اكتمل تصدير NSVC"));
   page.notify(L("NSVC database exported safely", "تم تصدير قاعدة بيانات NSVC بأمان"), 6200);
 }

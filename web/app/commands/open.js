@@ -129,36 +129,40 @@ function openedDatabase(file, bytes, kind) {
 
 // The repair on opening is one undo step; answers what it changed, for the status line, or "". The
 // Diagnostics view analyses the repaired lists when it is next shown.
+// What the repair on opening did, as a tail for the messages: a function, so it follows the language.
 function repairOpened() {
-  const report = repairAsUndoStep(L("Automatic repair on open", "إصلاح تلقائي عند الفتح"), { silent: true });
-  if (!report.total) return "";
-  return L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
+  const report = repairAsUndoStep(() => L("Automatic repair on open", "إصلاح تلقائي عند الفتح"), { silent: true });
+  if (!report.total) return () => "";
+  return () => L(" · automatic repair: ", " · إصلاح تلقائي: ") + repairSummary(report) + L(" (Ctrl+Z undoes it)", " (Ctrl+Z للتراجع)");
 }
 
 // A new main list is remembered as its file holds it, before the repair, for reviewing saves: a Velmora
 // XML main list with the favourites its own masks give, a project with embedded favourites with those.
 function announceOpened(name, newMainList) {
   if (!state.channelDoc) {
-    page.status(L(`${name} loaded · now open the matching channel list`, `تم تحميل ${name} · افتح الآن قائمة القنوات المطابقة`));
+    page.status(() => L(`${name} loaded · now open the matching channel list`, `تم تحميل ${name} · افتح الآن قائمة القنوات المطابقة`));
     page.notify(L(`${name} opened · select the matching channel list`, `تم فتح ${name} · اختر قائمة القنوات المطابقة`));
     return;
   }
   rebuildModels({ keepSelection: false });
   if (newMainList) rememberSavedCopy({ snapshot: openListSnapshotting({ fromMasks: !state.embeddedFavorites }), name });
   const repaired = repairOpened();
+  const ms = repaired() ? 6500 : 2600;
   if (state.favDoc) {
-    page.validation(L(...projectFormat().loadedLine));
-    page.status(L(`${name} loaded · ${state.formatLabel}`, `تم تحميل ${name} · ${state.formatLabel}`) + repaired);
-    page.notify(L(`${state.formatLabel} loaded and ready`, `تم تحميل ${state.formatLabel} وهو جاهز`) + repaired, repaired ? 6500 : 2600);
+    const { label, loadedLine } = projectFormat();
+    page.validation(() => L(...loadedLine));
+    page.status(() => L(`${name} loaded · ${label}`, `تم تحميل ${name} · ${label}`) + repaired());
+    page.notify(L(`${label} loaded and ready`, `تم تحميل ${label} وهو جاهز`) + repaired(), ms);
   } else {
-    page.validation(L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
+    page.validation(() => L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
     page.status(
-      L(
-        `${name} loaded · edit channels now, or open/create Favorites later`,
-        `تم تحميل ${name} · عدّل القنوات الآن، أو افتح المفضلة أو أنشئها لاحقاً`,
-      ) + repaired,
+      () =>
+        L(
+          `${name} loaded · edit channels now, or open/create Favorites later`,
+          `تم تحميل ${name} · عدّل القنوات الآن، أو افتح المفضلة أو أنشئها لاحقاً`,
+        ) + repaired(),
     );
-    page.notify(L("Channel XML opened. Favorites are optional.", "تم فتح ملف XML للقنوات. المفضلة اختيارية.") + repaired, repaired ? 6500 : 2600);
+    page.notify(L("Channel XML opened. Favorites are optional.", "تم فتح ملف XML للقنوات. المفضلة اختيارية.") + repaired(), ms);
   }
 }
 
@@ -185,7 +189,7 @@ export async function loadUserFile(file, kind = "auto") {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (bytes.length === 0) throw new Error("The file is empty.");
   const name = file.name || "";
-  await page.progress(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), bytes.length > LONG_FILE_BYTES);
+  await page.progress(() => L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), bytes.length > LONG_FILE_BYTES);
   const opened = adapters().hasSqliteSignature(bytes) ? openedDatabase(file, bytes, kind) : openedTextFile(file, bytes);
   if (!(await mayReplace(opened.replaces))) return false;
   await opened.apply();
@@ -197,15 +201,15 @@ export async function loadUserFile(file, kind = "auto") {
 // The native open dialog for "Open File" (any kind) or "Open Favorites" (kind "fav").
 export async function pickXml(kind) {
   const favorites = kind === "fav";
-  page.status(L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
+  page.status(() => L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
   try {
     const reply = await openFileDialog(favorites ? "favorite" : "channel");
-    if (reply.cancelled) return void page.status(L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
+    if (reply.cancelled) return void page.status(() => L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
     if (!reply.ok) throw new Error(reply.error || "The selected file could not be opened.");
     const opened = await loadUserFile(base64ToFile(reply.content_base64, reply.name), favorites ? "fav" : "auto");
-    if (!opened) page.status(L(`Open cancelled · ${reply.name} was not opened`, `تم إلغاء الفتح · لم يُفتح ${reply.name}`), "idle");
+    if (!opened) page.status(() => L(`Open cancelled · ${reply.name} was not opened`, `تم إلغاء الفتح · لم يُفتح ${reply.name}`), "idle");
   } catch (error) {
     page.notify(L("Open failed: ", "فشل الفتح: ") + error.message, 6500);
-    page.status(L("Open failed: ", "فشل الفتح: ") + error.message, "error");
+    page.status(() => L("Open failed: ", "فشل الفتح: ") + error.message, "error");
   }
 }

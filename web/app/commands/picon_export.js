@@ -42,7 +42,7 @@ async function chosenFile(suggested) {
 async function writeArchive(entries, write) {
   const zip = new ZipWriter(write);
   for (let i = 0; i < entries.length; i++) {
-    if (i % STATUS_STEP === 0) page.status(L(`Exporting picons ${i} / ${entries.length}`, `جارٍ تصدير الشعارات ${i} / ${entries.length}`), "busy");
+    if (i % STATUS_STEP === 0) page.status(() => L(`Exporting picons ${i} / ${entries.length}`, `جارٍ تصدير الشعارات ${i} / ${entries.length}`), "busy");
     const { picon, name } = entries[i];
     await zip.add(name, await imageBytes(picon), new Date(picon.lastModified ?? Date.now()));
   }
@@ -74,11 +74,11 @@ export async function exportPiconZip() {
     }
   } catch (error) {
     await file?.writable.abort().catch(() => {});
-    if (isCancel(error)) return void page.status(L("Export cancelled · nothing was written", "تم إلغاء التصدير · لم يُكتب شيء"), "idle");
-    page.status(L("Picon export failed", "فشل تصدير الشعارات"), "error");
+    if (isCancel(error)) return void page.status(() => L("Export cancelled · nothing was written", "تم إلغاء التصدير · لم يُكتب شيء"), "idle");
+    page.status(() => L("Picon export failed", "فشل تصدير الشعارات"), "error");
     return void page.notify(L("Picon export failed: ", "فشل تصدير الشعارات: ") + piconErrorText(error), 7000);
   }
-  page.status(L(`${entries.length.toLocaleString()} ${plural(entries.length, "picon", "picons")} exported to ${savedAs}`, `تم تصدير ${entries.length.toLocaleString()} شعار إلى ${savedAs}`));
+  page.status(() => L(`${entries.length.toLocaleString()} ${plural(entries.length, "picon", "picons")} exported to ${savedAs}`, `تم تصدير ${entries.length.toLocaleString()} شعار إلى ${savedAs}`));
   page.notify(L("Picon ZIP exported successfully", "تم تصدير ملف ZIP للشعارات بنجاح"));
 }
 

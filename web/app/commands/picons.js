@@ -56,11 +56,11 @@ async function matchAll(records, texts) {
   indexPiconChannels();
   const count = grouped(records.length);
   for (let i = 0; i < records.length; i++) {
-    if (i % STEP === 0) await page.progress(texts.matching(grouped(i), count), true);
+    if (i % STEP === 0) await page.progress(() => texts.matching(grouped(i), count), true);
     matchNextPicon(records[i]);
   }
   finishPiconLibrary();
-  page.status(texts.done(records.length));
+  page.status(() => texts.done(records.length));
 }
 
 export async function loadPicons(files) {
@@ -81,7 +81,7 @@ async function readableEntries(archive) {
   const entries = [];
   const count = grouped(archive.entries.length);
   for (const [i, entry] of archive.entries.entries()) {
-    if (i % STEP === 0) await page.progress(L(`Checking ZIP picons ${grouped(i)} / ${count}`, `جارٍ فحص شعارات ZIP ‏${grouped(i)} / ${count}`), true);
+    if (i % STEP === 0) await page.progress(() => L(`Checking ZIP picons ${grouped(i)} / ${count}`, `جارٍ فحص شعارات ZIP ‏${grouped(i)} / ${count}`), true);
     try {
       await readPiconZipEntry(archive, entry);
       entries.push(entry);
@@ -96,19 +96,19 @@ async function readableEntries(archive) {
 // Entries refused one by one are named after the load; an archive refused whole raises, and the set
 // loaded before stays.
 export async function loadPiconZip(file) {
-  page.status(L(`Reading ${file.name}…`, `جارٍ قراءة ${file.name}…`), "busy");
+  page.status(() => L(`Reading ${file.name}…`, `جارٍ قراءة ${file.name}…`), "busy");
   let archive, entries;
   try {
     archive = parsePiconZipEntries(await file.arrayBuffer());
     entries = await readableEntries(archive);
     if (!entries.length && archive.refused.length) throw archive.refused[0];
   } catch (error) {
-    page.status(L(`${file.name} was not loaded`, `لم يتم تحميل ${file.name}`), "error");
+    page.status(() => L(`${file.name} was not loaded`, `لم يتم تحميل ${file.name}`), "error");
     throw error;
   }
   const { refused } = archive;
   if (!entries.length) {
-    page.status(L(`${file.name} holds no picons`, `لا يحتوي ${file.name} على شعارات`), "idle");
+    page.status(() => L(`${file.name} holds no picons`, `لا يحتوي ${file.name} على شعارات`), "idle");
     return void page.notify(L("No PNG, JPG or WebP picons found in this ZIP", "لم يتم العثور على شعارات PNG أو JPG أو WebP في ملف ZIP هذا"), 6000);
   }
   const loadedAt = Date.now();

@@ -1,6 +1,8 @@
 // What the commands may do to the page: the views provide these when the page starts, so no command
 // knows a page element. Until then they do nothing (commands also run in tests without a page).
 const port = {
+  // A message for the lines below is a text, or a function that gives it in the page's current language,
+  // said again when the language changes.
   // Long work about to start: the status line says what, and when `long` the page shows it before the work;
   // `step` ({at, of}) places it among the known steps of a longer task.
   progress: async (message, long, step) => {},

@@ -34,7 +34,7 @@ export async function readReferenceList(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (!bytes.length) throw new Error("The file is empty.");
   const name = file.name || "";
-  await page.progress(L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), bytes.length > 1 << 20);
+  await page.progress(() => L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), bytes.length > 1 << 20);
   const docs = adapters().hasSqliteSignature(bytes) ? await nsvcDocs(file, name) : textDocs(bytes, name);
   return { name, snapshot: listSnapshot(docs) };
 }

@@ -30,8 +30,8 @@ function done(message, toast, { sat, tp, keepSelection = true } = {}) {
 export function applySatelliteViewOrder(search, sort) {
   if (sort === "original") return refuse(L("Choose a satellite sort first", "اختر ترتيب الأقمار أولاً"));
   const shown = filteredSatellites(search, sort).map((sat) => sat.node);
-  recordStep(L("Apply satellite sort", "تطبيق ترتيب الأقمار"), () => appendInOrder(shown));
-  done(L("Satellite view sort applied as receiver order", "طُبق ترتيب عرض الأقمار كترتيب للجهاز"), L("Satellite order applied", "تم تطبيق ترتيب الأقمار"));
+  recordStep(() => L("Apply satellite sort", "تطبيق ترتيب الأقمار"), () => appendInOrder(shown));
+  done(() => L("Satellite view sort applied as receiver order", "طُبق ترتيب عرض الأقمار كترتيب للجهاز"), () => L("Satellite order applied", "تم تطبيق ترتيب الأقمار"));
 }
 
 export function applySatellite(fields) {
@@ -39,14 +39,14 @@ export function applySatellite(fields) {
   if (!sat) return refuse(L("Select a satellite first", "اختر قمراً أولاً"));
   if (refusesUnstorableName(fields.name)) return null;
   const values = { name: fields.name, angle: fields.angle, DiSeqc: fields.diseqc, LNB: fields.lnb1, LNB2: fields.lnb2, selected: fields.selected };
-  recordStep(L("Edit satellite", "تعديل القمر"), () => editAttributes(sat.node, values));
-  done(L("Satellite updated", "تم تحديث القمر"), L("Satellite changes applied", "تم تطبيق تعديلات القمر"));
+  recordStep(() => L("Edit satellite", "تعديل القمر"), () => editAttributes(sat.node, values));
+  done(() => L("Satellite updated", "تم تحديث القمر"), () => L("Satellite changes applied", "تم تطبيق تعديلات القمر"));
 }
 
 export function addSatelliteFlow() {
   if (!satelliteSection()) return refuse(L("Satellite section not found", "لم يتم العثور على قسم الأقمار"));
-  const node = recordStep(L("Add satellite", "إضافة قمر"), addSatellite);
-  done(L("Satellite added", "تمت إضافة القمر"), L("New satellite added", "تمت إضافة قمر جديد"), { sat: node });
+  const node = recordStep(() => L("Add satellite", "إضافة قمر"), addSatellite);
+  done(() => L("Satellite added", "تمت إضافة القمر"), () => L("New satellite added", "تمت إضافة قمر جديد"), { sat: node });
 }
 
 // Deletes the still-present nodes of the selection held in `state[selection]` after the user agreed;
@@ -72,7 +72,7 @@ export function deleteSatellites() {
           `Delete ${count} selected satellite(s), their transponders, and leave associated channels unchanged?`,
           `حذف ${count} قمر محدد وتردداتها، مع إبقاء القنوات المرتبطة دون تغيير؟`,
         ),
-      done: L("Satellites deleted", "تم حذف الأقمار"),
+      done: () => L("Satellites deleted", "تم حذف الأقمار"),
     },
     { keepSelection: false },
   );
@@ -81,8 +81,8 @@ export function deleteSatellites() {
 export function duplicateSatellite() {
   const sat = state.selectedSatellite;
   if (!sat) return null;
-  const copy = recordStep(L("Duplicate satellite", "تكرار القمر"), () => duplicateAfter(sat.node, true));
-  const message = L("Satellite duplicated", "تم تكرار القمر");
+  const copy = recordStep(() => L("Duplicate satellite", "تكرار القمر"), () => duplicateAfter(sat.node, true));
+  const message = () => L("Satellite duplicated", "تم تكرار القمر");
   done(message, message, { sat: copy });
   return copy;
 }
@@ -90,14 +90,14 @@ export function duplicateSatellite() {
 export function applyTp(fields) {
   const tp = state.selectedTp;
   if (!tp) return refuse(L("Select a transponder first", "اختر تردداً أولاً"));
-  recordStep(L("Edit transponder", "تعديل التردد"), () => editAttributes(tp, { freq: fields.freq, symbolrate: fields.sr, polar: fields.polar }));
-  done(L("Transponder updated", "تم تحديث التردد"), L("Transponder changes applied", "تم تطبيق تعديلات التردد"), { tp });
+  recordStep(() => L("Edit transponder", "تعديل التردد"), () => editAttributes(tp, { freq: fields.freq, symbolrate: fields.sr, polar: fields.polar }));
+  done(() => L("Transponder updated", "تم تحديث التردد"), () => L("Transponder changes applied", "تم تطبيق تعديلات التردد"), { tp });
 }
 
 export function addTp(sat) {
   if (!sat) return refuse(L("Select a satellite", "اختر قمراً"));
-  const node = recordStep(L("Add transponder", "إضافة تردد"), () => addTransponder(sat.node));
-  done(L("Transponder added", "تمت إضافة التردد"), L("New transponder added", "تمت إضافة تردد جديد"), { tp: node });
+  const node = recordStep(() => L("Add transponder", "إضافة تردد"), () => addTransponder(sat.node));
+  done(() => L("Transponder added", "تمت إضافة التردد"), () => L("New transponder added", "تمت إضافة تردد جديد"), { tp: node });
 }
 
 export function deleteTps() {
@@ -105,15 +105,15 @@ export function deleteTps() {
     none: L("Select transponders to delete", "اختر ترددات لحذفها"),
     title: L("Delete transponders", "حذف الترددات"),
     question: (count) => L(`Delete ${count} selected transponder(s)? Channels are not deleted automatically.`, `حذف ${count} تردد محدد؟ لا تُحذف القنوات تلقائياً.`),
-    done: L("Transponders deleted", "تم حذف الترددات"),
+    done: () => L("Transponders deleted", "تم حذف الترددات"),
   });
 }
 
 export function duplicateTp() {
   const tp = state.selectedTp;
   if (!tp) return null;
-  const copy = recordStep(L("Duplicate transponder", "تكرار التردد"), () => duplicateAfter(tp));
-  const message = L("Transponder duplicated", "تم تكرار التردد");
+  const copy = recordStep(() => L("Duplicate transponder", "تكرار التردد"), () => duplicateAfter(tp));
+  const message = () => L("Transponder duplicated", "تم تكرار التردد");
   done(message, message, { tp: copy });
   return copy;
 }

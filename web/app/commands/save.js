@@ -36,16 +36,16 @@ async function runCommand(name, steps) {
   try {
     await steps();
   } catch (error) {
-    if (isCancel(error)) return void page.status(L(...command.cancelled), "idle");
+    if (isCancel(error)) return void page.status(() => L(...command.cancelled), "idle");
     if (error instanceof NeedsReview) {
       analyseWorkspace();
       page.navigate("diagnostics");
       page.notify(L(...command.review) + error.message, 6500);
-      page.status(L(...command.review) + error.message, "error");
+      page.status(() => L(...command.review) + error.message, "error");
       return;
     }
     page.notify(`${L(...command.failed)}: ${error.message}`, command.ms);
-    page.status(`${L(...command.failed)}: ${error.message}`, "error");
+    page.status(() => `${L(...command.failed)}: ${error.message}`, "error");
   } finally {
     running = null;
   }
@@ -55,10 +55,11 @@ async function repairBefore(action, requirePair) {
   const repair = await inSteps(repairingWorkspace({ silent: true, requirePair }));
   if (repair?.total) {
     page.status(
-      L(
-        `Automatically repaired ${repair.total} issue(s) · preparing ${action}…`,
-        `تم إصلاح ${repair.total} مشكلة تلقائياً · جارٍ التحضير لل${action === "save" ? "حفظ" : "تصدير"}…`,
-      ),
+      () =>
+        L(
+          `Automatically repaired ${repair.total} issue(s) · preparing ${action}…`,
+          `تم إصلاح ${repair.total} مشكلة تلقائياً · جارٍ التحضير لل${action === "save" ? "حفظ" : "تصدير"}…`,
+        ),
       "busy",
     );
   }
@@ -67,7 +68,7 @@ async function repairBefore(action, requirePair) {
 export async function saveAll() {
   if (!requireWorkspace(L("save", "الحفظ"))) return;
   await runCommand("save", async () => {
-    await page.progress(L("Checking the lists before saving…", "جارٍ فحص القوائم قبل الحفظ…"), isLongList(), CHECK_STEP);
+    await page.progress(() => L("Checking the lists before saving…", "جارٍ فحص القوائم قبل الحفظ…"), isLongList(), CHECK_STEP);
     await repairBefore("save", false);
     await projectFormat().save();
   });
@@ -76,7 +77,7 @@ export async function saveAll() {
 export async function exportDevicePair() {
   if (!requireWorkspace(L("export", "التصدير"), { pair: true })) return;
   await runCommand("export", async () => {
-    await page.progress(L("Checking the lists before exporting…", "جارٍ فحص القوائم قبل التصدير…"), isLongList(), CHECK_STEP);
+    await page.progress(() => L("Checking the lists before exporting…", "جارٍ فحص القوائم قبل التصدير…"), isLongList(), CHECK_STEP);
     await repairBefore("export", true);
     await projectFormat().export();
   });

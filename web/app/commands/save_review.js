@@ -13,7 +13,7 @@ import { inSteps } from "./save_steps.js";
 export async function reviewSave(written, note = "") {
   const name = savedCopyName();
   if (name === null) return;
-  await page.progress(L("Comparing with the file on disk…", "جارٍ المقارنة مع الملف على القرص…"), isLongList());
+  await page.progress(() => L("Comparing with the file on disk…", "جارٍ المقارنة مع الملف على القرص…"), isLongList());
   const saved = await inSteps(savedSnapshot());
   const result = await inSteps(comparingLists(saved, written));
   if (!(await page.reviewSave({ name, result, note }))) throw cancelError();

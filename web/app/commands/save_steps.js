@@ -51,7 +51,7 @@ export function savedDone(point, statusText, toastText) {
     noteCleanState();
     page.status(statusText);
   } else {
-    page.status(statusText + L(" · changes made meanwhile are not saved", " · التغييرات التي أجريت أثناء ذلك غير محفوظة"));
+    page.status(() => statusText + L(" · changes made meanwhile are not saved", " · التغييرات التي أجريت أثناء ذلك غير محفوظة"));
   }
   page.notify(toastText, 5200);
 }

@@ -17,7 +17,7 @@ import { reviewSave } from "./save_review.js";
 // The open main list becomes the list as written, as one undo step, so that the views show what the
 // receiver gets and undo can still go back to the list as it was before the save.
 function showWritten(prepared) {
-  recordStep(L("Main list as saved for the receiver", "القائمة الرئيسية كما حُفظت للجهاز"), () => adoptWrittenMainList(prepared), (changed) => changed > 0);
+  recordStep(() => L("Main list as saved for the receiver", "القائمة الرئيسية كما حُفظت للجهاز"), () => adoptWrittenMainList(prepared), (changed) => changed > 0);
   rebuildModels();
 }
 
@@ -68,7 +68,7 @@ async function preparedPair() {
 export async function saveXmlProject() {
   const prepared = state.favDoc ? await preparedPair() : null;
   if (prepared && (prepared.membershipChanges || prepared.duplicatesRemoved || prepared.movedFavorites)) {
-    markDirty("both", L("Receiver-safe pair prepared before save", "تم تجهيز الزوج الآمن للجهاز قبل الحفظ"));
+    markDirty("both", () => L("Receiver-safe pair prepared before save", "تم تجهيز الزوج الآمن للجهاز قبل الحفظ"));
   }
   // What the files will hold: a change made from here on (during the review or a dialog) stays unsaved.
   const point = savePoint();
@@ -83,7 +83,7 @@ export async function saveXmlProject() {
   await pause();
   const written = await writtenSnapshot(doc);
   await reviewSave(written, preparedNote(prepared));
-  page.status(L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
+  page.status(() => L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
   await pause();
   // Neither file is written before both texts passed their checks.
   await prepared?.checkedFav.content;
@@ -122,17 +122,18 @@ export async function exportXmlPair() {
   analyseWorkspace();
   requireValid({ requirePair: true });
   await reviewSave(await writtenSnapshot(prepared.channelDoc), preparedNote(prepared));
-  page.status(L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
+  page.status(() => L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();
   await prepared.checkedFav.content;
   const channelReply = await writeXml("channel_list.xml", prepared.checkedChannel, true);
   await writeXml("fav_list.xml", prepared.checkedFav, true);
   if (sameProject(point)) recordSaveOmissions(channelReply.name || "channel_list.xml", prepared.leftOut);
   page.status(
-    L(
-      `Device pair exported · ${prepared.movedFavorites} favorite channel(s) aligned to main order`,
-      `تم تصدير زوج الجهاز · حُاذيت ${prepared.movedFavorites} قناة مفضلة مع الترتيب الرئيسي`,
-    ) + leftOutLine(prepared),
+    () =>
+      L(
+        `Device pair exported · ${prepared.movedFavorites} favorite channel(s) aligned to main order`,
+        `تم تصدير زوج الجهاز · حُاذيت ${prepared.movedFavorites} قناة مفضلة مع الترتيب الرئيسي`,
+      ) + leftOutLine(prepared),
   );
   page.notify(L("Receiver-safe XML pair exported", "تم تصدير زوج XML الآمن للجهاز") + leftOutLine(prepared), 6200);
 }

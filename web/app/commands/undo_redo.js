@@ -1,5 +1,5 @@
 // Undo and redo from the buttons and keys: each plays one step and says which.
-import { L } from "./language.js";
+import { L, said } from "./language.js";
 import { page } from "./port.js";
 import { redoStep, undoStep } from "../workspace/history.js";
 
@@ -17,11 +17,11 @@ export function undo() {
   const snapshot = stepWith(undoStep);
   if (snapshot === undefined) return;
   if (!snapshot) return void page.notify(L("Nothing to undo", "لا يوجد ما يمكن التراجع عنه"));
-  page.notify(L("Undo: ", "تراجع: ") + snapshot.label);
+  page.notify(L("Undo: ", "تراجع: ") + said(snapshot.label));
 }
 
 export function redo() {
-  const snapshot = stepWith(redoStep);
+  const snapshot = stepWith(() => redoStep(() => L("Redo", "إعادة")));
   if (snapshot === undefined) return;
   if (!snapshot) return void page.notify(L("Nothing to redo", "لا يوجد ما يمكن إعادته"));
   page.notify(L("Redo applied", "تمت الإعادة"));

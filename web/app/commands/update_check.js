@@ -40,7 +40,7 @@ export async function checkForUpdates({ manual = false } = {}) {
   if (updateCheckInFlight) return;
   updateCheckInFlight = true;
   page.updateChecking(true);
-  if (manual) page.status(L("Checking the official Velmora update server…", "جارٍ التحقق من خادم تحديثات Velmora الرسمي…"), "busy");
+  if (manual) page.status(() => L("Checking the official Velmora update server…", "جارٍ التحقق من خادم تحديثات Velmora الرسمي…"), "busy");
   try {
     const answer = await askUpdateServer();
     if (answer.update_available === true) {
@@ -52,7 +52,7 @@ export async function checkForUpdates({ manual = false } = {}) {
   } finally {
     updateCheckInFlight = false;
     page.updateChecking(false);
-    if (manual) page.status(L("Ready", "جاهز"));
+    if (manual) page.status(() => L("Ready", "جاهز"));
   }
 }
 

@@ -55,14 +55,14 @@ function drawDiagnostics(result) {
   const findings = findingCount(result);
   byId("diagnosticSummary").innerHTML = [
     result.errors > 0
-      ? card(L("File & favorites", "الملف والمفضلة"), "CHECK", "bad")
-      : card(L("File & favorites", "الملف والمفضلة"), "VALID", "good"),
+      ? card(L("File & favorites", "الملف والمفضلة"), L("CHECK", "للفحص"), "bad")
+      : card(L("File & favorites", "الملف والمفضلة"), L("VALID", "صالح"), "good"),
     card(L("Confirmed repeats", "تكرارات مؤكدة"), result.sameGroupDuplicates, result.sameGroupDuplicates ? "warning" : "neutral"),
     card(L("Multi-group channels", "قنوات متعددة المجموعات"), result.multiGroup, "neutral"),
     card(L("Total findings", "إجمالي النتائج"), findings, findings ? "warning" : "neutral"),
   ].join("");
   drawList(result);
-  validationLine(validationText(result));
+  validationLine(() => validationText(result));
 }
 
 // Opening the view analyses the lists when there is no result yet; the result comes back on the event.

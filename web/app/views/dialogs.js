@@ -3,7 +3,7 @@ import { L } from "../commands/language.js";
 import { waitingForUser } from "./feedback.js";
 
 // The status line while a question waits.
-const asking = (question) => waitingForUser(L("Waiting for your answer…", "بانتظار إجابتك…"), question);
+const asking = (question) => waitingForUser(() => L("Waiting for your answer…", "بانتظار إجابتك…"), question);
 
 const byId = (id) => document.getElementById(id);
 

@@ -129,7 +129,10 @@ function onListClick(event, mode) {
   const set = mode === "current" ? state.selectedFavCurrentNodes : state.selectedFavAvailableNodes;
   selectSetWithMouse(event, model.node, set, list.models.map((m) => m.node), mode === "current" ? "favCurrentAnchor" : "favAvailableAnchor");
   if (mode === "available") byId("favAvailableBadge").textContent = L(`${set.size} selected`, `${set.size} محدد`);
-  else status(L(`${set.size} favorite channel(s) selected`, `تم تحديد ${set.size} قناة مفضلة`));
+  else {
+    const count = set.size;
+    status(() => L(`${count} favorite channel(s) selected`, `تم تحديد ${count} قناة مفضلة`));
+  }
   if (mode === "current") renderCurrent();
   else renderAvailable();
 }

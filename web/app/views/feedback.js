@@ -1,10 +1,13 @@
-// The toast and the status line, used by every part of the page.
+// The toast and the status line, used by every part of the page. A message is a text, or a function that
+// gives it in the page's current language.
+import { said } from "../commands/language.js";
+
 let hideTimer = null;
 
 export function toast(message, ms = 2600) {
   const box = document.getElementById("toast");
   if (!box) return;
-  box.textContent = message;
+  box.textContent = said(message);
   box.classList.add("show");
   // One toast at a time: a newer message replaces the older and restarts the clock.
   if (hideTimer) clearTimeout(hideTimer);
@@ -14,12 +17,26 @@ export function toast(message, ms = 2600) {
   }, ms);
 }
 
+// The last message of each line: a change of language says it again.
+const lastSaid = new Map();
+
+function say(id, message) {
+  const line = document.getElementById(id);
+  if (!line) return null;
+  lastSaid.set(id, message);
+  line.textContent = said(message);
+  return line;
+}
+
+export function sayAgainInLanguage() {
+  for (const [id, message] of lastSaid) document.getElementById(id).textContent = said(message);
+}
+
 // The tone colours the dot beside the line: "ok" (done or ready), "busy", "idle" (cancelled) or "error".
 // A new line ends the steps the bar showed.
 export function status(message, tone = "ok") {
-  const line = document.getElementById("statusText");
+  const line = say("statusText", message);
   if (!line) return;
-  line.textContent = message;
   line.parentElement.dataset.tone = tone;
   const bar = document.getElementById("statusProgress");
   if (bar) bar.hidden = true;
@@ -33,12 +50,13 @@ let beforeWaiting = null;
 export async function waitingForUser(message, answer) {
   const line = document.getElementById("statusText");
   if (!line) return answer;
-  if (line.textContent !== message) beforeWaiting = { text: line.textContent, tone: line.parentElement.dataset.tone };
+  const waiting = said(message);
+  if (line.textContent !== waiting) beforeWaiting = { message: lastSaid.get("statusText") ?? line.textContent, tone: line.parentElement.dataset.tone };
   status(message, "idle");
   try {
     return await answer;
   } finally {
-    if (line.textContent === message && beforeWaiting) status(beforeWaiting.text, beforeWaiting.tone);
+    if (lastSaid.get("statusText") === message && beforeWaiting) status(beforeWaiting.message, beforeWaiting.tone);
   }
 }
 
@@ -56,8 +74,7 @@ export async function progress(message, long, step) {
 }
 
 export function validationLine(message) {
-  const line = document.getElementById("validationState");
-  if (line) line.textContent = message;
+  say("validationState", message);
 }
 
 // The button says what it is doing while `work` runs, and `label()` again after.

@@ -84,10 +84,32 @@ function clearPreview() {
   preview.focus();
 }
 
+// The emoji table names its categories in English; the switch of language relabels them (data-en, data-ar).
+const ARABIC_CATEGORIES = {
+  broadcast: "البث والوسائط",
+  smileys: "الوجوه والمشاعر",
+  people: "الأشخاص والجسم",
+  animals: "الحيوانات",
+  nature: "الطبيعة والطقس",
+  food: "الطعام والشراب",
+  activities: "الرياضة والأنشطة",
+  travel: "السفر والأماكن",
+  objects: "الأشياء والأدوات",
+  symbols: "الرموز والأشكال",
+  other: "رموز تعبيرية أخرى",
+};
+
 function populateEmojiCategories() {
   const select = byId("emojiCategory");
   if (select.options.length > 1) return;
-  for (const category of emojiCategories()) select.add(new Option(`${category.name} (${category.items.length})`, category.id));
+  for (const category of emojiCategories()) {
+    const count = ` (${category.items.length})`;
+    const option = new Option("", category.id);
+    option.dataset.en = category.name + count;
+    option.dataset.ar = (ARABIC_CATEGORIES[category.id] ?? category.name) + count;
+    option.textContent = L(option.dataset.en, option.dataset.ar);
+    select.add(option);
+  }
 }
 
 function setKeyboardSet(name) {

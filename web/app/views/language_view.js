@@ -1,8 +1,8 @@
 // The page in English or Arabic: static texts from the translation table, the direction, the tabs and the
 // placeholders; the run-time texts are drawn again in the new language.
 import { L, currentLanguage, setLanguage } from "../commands/language.js";
-import { ARABIC_TEXTS, PLACEHOLDERS, TAB_LABELS } from "./translations.js";
-import { toast } from "./feedback.js";
+import { ARABIC_TEXTS, ARABIC_TITLES, PLACEHOLDERS, TAB_LABELS } from "./translations.js";
+import { sayAgainInLanguage, toast } from "./feedback.js";
 import { redrawWorkspaceTexts } from "./workspace_view.js";
 import { renderDataSources } from "./sources_view.js";
 import { renderPicons } from "./picons_view.js";
@@ -10,6 +10,7 @@ import { storeText, storedText } from "../commands/local_store.js";
 
 const LANGUAGE_KEY = "orv-v7-language";
 const englishTexts = new Map();
+const englishTitles = new Map();
 
 // Buttons with a glyph before their caption keep the glyph; only the caption is translated.
 function captionOf(element) {
@@ -29,6 +30,18 @@ function rememberEnglishUi() {
   for (const [selector] of ARABIC_TEXTS) {
     const element = document.querySelector(selector);
     if (element && !englishTexts.has(selector)) englishTexts.set(selector, captionOf(element));
+  }
+}
+
+// Each element's English title and spoken name, read once; an element without a spoken name keeps none.
+function retitle(arabic) {
+  for (const [selector, title, label = title] of ARABIC_TITLES) {
+    for (const element of document.querySelectorAll(selector)) {
+      if (!englishTitles.has(element)) englishTitles.set(element, [element.title, element.getAttribute("aria-label")]);
+      const [englishTitle, englishLabel] = englishTitles.get(element);
+      element.title = arabic ? title : englishTitle;
+      if (englishLabel !== null) element.setAttribute("aria-label", arabic ? label : englishLabel);
+    }
   }
 }
 
@@ -67,10 +80,12 @@ export function applyLanguage(lang, { silent = false } = {}) {
   for (const [selector, text] of ARABIC_TEXTS) {
     if (englishTexts.has(selector)) translateSelectorText(selector, arabic ? text : englishTexts.get(selector));
   }
+  retitle(arabic);
   updateSortOptionLabels();
   relabelTabs();
   setPlaceholders();
   storeText(LANGUAGE_KEY, arabic ? "ar" : "en");
+  sayAgainInLanguage();
   redrawWorkspaceTexts();
   renderDataSources();
   renderPicons();

@@ -44,7 +44,7 @@ export function renderSatellites() {
   byId("satBody").innerHTML = shown
     .map((sat, i) => {
       const selected = state.selectedSatNodes.has(sat.node) ? " selected" : "";
-      const yes = sat.selected ? `<span class="pill good">YES</span>` : `<span class="pill">NO</span>`;
+      const yes = sat.selected ? `<span class="pill good">${L("YES", "نعم")}</span>` : `<span class="pill">${L("NO", "لا")}</span>`;
       return (
         `<tr class="node-row${selected}" draggable="true" data-row="${i}"><td class="grip">☷</td><td>${i + 1}</td>` +
         `<td class="cell-strong">${renderSatelliteDisplayName(sat.name)}</td><td>${esc(sat.angle)}</td><td>${esc(sat.lnb)}</td><td>${esc(sat.lnb2)}</td>` +

@@ -64,7 +64,7 @@ export function showSaveReview({ name, result, note = "" }) {
     answer?.(false);
     answer = resolve;
   });
-  return waitingForUser(L("Review the changes before saving…", "راجع التغييرات قبل الحفظ…"), decision);
+  return waitingForUser(() => L("Review the changes before saving…", "راجع التغييرات قبل الحفظ…"), decision);
 }
 
 export function bindSaveReview() {

@@ -1,7 +1,6 @@
 // The page: wires the shared controls, gives the commands their way to the page, and starts up.
 import { state } from "../workspace/state.js";
 import { resetWorkspace } from "../workspace/models.js";
-import { L } from "../commands/language.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
 import { checkForUpdates } from "../commands/update_check.js";
@@ -109,7 +108,6 @@ export async function init() {
   // The language before the empty workspace, so that its first texts are drawn in it.
   applyLanguage(storedLanguage(), { silent: true });
   resetWorkspace({ silent: true });
-  byId("validationState").textContent = L("No channel list loaded", "لم يتم تحميل قائمة قنوات");
   setView("overview", true);
   setTimeout(() => checkForUpdates({ manual: false }), AUTOMATIC_UPDATE_CHECK_DELAY);
   // Only the page in the application window has a window to close.

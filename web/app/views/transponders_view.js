@@ -49,7 +49,7 @@ export function renderTransponders() {
   byId("tpBody").innerHTML = shown
     .map(({ tp, tv, radio, duplicate }, i) => {
       const selected = state.selectedTpNodes.has(tp) ? " selected" : "";
-      const statusCell = duplicate ? `<span class="pill warn">DUPLICATE</span>` : `<span class="pill good">OK</span>`;
+      const statusCell = duplicate ? `<span class="pill warn">${L("DUPLICATE", "مكرر")}</span>` : `<span class="pill good">${L("OK", "سليم")}</span>`;
       return (
         `<tr class="node-row${selected}" draggable="true" data-row="${i}"><td class="grip">☷</td><td>${i + 1}</td>` +
         `<td class="cell-strong">${esc(tp.getAttribute("freq"))}</td><td>${esc(tp.getAttribute("symbolrate"))}</td><td>${esc(tp.getAttribute("polar"))}</td>` +

@@ -4,7 +4,7 @@ import { L, plural } from "../commands/language.js";
 import { onWorkspace } from "../workspace/events.js";
 import { channelReady, duplicateTpCount, pairReady } from "../workspace/models.js";
 import { projectFormat } from "../workspace/formats.js";
-import { status, toast } from "./feedback.js";
+import { status, toast, validationLine } from "./feedback.js";
 import { currentView, renderCurrentView, setView } from "./navigation.js";
 import { populateAllSelects } from "./selects.js";
 
@@ -100,10 +100,12 @@ export function updateWorkspaceState() {
 
   showChangeChip();
   if (!channel) {
-    setText("validationState", L("No channel XML loaded", "لم يتم تحميل ملف XML للقنوات"));
+    // Favourites alone still wait for their channel list.
+    const missing = state.favDoc ? ["No channel XML loaded", "لم يتم تحميل ملف XML للقنوات"] : ["No channel list loaded", "لم يتم تحميل قائمة قنوات"];
+    validationLine(() => L(...missing));
     if (currentView() !== "overview") setView("overview", true);
   } else if (!pair) {
-    setText("validationState", L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
+    validationLine(() => L("Channel XML ready · Favorites optional", "ملف XML للقنوات جاهز · المفضلة اختيارية"));
     if (currentView() === "favorites") setView("overview", true);
   }
 }
@@ -154,6 +156,6 @@ onWorkspace("workspace-reset", ({ silent }) => {
   updateFileLabels();
   updateUndoButtons();
   setView("overview", true);
-  status(L("Ready · open Velmora XML, CHL/BIN or NSVC", "جاهز · افتح Velmora XML أو CHL/BIN أو NSVC"));
+  status(() => L("Ready · open Velmora XML, CHL/BIN or NSVC", "جاهز · افتح Velmora XML أو CHL/BIN أو NSVC"));
   if (!silent) toast(L("New empty session started", "بدأت جلسة جديدة فارغة"));
 });

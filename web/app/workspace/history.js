@@ -110,7 +110,7 @@ export function replaceDocumentInHistory(kind, doc) {
 
 // Plays one step and moves it from one stack to the other. A step that cannot be played is taken back,
 // so a failure leaves the documents and both stacks as they were.
-function move(fromName, toName, play, side) {
+function move(fromName, toName, play, side, message) {
   closeStep();
   const from = state[fromName];
   const to = state[toName];
@@ -128,7 +128,7 @@ function move(fromName, toName, play, side) {
   to.push(step);
   watchDocuments();
   rebuildModels({ keepSelection: false });
-  followHistory(topStep() === state.cleanStep, state.favDoc ? "both" : "channel", side === "before" ? step.label : "Redo");
+  followHistory(topStep() === state.cleanStep, state.favDoc ? "both" : "channel", message ?? step.label);
   emitWorkspace("history-changed");
   return step;
 }
@@ -137,6 +137,7 @@ export function undoStep() {
   return move("history", "future", playBackwards, "before");
 }
 
-export function redoStep() {
-  return move("future", "history", playForwards, "after");
+// `message` is what the status line says after it; the step's own label when none is given.
+export function redoStep(message) {
+  return move("future", "history", playForwards, "after", message);
 }
