@@ -25,7 +25,8 @@ run sanitized "host tests under the address and undefined-behaviour sanitizers (
   env UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$sanitized" --output-on-failure --no-tests=error -j2
 run web "front-end tests (node:test)" node --test tests/web/
 run e2e "browser tests (node:test + Chromium)" node tests/e2e/run.mjs
-run desktop "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24" node --test --test-concurrency=1 tests/desktop/
+# Without a reset when its last client leaves: a program started just then could not open the display.
+run desktop "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24 -noreset" node --test --test-concurrency=1 tests/desktop/
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
 run package "Debian package (lintian, install, list types, removal)" tests/package/check.sh "dist/orvanta_${version}_amd64.deb"
 echo "== time of each layer"
