@@ -139,7 +139,7 @@ test("a document is writable exactly when its written text parses", async () => 
 
 test("a text checked beside the page gets the same verdicts, against the document as it was, and carries the text", async () => {
   const results = await ctx.page.evaluate(async (list) => {
-    const { checkedText } = await import("/app/commands/checked_text.js");
+    const { textCheck } = await import("/app/commands/checked_text.js");
     const doc = (text) => W.parseXml(text, "T");
     const cases = [
       [doc(list), W.serialize(doc(list))],
@@ -151,7 +151,9 @@ test("a text checked beside the page gets the same verdicts, against the documen
     return Promise.all(
       cases.map(async ([document, text]) => {
         // The writer hands the text on in pieces.
-        const checked = checkedText(document, [text.slice(0, 9), text.slice(9)], "L");
+        const check = textCheck(document, "L");
+        for (const piece of [text.slice(0, 9), text.slice(9)]) check.add(piece);
+        const checked = check.end();
         // An edit made meanwhile does not change what the text is checked against.
         document.documentElement.appendChild(document.createElement("late"));
         try {

@@ -54,10 +54,3 @@ export function textCheck(doc, label) {
     },
   };
 }
-
-// The same for a text written already, in pieces.
-export function checkedText(doc, pieces, label) {
-  const check = textCheck(doc, label);
-  for (const piece of pieces) check.add(piece);
-  return check.end();
-}

@@ -4,7 +4,7 @@ import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { serializingPieces } from "../workspace/xml.js";
 import { finish } from "../workspace/helpers.js";
-import { checkedText } from "./checked_text.js";
+import { textCheck } from "./checked_text.js";
 import { clearDirty, isLongList, sameProject, unchangedSince } from "../workspace/models.js";
 import { nameFile } from "../workspace/documents.js";
 import { noteCleanState } from "../workspace/history.js";
@@ -68,7 +68,9 @@ export function leftOutLine(prepared) {
 
 // A document written once, its text to be checked before it goes to the host (see checked_text.js).
 export function writtenText(doc, name) {
-  return checkedText(doc, finish(serializingPieces(doc)), `Generated ${name}`);
+  const check = textCheck(doc, `Generated ${name}`);
+  finish(serializingPieces(doc, null, check.add));
+  return check.end();
 }
 
 // Writes a written text once its check has passed; answers the host's reply.
