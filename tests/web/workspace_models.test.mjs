@@ -64,7 +64,7 @@ test("small helpers", () => {
 test("uid is made once per element, with the prefix of the first request, and never as an attribute", () => {
   const node = el("sat", {});
   const first = uid(node, "sat");
-  assert.match(first, /^sat-[0-9a-f-]{36}$/);
+  assert.match(first, /^sat-\d+$/);
   assert.equal(uid(node, "other"), first);
   assert.notEqual(uid(el("sat", {}), "sat"), first);
   assert.equal(node.attributeCount(), 0);

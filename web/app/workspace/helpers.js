@@ -38,8 +38,11 @@ export function randomId() {
   return Math.random().toString(36).slice(2) + Date.now().toString(36);
 }
 
-// An identifier kept on the element object (never an attribute), so it is neither saved nor copied.
+// An identifier kept on the element object (never an attribute), so it is neither saved nor copied. A
+// count is unique within the page, which is all it must be, and costs nothing beside a random one on the
+// thousands of transponders of a long list.
+let uids = 0;
 export function uid(node, prefix) {
-  if (!node.__orvUid) node.__orvUid = `${prefix}-${randomId()}`;
+  if (!node.__orvUid) node.__orvUid = `${prefix}-${++uids}`;
   return node.__orvUid;
 }
