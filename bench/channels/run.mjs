@@ -113,6 +113,22 @@ function nextEvent([selector, type]) {
   globalThis.started = new Promise((resolve) => document.querySelector(selector).addEventListener(type, (event) => resolve(event.timeStamp), { once: true, capture: true }));
 }
 
+// In the page: resolves once five frames in a row came within 20 ms of each other, or after 5 s.
+function whenFramesKeepPace() {
+  return new Promise((resolve) => {
+    const end = performance.now() + 5000;
+    let last = null;
+    let steady = 0;
+    const tick = (time) => {
+      steady = last !== null && time - last <= 20 ? steady + 1 : 0;
+      last = time;
+      if (steady >= 5 || time > end) resolve();
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
 const percentile = (values, p) => values.slice().sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 // From outside the page, as the window's input arrives, in a full-size window on freshly loaded lists:
@@ -126,6 +142,9 @@ async function drive(page) {
   });
   const box = await page.locator("#channelScroll").boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  // The view's first drawing (style, paint and the raster of the whole window) is its own figure above:
+  // scrolling starts once the page shows it, as a user's does, when five frames in a row keep the pace.
+  await page.evaluate(whenFramesKeepPace);
   await page.evaluate(() => {
     globalThis.frames = [];
     let last = null;

@@ -6,7 +6,7 @@ import { esc } from "./markup.js";
 import { onWorkspace } from "../workspace/events.js";
 import { favoriteMembershipsForModel } from "../workspace/models.js";
 import { listedModel } from "../workspace/channel_models.js";
-import { channelPhysicalPosition, filterChannels, satelliteByAngle } from "../workspace/channel_order.js";
+import { channelPhysicalPosition, filterChannels, prepareSearchTexts, satelliteByAngle } from "../workspace/channel_order.js";
 import { isMarker } from "../workspace/markers.js";
 import { L, plural } from "../commands/language.js";
 import {
@@ -179,8 +179,25 @@ function renderCounts(list) {
   button.textContent = markers && nodes.length > 1 ? L(`Delete ${nodes.length} Markers`, `حذف ${nodes.length} فواصل`) : L("Delete Marker", "حذف الفاصل");
 }
 
+// The search texts of the shown type's channels are made while the page is idle, a slice at a time, so
+// that the first keystroke of a search on a long list costs what the later ones do. A slice is short, so
+// that a scroll or a key arriving meanwhile waits for it no longer than for a frame's work.
+let searchWarmup = null;
+function warmSearchTexts() {
+  if (searchWarmup !== null || typeof requestIdleCallback !== "function") return;
+  let index = 0;
+  const step = (deadline) => {
+    const models = channelFilter.type === "radio" ? state.radio : state.tv;
+    const end = performance.now() + 4;
+    index = prepareSearchTexts(models, channelCountry, index, () => deadline.timeRemaining() > 1 && performance.now() < end);
+    searchWarmup = index < models.length ? requestIdleCallback(step) : null;
+  };
+  searchWarmup = requestIdleCallback(step);
+}
+
 export function renderChannels() {
   const list = filteredChannels();
+  warmSearchTexts();
   byId("channelTypeFilter").value = channelFilter.type;
   byId("channelSort").value = channelFilter.sort;
   renderChannelHead();

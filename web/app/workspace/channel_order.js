@@ -93,6 +93,17 @@ function searchText(model, country) {
   return text;
 }
 
+// Makes the search texts of the models from `start` on while `more()` allows (asked every 256 models);
+// answers the index it stopped at. Idle time spent here spares the first keystroke of a search.
+export function prepareSearchTexts(models, country, start, more) {
+  let i = start;
+  while (i < models.length) {
+    if (i % 256 === 0 && !more()) break;
+    searchText(models[i++], country);
+  }
+  return i;
+}
+
 // The rows of one type that pass the satellite, transponder and text filters, in display order.
 // `sat` and `tp` are models' unique ids or "all"; a filter naming nothing that exists acts as "all".
 export function filterChannels({ type = "tv", sat = "all", tp = "all", search = "", sort = "original", country } = {}) {
