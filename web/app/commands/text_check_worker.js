@@ -1,26 +1,49 @@
 // Beside the page: checks that a text the writer made is well-formed XML, counts its elements, and
 // makes the text's part of a request body, so that a long list is checked and encoded off the page's thread.
-import { Malformed, scanText } from "../workspace/xml_scan.js";
+// Each piece is scanned and encoded as it arrives, while the page still writes the next ones: at the
+// end only the last piece is left to do.
+import { Malformed, Scanner } from "../workspace/xml_scan.js";
 import { escapedSlices } from "./json_slices.js";
 
 const encoder = new TextEncoder();
 
-// Pieces of each text until its end.
-const received = new Map();
+class PieceCheck {
+  constructor() {
+    this.scanner = new Scanner();
+    // The JSON-escaped UTF-8 of the pieces. A pair of surrogates cut between two pieces is escaped as
+    // two escapes in a row, which JSON reads as the one character.
+    this.parts = [];
+    this.error = null;
+  }
+
+  add(piece) {
+    if (this.error) return;
+    try {
+      this.scanner.feed(piece);
+      for (const slice of escapedSlices(piece)) this.parts.push(encoder.encode(slice));
+    } catch (error) {
+      this.error = error;
+    }
+  }
+
+  end() {
+    try {
+      if (this.error) throw this.error;
+      const counts = this.scanner.finish();
+      return { counts, colon: this.scanner.colon, blob: new Blob(this.parts) };
+    } catch (error) {
+      return { malformed: error instanceof Malformed, error: String(error?.message ?? error) };
+    }
+  }
+}
+
+// Each text's check until its end.
+const checks = new Map();
 
 self.onmessage = ({ data: { id, piece, end } }) => {
-  if (!end) {
-    if (received.has(id)) received.get(id).push(piece);
-    else received.set(id, [piece]);
-    return;
-  }
-  const text = received.get(id)?.join("") ?? "";
-  received.delete(id);
-  try {
-    const { counts, colon } = scanText(text);
-    const blob = new Blob(Array.from(escapedSlices(text), (slice) => encoder.encode(slice)));
-    self.postMessage({ id, counts, colon, blob });
-  } catch (error) {
-    self.postMessage({ id, malformed: error instanceof Malformed, error: String(error?.message ?? error) });
-  }
+  if (!checks.has(id)) checks.set(id, new PieceCheck());
+  const check = checks.get(id);
+  if (!end) return check.add(piece);
+  checks.delete(id);
+  self.postMessage({ id, ...check.end() });
 };

@@ -53,6 +53,11 @@ export class Scanner {
     // Name list → the expression that recognises it.
     this.attributeLists = new Map();
     this.lastShape = null;
+    // The elements open, the root elements met, and what of the text waits for the next piece.
+    this.open = [];
+    this.roots = 0;
+    this.rest = "";
+    this.started = false;
   }
 
   name(name) {
@@ -78,11 +83,23 @@ export class Scanner {
     this.lastShape = shape;
   }
 
-  scan(text) {
-    const declaration = DECLARATION.exec(text.slice(0, 200));
-    let at = declaration ? declaration[0].length : 0;
-    const open = [];
-    let roots = 0;
+  // Scans the next piece of a text. A tag or reference cut at a piece's end waits for the next piece,
+  // so a text may be cut anywhere; `last` says that no piece follows.
+  feed(piece, last = false) {
+    if (NOT_XML_CHAR.test(piece)) fail();
+    const text = this.rest + piece;
+    let at = 0;
+    if (!this.started) {
+      // The declaration is read whole, from the text's first 200 characters.
+      if (text.length < 200 && !last) {
+        this.rest = text;
+        return;
+      }
+      this.started = true;
+      const declaration = DECLARATION.exec(text.slice(0, 200));
+      at = declaration ? declaration[0].length : 0;
+    }
+    const { open } = this;
     for (;;) {
       STEP.lastIndex = at;
       const step = STEP.exec(text);
@@ -97,10 +114,16 @@ export class Scanner {
       this.name(name);
       this.counts.set(name, (this.counts.get(name) ?? 0) + 1);
       if (step[4]) this.attributes(step[4]);
-      if (!open.length && roots++) fail();
+      if (!open.length && this.roots++) fail();
       if (!step[5]) open.push(name);
     }
-    if (open.length || roots !== 1 || !BLANK.test(text.slice(at))) fail();
+    this.rest = text.slice(at);
+  }
+
+  // After the last piece: element name → how many the text holds; throws Malformed.
+  finish() {
+    this.feed("", true);
+    if (this.open.length || this.roots !== 1 || !BLANK.test(this.rest)) fail();
     return this.counts;
   }
 }
@@ -108,7 +131,7 @@ export class Scanner {
 // Element name → how many the text holds, and whether a name has a colon (whose namespaces only a
 // parser checks); throws Malformed.
 export function scanText(text) {
-  if (NOT_XML_CHAR.test(text)) fail();
   const scanner = new Scanner();
-  return { counts: scanner.scan(text), colon: scanner.colon };
+  scanner.feed(text, true);
+  return { counts: scanner.finish(), colon: scanner.colon };
 }
