@@ -97,12 +97,10 @@ async function measureInPage({ content, runs }) {
         answer = await response.json();
       }),
     );
-    // Into an emptied store of source records, as the open converts.
-    figures.conversion.push(await time(() => W.convertIntoFreshStore(() => W.internalDocsFromNsvcSnapshot(answer.snapshot, "bench.nsvc", answer.token))));
+    figures.conversion.push(await time(() => W.internalDocsFromNsvcSnapshot(answer.snapshot, "bench.nsvc", answer.token)));
     figures.open.push(
       await time(async () => {
-        await W.loadNsvcFile({ file, name: "bench.nsvc" });
-        W.rebuildModels({ keepSelection: false });
+        W.adoptOpenedList(await W.readNsvcList(file, "bench.nsvc"));
       }),
     );
     figures.request.push(await time(() => W.buildNsvcExportPayload(W.currentProject())));
