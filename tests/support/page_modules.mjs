@@ -2,7 +2,7 @@
 // lists loaded the way opening a file loads them: through the workspace's own commands.
 
 const WORKSPACE = [
-  "state", "helpers", "events", "xml", "xml_safe", "formats", "channel_models", "model_updates", "models", "documents",
+  "state", "helpers", "events", "selection", "xml", "xml_safe", "formats", "channel_models", "model_updates", "models", "documents",
   "history", "recorded_changes", "xml_check", "raw_store",
   "list_nodes", "transponder_index", "transponder_links", "favorite_masks", "favorite_groups", "favorite_reading",
   "favorite_matching", "favorite_markers", "favorite_normalize", "receiver_pair", "record_lines", "position_numbers", "repair_scope", "arrange_children", "longest_rising", "validation", "repair", "diagnostics",
@@ -13,7 +13,7 @@ const WORKSPACE = [
 const CODECS = ["bytes", "chl", "nsvc", "zip_error", "zip_reader", "zip_writer"].map((name) => `/app/codecs/${name}.js`);
 const COMMANDS = ["language", "format_table", "open", "open_xml", "save", "chl_files", "nsvc_files", "preconditions", "new_favorites", "messages", "channel_commands", "favorite_commands", "satellite_commands", "feed_loading", "update_check", "reference_list", "compare", "save_review", "undo_redo", "diagnostics", "new_session", "picon_choices", "picons", "picon_export", "picon_messages", "save_picker"].map((name) => `/app/commands/${name}.js`);
 const VIEWS = [
-  "navigation", "feedback", "dialogs", "panes", "selection", "selects", "fields", "workspace_view", "diagnostics_view",
+  "navigation", "feedback", "dialogs", "panes", "selects", "fields", "workspace_view", "diagnostics_view",
   "display", "ui_settings", "density", "zoom", "splitters", "flag_pictures", "keyboard_items", "keyboard", "channel_columns", "channel_editor", "channels_view", "favorite_lists", "favorites_view",
   "node_drag", "satellites_view", "transponders_view", "translations", "language_view", "sources_view", "update_dialog", "difference_rows", "compare_view", "save_review_dialog",
   "picon_rows", "picon_editor", "picons_view",
