@@ -76,7 +76,7 @@ function hostFromNode(url, body) {
 
 // In the page: the host's snapshot, the conversion, the whole open, the request, the whole save.
 async function measureInPage({ content, runs }) {
-  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/workspace/raw_store.js", "/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc_files.js", "/app/workspace/documents.js"];
+  const modules = ["/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc_files.js", "/app/workspace/documents.js"];
   const W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
   const file = W.base64ToFile(content, "bench.nsvc");
   const time = async (fn) => {
