@@ -8,8 +8,8 @@ const RUNS = 5;
 
 // Runs in the page: medians of open (decode, parse, convert, models) and of export with verification.
 async function measureInPage(runs) {
-  const [{ state }, models, chl, open, documents] = await Promise.all(
-    ["/app/workspace/state.js", "/app/workspace/models.js", "/app/codecs/chl.js", "/app/commands/chl_files.js", "/app/workspace/documents.js"].map((p) =>
+  const [{ state }, chl, open, documents] = await Promise.all(
+    ["/app/workspace/state.js", "/app/codecs/chl.js", "/app/commands/chl_files.js", "/app/workspace/documents.js"].map((p) =>
       import(p),
     ),
   );
@@ -24,9 +24,9 @@ async function measureInPage(runs) {
     const t1 = performance.now();
     const format = A.detectFormat(decoded.text, "list.bin");
     const t2 = performance.now();
-    open.openChlFile({ decoded, format, name: "list.bin" });
+    const list = open.readChlList({ decoded, format, name: "list.bin" });
     const t3 = performance.now();
-    models.rebuildModels({ keepSelection: false });
+    documents.adoptOpenedList(list);
     const t4 = performance.now();
     written = chl.buildVerifiedChlExportBytes(documents.currentProject()).bytes;
     const t5 = performance.now();
@@ -65,7 +65,7 @@ try {
     console.log(`    decode bytes                           ${ms(f.decode)}`);
     console.log(`    detect format (parse records)          ${ms(f.detect)}`);
     console.log(`    convert records + stream style         ${ms(f.convert)}`);
-    console.log(`    rebuild models                         ${ms(f.models)}`);
+    console.log(`    adopt (models rebuilt)                 ${ms(f.models)}`);
     console.log(`  export with verification                 ${ms(f.export)}   goal 1500 ms`);
     console.log(`  unedited export equals the file byte for byte: ${same ? "yes" : "NO"}`);
   }

@@ -6,8 +6,8 @@ import { benchPair, listLine, ms, RUNS } from "../pair_page.mjs";
 function measure() {
   const { W, state, timed, counts } = globalThis.K;
   const repair = timed(() => W.autoRepairWorkspace({ silent: true }));
-  const validate = timed(() => W.validateDocuments());
-  const collect = timed(() => W.collectDiagnostics());
+  const validate = timed(() => W.validateDocuments(W.formatSteps().checkContainer));
+  const collect = timed(() => W.collectDiagnostics(W.formatSteps()));
   W.setView("diagnostics", true);
   const run = timed(() => {
     W.runDiagnostics();

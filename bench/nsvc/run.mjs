@@ -76,7 +76,7 @@ function hostFromNode(url, body) {
 
 // In the page: the host's snapshot, the conversion, the whole open, the request, the whole save.
 async function measureInPage({ content, runs }) {
-  const modules = ["/app/workspace/state.js", "/app/workspace/models.js", "/app/workspace/raw_store.js", "/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc_files.js", "/app/workspace/documents.js"];
+  const modules = ["/app/codecs/bytes.js", "/app/codecs/nsvc.js", "/app/commands/nsvc_files.js", "/app/workspace/documents.js"];
   const W = Object.assign({}, ...(await Promise.all(modules.map((m) => import(m)))));
   const file = W.base64ToFile(content, "bench.nsvc");
   const time = async (fn) => {
@@ -97,12 +97,10 @@ async function measureInPage({ content, runs }) {
         answer = await response.json();
       }),
     );
-    // Into an emptied store of source records, as the open converts.
-    figures.conversion.push(await time(() => W.convertIntoFreshStore(() => W.internalDocsFromNsvcSnapshot(answer.snapshot, "bench.nsvc", answer.token))));
+    figures.conversion.push(await time(() => W.internalDocsFromNsvcSnapshot(answer.snapshot, "bench.nsvc", answer.token)));
     figures.open.push(
       await time(async () => {
-        await W.loadNsvcFile({ file, name: "bench.nsvc" });
-        W.rebuildModels({ keepSelection: false });
+        W.adoptOpenedList(await W.readNsvcList(file, "bench.nsvc"));
       }),
     );
     figures.request.push(await time(() => W.buildNsvcExportPayload(W.currentProject())));

@@ -122,7 +122,7 @@ describe("records into documents", () => {
       const sat = C.state.channelDoc.querySelector("sat");
       let failure = "";
       try {
-        C.openChlFile({ decoded: { text: "" }, format: null, name: "bad.bin" });
+        C.adoptOpenedList(C.readChlList({ decoded: { text: "" }, format: null, name: "bad.bin" }));
       } catch (error) {
         failure = error.constructor.name;
       }

@@ -179,7 +179,7 @@ describe("edits", () => {
     test(`the export fails on ${name}, and validation reports it`, async () => {
       const result = await openEditExport(ctx.page, base, "list.bin", edit);
       assert.deepEqual(result, { error: message });
-      const errors = await ctx.page.evaluate(() => C.validateDocuments().errors.map(C.validationText));
+      const errors = await ctx.page.evaluate(() => C.validateDocuments(C.formatSteps().checkContainer).errors.map(C.validationText));
       assert.ok(errors.includes(message), errors.join("\n"));
     });
   }

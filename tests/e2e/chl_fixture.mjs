@@ -85,8 +85,7 @@ export async function openChlPage(context, url) {
       const decoded = ORV_ADAPTERS.inspectChannelListBytes(new Uint8Array(bytes));
       const format = ORV_ADAPTERS.detectFormat(decoded.text, name);
       if (format.id !== "chl-json-stream") throw new Error(`not a CHL/BIN stream: ${format.id}`);
-      C.openChlFile({ decoded, format, name });
-      C.rebuildModels({ keepSelection: false });
+      C.adoptOpenedList(C.readChlList({ decoded, format, name }));
       return decoded;
     };
     window.exportChl = () => Array.from(C.buildVerifiedChlExportBytes(C.currentProject()).bytes);

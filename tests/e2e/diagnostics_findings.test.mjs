@@ -12,7 +12,7 @@ const ctx = useServiceAndBrowser({ openPage: (context, url) => openDiagnosticsPa
 // Findings as the page words them.
 const collect = () =>
   ctx.page.evaluate(() => {
-    const result = W.collectDiagnostics();
+    const result = W.collectDiagnostics(W.formatSteps());
     return { ...result, issues: result.issues.map(W.findingText) };
   });
 const rows = (result) => result.issues.map(({ severity, title, detail, code }) => [severity, title, detail, code]);

@@ -18,7 +18,7 @@ export async function passContainerChecks(page) {
 export function setContainerCheck(page, format, message = null) {
   return page.evaluate(
     ({ format, message }) =>
-      W.extendFormat(format, {
+      Object.assign(W.formatSteps(format), {
         checkContainer() {
           if (message) throw new Error(message);
         },

@@ -197,7 +197,7 @@ describe("what repair leaves unmarked", () => {
         steps.next();
         edit();
         W.finish(steps);
-        return W.state.channelDoc ? W.validateDocuments().errors.map(W.validationText) : "ended";
+        return W.state.channelDoc ? W.validateDocuments(W.formatSteps().checkContainer).errors.map(W.validationText) : "ended";
       });
     });
     assert.equal(results[0].length, 1);

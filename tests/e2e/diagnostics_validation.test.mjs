@@ -15,7 +15,7 @@ const ctx = useServiceAndBrowser({
 // Validation with its messages worded as the page words them.
 const validate = (options) =>
   ctx.page.evaluate((options) => {
-    const { ok, errors, warnings } = W.validateDocuments(options);
+    const { ok, errors, warnings } = W.validateDocuments(W.formatSteps().checkContainer, options);
     return { ok, errors: errors.map(W.validationText), warnings: warnings.map(W.validationText) };
   }, options);
 
@@ -65,7 +65,7 @@ describe("errors and warnings", () => {
       const errorsAfter = (edit) => {
         edit();
         W.rebuildModels();
-        return W.validateDocuments().errors.map(W.validationText);
+        return W.validateDocuments(W.formatSteps().checkContainer).errors.map(W.validationText);
       };
       const tp = () => W.state.channelDoc.querySelector("sat > TP");
       const freq = tp().getAttribute("freq");
@@ -109,11 +109,11 @@ describe("errors and warnings", () => {
   test("a value the writer cannot read back is reported by the generated-XML check", async () => {
     await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({})] }), fav: favXml({ groups: groupsXml(["News"]) }) });
     const results = await ctx.page.evaluate(() => {
-      const first = W.validateDocuments();
+      const first = W.validateDocuments(W.formatSteps().checkContainer);
       W.state.favDoc.querySelector("fav").setAttribute("favName", "News\u0002");
-      const second = W.validateDocuments();
+      const second = W.validateDocuments(W.formatSteps().checkContainer);
       W.state.channelDoc.querySelector("channel").setAttribute("name", "\uFFFF");
-      return [first, second, W.validateDocuments()];
+      return [first, second, W.validateDocuments(W.formatSteps().checkContainer)];
     });
     assert.deepEqual(
       results.map((r) => r.errors.map((e) => e.params.message)),
@@ -144,7 +144,7 @@ describe("errors and warnings", () => {
       const [placeholder, edited] = W.state.channelDoc.querySelectorAll("TP");
       W.setRaw(placeholder, { id: 1, frequency: 0, symbol_rate: 0 });
       W.setRaw(edited, { id: 2, frequency: 11000, symbol_rate: 27500 });
-      return W.validateDocuments().errors.map(W.validationText);
+      return W.validateDocuments(W.formatSteps().checkContainer).errors.map(W.validationText);
     });
     assert.deepEqual(errors, ["Invalid transponder under Astra: 0 / 27500.", "Invalid transponder under Astra: 00000 / 27500."]);
   });

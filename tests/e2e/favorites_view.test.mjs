@@ -198,7 +198,7 @@ describe("groups", () => {
     await ctx.page.click("#addFavGroupBtn");
     assert.deepEqual((await ctx.page.evaluate(() => W.groupRows(W.state.favDoc))).at(-1), "⭐ NEW FAVORITE 54:54");
     assert.equal(await ctx.page.textContent("#currentFavTitle"), "⭐ NEW FAVORITE 54");
-    const errors = await ctx.page.evaluate(() => JSON.stringify(W.validateDocuments({ requirePair: true }).errors));
+    const errors = await ctx.page.evaluate(() => JSON.stringify(W.validateDocuments(W.formatSteps().checkContainer, { requirePair: true }).errors));
     assert.match(errors, /group/i);
   });
 

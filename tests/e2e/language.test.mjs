@@ -76,7 +76,7 @@ describe("run-time texts and countries", () => {
 
   test("counts, the shown view and findings are drawn again in the new language", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: ["One", "One"] }) });
-    await ctx.page.evaluate(() => W.setView("diagnostics", true));
+    await ctx.page.click('.tab[data-view="diagnostics"]');
     const before = await ctx.page.textContent("#diagnosticList");
     await ctx.page.click("#langBtn");
     const after = await ctx.page.textContent("#diagnosticList");

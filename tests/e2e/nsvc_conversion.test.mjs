@@ -28,8 +28,7 @@ function openBytes(bytes, name) {
   return ctx.page.evaluate(
     async ({ content, name }) => {
       try {
-        await W.loadNsvcFile({ file: W.base64ToFile(content, name), name });
-        W.rebuildModels({ keepSelection: false });
+        W.adoptOpenedList(await W.readNsvcList(W.base64ToFile(content, name), name));
         return null;
       } catch (error) {
         return error.message;
@@ -198,7 +197,7 @@ describe("the documents as a save request", () => {
           lost.removeAttribute("orv_nsvc_tp_id");
           lost.setAttribute("freq", "1");
         }),
-        validation: W.validateDocuments().errors.map(W.validationText),
+        validation: W.validateDocuments(W.formatSteps().checkContainer).errors.map(W.validationText),
       };
     });
     assert.equal(messages.format, "The current project is not an NSVC channel list.");

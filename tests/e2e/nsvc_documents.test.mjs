@@ -61,7 +61,7 @@ const ctx = useServiceAndBrowser({ openPage: openModulesPage });
 test("the documents of a varied list are exactly those the conversion has always made", async () => {
   const content = readFileSync(database()).toString("base64");
   const seen = await ctx.page.evaluate(async (content) => {
-    await W.loadNsvcFile({ file: W.base64ToFile(content, "varied.nsvc"), name: "varied.nsvc" });
+    W.adoptOpenedList(await W.readNsvcList(W.base64ToFile(content, "varied.nsvc"), "varied.nsvc"));
     const { snapshot } = W.state.adapterMeta;
     const tables = { sat: snapshot.satellites, tp: snapshot.transponders, svc: snapshot.services };
     // Each element's source record is the row it was made from; favourites records share their channel's.

@@ -99,8 +99,7 @@ test("a transponder added to a CHL/BIN project is written with its own record", 
     const text = records.map((r) => JSON.stringify(r)).join("\n");
     const { detectFormat, inspectChannelListBytes } = ORV_ADAPTERS;
     const decoded = inspectChannelListBytes(new TextEncoder().encode(text));
-    W.openChlFile({ decoded, format: detectFormat(decoded.text, "list.bin"), name: "list.bin" });
-    W.rebuildModels({ keepSelection: false });
+    W.adoptOpenedList(W.readChlList({ decoded, format: detectFormat(decoded.text, "list.bin"), name: "list.bin" }));
     W.setFeedRecords([{ satellite: "", angle: "19.2E", freq: 12000, symbolrate: 27500, polar: "V", fec: "", system: "DVB-S2", modulation: "8PSK", sourceFile: "f" }], "f");
     const applying = W.applyTpFeed();
     document.getElementById("confirmOk").click();

@@ -189,7 +189,7 @@ describe("undo and redo", () => {
   test("nothing is recorded without a main list, and a reset empties both stacks", async () => {
     const result = await ctx.page.evaluate(() => {
       W.resetWorkspace({ silent: true });
-      W.openFavoritesList(W.parseXml("<LIST/>", "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
+      W.adoptOpenedList({ favDoc: W.parseXml("<LIST/>", "fav_list.xml"), name: "fav_list.xml", mode: "receiver-bitmask" });
       W.pushHistory("Edit");
       const without = W.state.history.length;
       W.loadLists({ channel: "<LIST><satellite/></LIST>", format: "nsvc-sqlite", meta: {} });

@@ -52,7 +52,7 @@ describe("readiness", () => {
     assert.deepEqual(await disabled(["saveBtn", "overviewAnalyzeBtn", "exportBtn", "overviewExportBtn", "createFavBtn", "overviewCreateFavBtn"]), [false, false, true, true, false, false]);
 
     await ctx.page.evaluate((fav) => {
-      W.openFavoritesList(W.parseXml(fav, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
+      W.adoptOpenedList({ favDoc: W.parseXml(fav, "fav_list.xml"), name: "fav_list.xml", mode: "receiver-bitmask" });
       W.rebuildModels();
     }, favListXml());
     assert.deepEqual(await pageTexts(ctx.page, ["favChannelCount", "favGroupCount", "favFileChip", "overviewFavState"]), {
@@ -69,7 +69,7 @@ describe("readiness", () => {
 
   test("a favourites list without a main list waits and counts nothing", async () => {
     const shown = await ctx.page.evaluate((fav) => {
-      W.openFavoritesList(W.parseXml(fav, "fav_list.xml"), "fav_list.xml", "receiver-bitmask");
+      W.adoptOpenedList({ favDoc: W.parseXml(fav, "fav_list.xml"), name: "fav_list.xml", mode: "receiver-bitmask" });
       W.rebuildModels();
       W.updateFileLabels();
       W.renderSummary();

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { beforeEach, test } from "node:test";
-import { clearRawStore, readRaw, restoreRawStore, setRaw } from "../../web/app/workspace/raw_store.js";
+import { adoptSourceRecords, clearRawStore, readRaw, setRaw } from "../../web/app/workspace/raw_store.js";
 import { emitWorkspace } from "../../web/app/workspace/events.js";
 
 function element(attrs = {}) {
@@ -64,7 +64,7 @@ test("emptying restarts the ids; a kept store can be put back; a workspace reset
   setRaw(second, { n: 2 });
   assert.equal(second.getAttribute("orv_raw_id"), "raw-1");
 
-  restoreRawStore(kept);
+  adoptSourceRecords(kept);
   assert.deepEqual(readRaw(first), { n: 1 });
   const third = element();
   setRaw(third, { n: 3 });

@@ -1,15 +1,16 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { state } from "../../web/app/workspace/state.js";
-import { selectSetWithMouse } from "../../web/app/views/selection.js";
+import { selectWithPointer } from "../../web/app/workspace/selection.js";
 
 // Rows are plain letters; `visible` is the list in displayed order (a filter may hide some rows).
 function run(clicks, { visible = ["a", "b", "c", "d", "e"], start = [], anchor = null } = {}) {
   const set = new Set(start);
+  state.selectedChannelNodes = set;
   state.channelAnchor = anchor;
   for (const [node, keys = ""] of clicks) {
     const event = { shiftKey: keys.includes("shift"), ctrlKey: keys.includes("ctrl"), metaKey: keys.includes("meta") };
-    selectSetWithMouse(event, node, set, visible, "channelAnchor");
+    selectWithPointer("channel", node, visible, event);
   }
   return { selected: [...set].sort().join(""), anchor: state.channelAnchor };
 }
@@ -38,7 +39,8 @@ describe("selection with the mouse", () => {
     state.favCurrentAnchor = null;
     run([["b"]]);
     const set = new Set();
-    selectSetWithMouse({ shiftKey: true }, "d", set, ["a", "b", "c", "d"], "favCurrentAnchor");
+    state.selectedFavCurrentNodes = set;
+    selectWithPointer("favCurrent", "d", ["a", "b", "c", "d"], { shiftKey: true });
     assert.deepEqual([[...set], state.favCurrentAnchor, state.channelAnchor], [["d"], "d", "b"]);
   });
 });

@@ -4,8 +4,8 @@ import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } 
 import { rawChannelKey } from "../workspace/channel_models.js";
 import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matching.js";
 import { TransponderIndex } from "../workspace/transponder_index.js";
-import { extendFormat, projectFormat } from "../workspace/formats.js";
-import { convertIntoFreshStore, copyRecord, readRaw, setRaw } from "../workspace/raw_store.js";
+import { projectFormat } from "../workspace/formats.js";
+import { copyRecord, readRaw, setRaw, SourceRecords } from "../workspace/raw_store.js";
 import { adapters } from "../workspace/page_scripts.js";
 
 export const CHL_FORMAT = "chl-json-stream";
@@ -113,7 +113,7 @@ function twoDigits(n) {
 }
 
 // Satellite elements in record order; the first of each index is the one its transponders join.
-function addSatellites(channelDoc, records, meta) {
+function addSatellites(channelDoc, records, meta, sources) {
   const sats = new Map();
   const satSection = child(channelDoc, "satellite");
   for (const record of records) {
@@ -130,7 +130,7 @@ function addSatellites(channelDoc, records, meta) {
       ["orv_index", text(record.Index)],
       ["orv_band", text(record.Band, "KU")],
     ]);
-    setRaw(node, record);
+    sources.link(node, record);
     satSection.appendChild(node);
     meta.originalSatOrder.push(record.Index);
     const key = text(record.Index);
@@ -142,7 +142,7 @@ function addSatellites(channelDoc, records, meta) {
 
 // Transponder elements under their satellites; one of an unknown satellite is left out. The result
 // maps each index to its first record and its satellite's angle, which the channels take.
-function addTransponders(channelDoc, records, sats, meta) {
+function addTransponders(channelDoc, records, sats, meta, sources) {
   const tps = new Map();
   for (const record of records) {
     const key = text(record.SatIndex);
@@ -157,7 +157,7 @@ function addTransponders(channelDoc, records, sats, meta) {
       ["orv_index", text(record.Index)],
       ["orv_sat_index", key],
     ]);
-    setRaw(node, record);
+    sources.link(node, record);
     sat.appendChild(node);
     meta.originalTpOrderBySat[key].push(record.Index);
     if (!tps.has(text(record.Index))) tps.set(text(record.Index), { record, angle: sat.getAttribute("angle") });
@@ -166,7 +166,7 @@ function addTransponders(channelDoc, records, sats, meta) {
 }
 
 // One group element for each favourite record, in both documents.
-function addFavoriteGroups(docs, groups) {
+function addFavoriteGroups(docs, groups, sources) {
   for (const record of groups) {
     const number = numberValue(record.Index, 0) + 1;
     for (const doc of docs) {
@@ -176,14 +176,14 @@ function addFavoriteGroups(docs, groups) {
         ["numble", String(number)],
         ["orv_index", text(record.Index)],
       ]);
-      setRaw(node, record);
+      sources.link(node, record);
       child(doc, "fav_group").appendChild(node);
     }
   }
 }
 
 // Channel elements in the TV and radio lists; the result maps each reference to its elements.
-function addChannels(channelDoc, records, tps) {
+function addChannels(channelDoc, records, tps, sources) {
   const byReference = new Map();
   const tvList = child(channelDoc, "dvbs_video_list");
   const radioList = child(channelDoc, "dvbs_radio_list");
@@ -205,7 +205,7 @@ function addChannels(channelDoc, records, tps) {
     for (let i = 0; i < values.length; i++) {
       if (values[i] !== template.values[i]) node.setAttribute(CHANNEL_ATTRIBUTES[i], values[i]);
     }
-    setRaw(node, record);
+    sources.link(node, record);
     (/radio/i.test(text(record.TVType, "TV")) ? radioList : tvList).appendChild(node);
     const reference = binChannelReference(record.TPIndex, record.SID);
     const registered = byReference.get(reference);
@@ -236,7 +236,7 @@ function addFavoriteMembers(favDoc, groups, byReference) {
   }
 }
 
-// Records → the main and favourites documents, each element linked to its source record.
+// Records → the main and favourites documents, each element linked to its source record in `records`.
 export function internalDocsFromChlRecords(records) {
   const channelDoc = xmlDocTemplate();
   const favDoc = favDocTemplate();
@@ -251,12 +251,13 @@ export function internalDocsFromChlRecords(records) {
     originalTpOrderBySat: {},
   };
   const groups = ofType("fav");
-  const sats = addSatellites(channelDoc, ofType("sat"), meta);
-  const tps = addTransponders(channelDoc, ofType("tp"), sats, meta);
-  addFavoriteGroups([channelDoc, favDoc], groups);
-  const byReference = addChannels(channelDoc, ofType("ch"), tps);
+  const sources = new SourceRecords();
+  const sats = addSatellites(channelDoc, ofType("sat"), meta, sources);
+  const tps = addTransponders(channelDoc, ofType("tp"), sats, meta, sources);
+  addFavoriteGroups([channelDoc, favDoc], groups, sources);
+  const byReference = addChannels(channelDoc, ofType("ch"), tps, sources);
   addFavoriteMembers(favDoc, groups, byReference);
-  return { channelDoc, favDoc, meta };
+  return { channelDoc, favDoc, meta, records: sources };
 }
 
 // An index attribute as a number; -1 when absent or not a number.
@@ -544,7 +545,7 @@ export function buildVerifiedChlExportBytes(project) {
 
 // The first character a name typed into this project cannot hold, with the encoding that refuses it; null
 // when it holds them all. Only a Windows-1252 file refuses characters.
-function unstorableCharacter(name, meta) {
+export function unstorableCharacter(name, meta) {
   if (String(meta?.io?.encoding).toLowerCase() !== WINDOWS_1252) return null;
   const character = adapters().firstUnstorableWindows1252(name);
   return character ? { character, encoding: "Windows-1252" } : null;
@@ -569,13 +570,11 @@ export function chlExportFile(project) {
 }
 
 // The documents of a decoded CHL/BIN file ({text, encoding, bom}) with its detected records and
-// framing ({records, style}), in a raw store of their own.
+// framing ({records, style}), and the source records they link to.
 export function chlProjectDocs(decoded, format) {
-  return convertIntoFreshStore(() => {
-    const docs = internalDocsFromChlRecords(format.records);
-    docs.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...format.style };
-    return docs;
-  });
+  const docs = internalDocsFromChlRecords(format.records);
+  docs.meta.io = { encoding: decoded.encoding, bom: decoded.bom, ...format.style };
+  return docs;
 }
 
 // The validation container check: the stream must build and read back with records.
@@ -584,7 +583,7 @@ export function checkChlContainer(project) {
 }
 
 // A transponder added from a feed has no place in the file yet: its own source record goes with it.
-function linkNewTransponder(node, sat, record) {
+export function linkNewChlTransponder(node, sat, record) {
   const satIndex = attr(sat, "orv_index", null);
   setAttributes(node, [
     ["orv_index", "-1"],
@@ -605,5 +604,3 @@ function linkNewTransponder(node, sat, record) {
     plsNumber: 0,
   });
 }
-
-extendFormat(CHL_FORMAT, { checkContainer: checkChlContainer, linkNewTransponder, unstorableCharacter });

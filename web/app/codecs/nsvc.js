@@ -1,13 +1,13 @@
 // NSVC lists: the host reads the SQLite database into a snapshot, which becomes the two documents here;
 // on saving the documents go back as a request from which the host rebuilds a copy of the original.
-// Every element keeps its row (raw store) and ids, so what the user did not touch goes back as it was.
+// Every element keeps its row (its source record) and ids, so what the user did not touch goes back as it was.
 import { attr, int, randomId, setAttributes } from "../workspace/helpers.js";
 import { angleNumberToText, angleTextToNumber, favDocTemplate, xmlDocTemplate } from "../workspace/xml.js";
-import { readRaw, setRaw } from "../workspace/raw_store.js";
+import { readRaw, SourceRecords } from "../workspace/raw_store.js";
 import { preferredMainModelForFavoriteNode } from "../workspace/favorite_matching.js";
 import { xmlSafeText } from "../workspace/xml_safe.js";
 import { TransponderIndex } from "../workspace/transponder_index.js";
-import { extendFormat, projectFormat } from "../workspace/formats.js";
+import { projectFormat } from "../workspace/formats.js";
 import { channelNodes, satelliteNodes, transponderNodes } from "../workspace/list_nodes.js";
 import { favoriteGroupNodes } from "../workspace/favorite_groups.js";
 
@@ -64,7 +64,7 @@ function keptGroups(snapshot) {
     .slice(0, GROUP_LIMIT);
 }
 
-function addSatellite(section, snapshot, row) {
+function addSatellite(section, snapshot, row, sources) {
   const sat = section.ownerDocument.createElement("sat");
   const lnb = nsvcLnbDisplay(snapshot, row.lnb1);
   setAttributes(sat, [
@@ -81,12 +81,12 @@ function addSatellite(section, snapshot, row) {
     ["orv_nsvc_lnb2", text(row.lnb2)],
     ["orv_nsvc_key", `sat-${row.id}`],
   ]);
-  setRaw(sat, row);
+  sources.link(sat, row);
   section.appendChild(sat);
   return sat;
 }
 
-function addTransponder(sat, row) {
+function addTransponder(sat, row, sources) {
   const tp = sat.ownerDocument.createElement("TP");
   setAttributes(tp, [
     ["freq", text(row.frequency)],
@@ -98,12 +98,12 @@ function addTransponder(sat, row) {
     ["orv_nsvc_name", display(row.name)],
     ["orv_nsvc_key", `tp-${row.id}`],
   ]);
-  setRaw(tp, row);
+  sources.link(tp, row);
   sat.appendChild(tp);
   return tp;
 }
 
-function addGroup(doc, row, i) {
+function addGroup(doc, row, i, sources) {
   const fav = doc.createElement("fav");
   setAttributes(fav, [
     ["favName", display(row.name) || `FAV${String(i + 1).padStart(2, "0")}`],
@@ -111,7 +111,7 @@ function addGroup(doc, row, i) {
     ["orv_nsvc_id", text(row.id)],
     ["orv_nsvc_bit", String(i)],
   ]);
-  setRaw(fav, row);
+  sources.link(fav, row);
   doc.getElementsByTagName("fav_group")[0].appendChild(fav);
 }
 
@@ -193,12 +193,12 @@ function copyWith(source, values) {
 
 // Each channel copies the first channel of its transponder ({tuning, first}), which copies the first
 // channel of the list, which is made from an element without attributes.
-function makeChannel(row, transponder, firsts) {
+function makeChannel(row, transponder, firsts, sources) {
   const values = channelValues(row, transponder.tuning);
   firsts.list ??= copyWith(firsts.none, values);
   transponder.first ??= copyWith(firsts.list, values);
   const channel = copyWith(transponder.first, values).node;
-  setRaw(channel, row);
+  sources.link(channel, row);
   return channel;
 }
 
@@ -217,6 +217,7 @@ function addFavoriteCopies(favLists, channel, row, groups) {
   });
 }
 
+// A snapshot → the main and favourites documents, each element linked to its row in `records`.
 export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, token = "") {
   const channelDoc = xmlDocTemplate();
   const favDoc = favDocTemplate();
@@ -224,20 +225,21 @@ export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, 
   favDoc.documentElement.setAttribute("orv_format", NSVC_FORMAT);
 
   const satSection = channelDoc.getElementsByTagName("satellite")[0];
+  const sources = new SourceRecords();
   const satsById = new Map();
-  for (const row of rows(snapshot?.satellites)) satsById.set(row.id, addSatellite(satSection, snapshot, row));
+  for (const row of rows(snapshot?.satellites)) satsById.set(row.id, addSatellite(satSection, snapshot, row, sources));
 
   // A transponder or service whose parent row is missing cannot be placed, so it is left out.
   const tpsById = new Map();
   for (const row of rows(snapshot?.transponders)) {
     const sat = satsById.get(row.satellite_id);
-    if (sat) tpsById.set(row.id, { tuning: channelTuning(sat, addTransponder(sat, row), row), first: null });
+    if (sat) tpsById.set(row.id, { tuning: channelTuning(sat, addTransponder(sat, row, sources), row), first: null });
   }
 
   const groups = keptGroups(snapshot);
   groups.forEach((row, i) => {
-    addGroup(channelDoc, row, i);
-    addGroup(favDoc, row, i);
+    addGroup(channelDoc, row, i, sources);
+    addGroup(favDoc, row, i, sources);
   });
 
   const tvList = channelDoc.getElementsByTagName("dvbs_video_list")[0];
@@ -248,7 +250,7 @@ export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, 
   for (const row of rows(snapshot?.services)) {
     const transponder = tpsById.get(row.transponder_id);
     if (!transponder) continue;
-    const channel = makeChannel(row, transponder, firsts);
+    const channel = makeChannel(row, transponder, firsts, sources);
     (row.type === 1 ? radioList : tvList).appendChild(channel);
     addFavoriteCopies(favLists, channel, row, groups);
   }
@@ -264,7 +266,7 @@ export function internalDocsFromNsvcSnapshot(snapshot, fileName = DEFAULT_NAME, 
       ch: rows(snapshot?.services).length,
     },
   };
-  return { channelDoc, favDoc, meta };
+  return { channelDoc, favDoc, meta, records: sources };
 }
 
 export function ensureNsvcKey(element, prefix) {
@@ -424,4 +426,3 @@ export function checkNsvcContainer(project) {
     throw new Error("NSVC service count changed while preparing the export.");
   }
 }
-extendFormat(NSVC_FORMAT, { checkContainer: checkNsvcContainer });

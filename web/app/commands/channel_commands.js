@@ -8,6 +8,7 @@ import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { listedModel } from "../workspace/channel_models.js";
 import { currentModels } from "../workspace/model_updates.js";
+import { selectNodes } from "../workspace/selection.js";
 import { isMarker, MARKER_RULES, markerLabel, markerText } from "../workspace/markers.js";
 import { refusesUnstorableName, storable } from "./storable_names.js";
 import {
@@ -29,12 +30,10 @@ import { normalizeFavoritePair } from "../workspace/favorite_normalize.js";
 
 const selectedNodes = () => Array.from(state.selectedChannelNodes).filter((node) => node.parentNode);
 
-// The selection after an edit: these nodes, the first of them the current channel.
+// The selection after an edit: these nodes, the current channel when there is one.
 function select(nodes) {
   currentModels();
-  state.selectedChannelNodes = new Set(nodes);
-  state.selectedChannel = nodes.length === 1 ? listedModel(nodes[0]) ?? null : null;
-  state.channelAnchor = nodes[0] ?? null;
+  selectNodes("channel", nodes);
 }
 
 function done(kind, message, toast, ms) {

@@ -3,7 +3,7 @@ import { L } from "./language.js";
 import { sameProject, savePoint } from "../workspace/models.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { CHL_FORMAT, chlExportFile, chlProjectDocs, chlSaveFile } from "../codecs/chl.js";
-import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
+import { currentProject } from "../workspace/documents.js";
 import { page } from "./port.js";
 import { nativeSaveBytes } from "./native_save.js";
 import { adoptName, inSteps, making, requireValid, savedDone } from "./save_steps.js";
@@ -11,13 +11,20 @@ import { openListSnapshotting } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
 
-// A failure leaves the workspace as it was: the documents are made before anything is replaced.
-export function openChlFile({ decoded, format, name }) {
-  openEmbeddedProject(chlProjectDocs(decoded, format), name || "channel_list.bin", CHL_FORMAT);
+// The list of a decoded CHL/BIN file, for the workspace to adopt; nothing in the workspace changes, so a
+// failure leaves it as it was.
+export function readChlList({ decoded, format, name }) {
+  return { ...chlProjectDocs(decoded, format), name: name || "channel_list.bin", format: CHL_FORMAT };
 }
 
-export async function saveChlProject() {
-  requireValid();
+// A CHL/BIN file replaces the whole project.
+export function openedChlFile(opened) {
+  return { replaces: "both", read: () => readChlList(opened) };
+}
+
+// `format` is the format table's entry, whose checks the validation runs.
+export async function saveChlProject(format) {
+  requireValid(format);
   const written = await inSteps(openListSnapshotting());
   await reviewSave(written);
   await making(L("Preparing exact CHL/BIN round-trip export…", "جارٍ تجهيز تصدير CHL/BIN المطابق…"));
@@ -33,9 +40,9 @@ export async function saveChlProject() {
   );
 }
 
-export async function exportChlProject() {
-  analyseWorkspace();
-  requireValid();
+export async function exportChlProject(format) {
+  analyseWorkspace(format);
+  requireValid(format);
   await reviewSave(await inSteps(openListSnapshotting()));
   await making(L("Preparing CHL/BIN export…", "جارٍ تجهيز تصدير CHL/BIN…"));
   const { bytes, name } = chlExportFile(currentProject());

@@ -8,10 +8,11 @@ import { onWorkspace } from "../workspace/events.js";
 import { isLongList } from "../workspace/models.js";
 import { analyseWorkspace, findingCount } from "../workspace/diagnostics.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
+import { formatSteps } from "./format_table.js";
 
 // The callers decide what the toast says.
 function analyse() {
-  const findings = findingCount(analyseWorkspace());
+  const findings = findingCount(analyseWorkspace(formatSteps()));
   page.status(() => L(`Diagnostics: ${findings} finding(s)`, `التشخيص: ${findings} نتيجة`));
 }
 

@@ -8,6 +8,7 @@ import { refusesUnstorableName, storable } from "./storable_names.js";
 import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { currentModels } from "../workspace/model_updates.js";
+import { clearSelection, selectNodes } from "../workspace/selection.js";
 import { groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
 import {
   addGroup,
@@ -22,12 +23,11 @@ import {
   renameGroup,
 } from "../workspace/favorite_edits.js";
 
-// After a change: the group current again, found by its element, else by its number. The view draws
-// when the flow ends.
+// After a change: the group current again, found by its element, else by its number; the models'
+// rebuild draws the view.
 function done(kind, message, toast, group, ms) {
   markDirty(kind, message);
-  rebuildModels();
-  if (group) state.selectedFavGroup = state.favGroups.find((g) => g.node === group.node) ?? state.favGroups.find((g) => g.number === group.number) ?? state.favGroups[0] ?? null;
+  rebuildModels({ select: { group } });
   page.notify(toast, ms);
 }
 
@@ -88,7 +88,7 @@ export async function moveFavNodesToGroup(nodes, group) {
   const count = models.length - conflicts.length;
   if (!count && !merge) return allExist(group);
   const merged = recordStep(() => L(`Move ${count} favorite ${plural(count, "channel", "channels")}`, `نقل ${count} قناة مفضلة`), () => moveToGroup(models, conflicts, group, merge));
-  state.selectedFavCurrentNodes.clear();
+  clearSelection("favCurrent");
   const tail = () =>
     merged
       ? L(` · ${merged} merged with existing channels`, ` · دُمجت ${merged} مع القنوات الموجودة`)
@@ -134,7 +134,7 @@ export async function moveSelectedFavoriteChannelsToPosition({ nodes = state.sel
   const order = list.filter((model) => !wanted.has(model.node));
   order.splice(at, 0, ...chosen);
   recordStep(() => L(`Move ${n} favorite channel(s) to position ${target}`, `نقل ${n} قناة مفضلة إلى الموقع ${target}`), () => orderGroupRecords(group, type, order));
-  state.selectedFavCurrentNodes = new Set(chosen.map((model) => model.node));
+  selectNodes("favCurrent", chosen.map((model) => model.node));
   done(
     "fav",
     () => L(`${n} channel(s) moved to position ${target} inside ${group.name}`, `تم نقل ${n} قناة إلى الموقع ${target} داخل ${group.name}`),
@@ -178,7 +178,7 @@ export function addFavGroup() {
   // The star only where the file can store it.
   const name = (n) => [`⭐ NEW FAVORITE ${n}`, `NEW FAVORITE ${n}`].find(storable);
   const node = recordStep(() => L("Add favorite group", "إضافة مجموعة مفضلة"), () => addGroup(name));
-  state.selectedFavCurrentNodes.clear();
+  clearSelection("favCurrent");
   done("both", () => L("Favorite group added and synchronized", "تمت إضافة مجموعة المفضلة ومزامنتها"), () => L("Favorite group added", "تمت إضافة مجموعة المفضلة"), { node });
 }
 
@@ -203,7 +203,7 @@ export async function deleteFavGroup() {
   );
   if (!confirmed) return null;
   recordStep(() => L("Delete favorite group", "حذف مجموعة المفضلة"), () => deleteGroup(group));
-  state.selectedFavCurrentNodes.clear();
+  clearSelection("favCurrent");
   markDirty("both", () => L("Favorite group deleted and both XML files synchronized", "تم حذف مجموعة المفضلة ومزامنة ملفي XML"));
   rebuildModels({ keepSelection: false });
   page.notify(L("Favorite group deleted", "تم حذف مجموعة المفضلة"));
@@ -220,7 +220,7 @@ export async function removeSelectedFavChannels() {
   if (!confirmed) return null;
   const group = state.selectedFavGroup;
   recordStep(() => L(`Remove ${nodes.length} favorite ${plural(nodes.length, "channel", "channels")}`, `إزالة ${nodes.length} قناة مفضلة`), () => removeRecords(nodes));
-  state.selectedFavCurrentNodes.clear();
+  clearSelection("favCurrent");
   done("both", () => L("Favorite channels removed from both XML files", "تمت إزالة قنوات المفضلة من ملفي XML"), () => L("Favorite channels removed", "تمت إزالة قنوات المفضلة"), group);
   return true;
 }

@@ -8,6 +8,7 @@ import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { addFeedTransponders, matchFeedRecords, setFeedRecords } from "../workspace/tp_feeds.js";
 import { adapters } from "../workspace/page_scripts.js";
+import { formatSteps } from "./format_table.js";
 
 export async function loadTpFeedFile(file) {
   const records = adapters().parseManualTpFeed(await file.text(), file.name);
@@ -68,7 +69,7 @@ export async function applyTpFeed() {
     { okLabel: L("Add new TPs", "إضافة الترددات الجديدة"), cancelLabel: L("Cancel", "إلغاء"), primary: true },
   );
   if (!confirmed) return;
-  recordStep(() => L("Apply transponder feed", "تطبيق مصدر الترددات"), () => addFeedTransponders(fresh));
+  recordStep(() => L("Apply transponder feed", "تطبيق مصدر الترددات"), () => addFeedTransponders(fresh, formatSteps().linkNewTransponder));
   const source = state.dataSourceFileName;
   markDirty("channel", () => L(`${fresh.length} transponder(s) added from ${source}`, `أضيف ${fresh.length} تردد من ${source}`));
   rebuildModels();

@@ -3,8 +3,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { sameProject, savePoint } from "../workspace/models.js";
-import { currentProject, openEmbeddedProject } from "../workspace/documents.js";
-import { convertIntoFreshStore } from "../workspace/raw_store.js";
+import { currentProject } from "../workspace/documents.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { buildNsvcExportPayload, internalDocsFromNsvcSnapshot, NSVC_FORMAT } from "../codecs/nsvc.js";
 import { fileToBase64 } from "../codecs/bytes.js";
@@ -16,14 +15,33 @@ import { openListSnapshotting } from "../workspace/list_snapshot.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { reviewSave } from "./save_review.js";
 
-// Opens an NSVC file into the workspace; a failure leaves the workspace as it was.
-export async function loadNsvcFile({ file, name }) {
-  page.status(() => L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), "busy");
-  const content = await fileToBase64(file);
-  const answer = await openNsvc(name, content);
+// The list of an NSVC file as the host reads it, for the workspace to adopt; nothing in the workspace
+// changes, so a failure leaves it as it was.
+export async function readNsvcList(file, name) {
+  const answer = await openNsvc(name, await fileToBase64(file));
   if (answer.ok !== true) throw new Error(answer.error || "Could not open the NSVC channel list.");
-  const converted = convertIntoFreshStore(() => internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token));
-  openEmbeddedProject(converted, name, NSVC_FORMAT);
+  return { ...internalDocsFromNsvcSnapshot(answer.snapshot, name, answer.token), name, format: NSVC_FORMAT };
+}
+
+// A database replaces the whole project; one chosen as favourites says so first.
+export function openedNsvcFile({ file, name, kind }) {
+  name ||= "channel_list.nsvc";
+  return {
+    replaces: "both",
+    read() {
+      if (kind === "fav") {
+        page.notify(
+          L(
+            "This database contains channels and embedded favorites; it will open as one project.",
+            "تحتوي قاعدة البيانات هذه على القنوات والمفضلة المضمنة؛ وستُفتح كمشروع واحد.",
+          ),
+          4200,
+        );
+      }
+      page.status(() => L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), "busy");
+      return readNsvcList(file, name);
+    },
+  };
 }
 
 // Saves through the host's dialog; a cancel is an AbortError, which the callers take as a quiet end.
@@ -35,8 +53,9 @@ export async function saveNsvcFile(nameOverride = "") {
   return answer;
 }
 
-export async function saveNsvcProject() {
-  requireValid();
+// `format` is the format table's entry, whose checks the validation runs.
+export async function saveNsvcProject(format) {
+  requireValid(format);
   const written = await inSteps(openListSnapshotting());
   await reviewSave(written);
   page.status(() => L("Preparing NSVC database…", "جارٍ تجهيز قاعدة بيانات NSVC…"), "busy");
@@ -56,9 +75,9 @@ function nsvcExportName() {
   return `${(state.channelFileName || "channel_list.nsvc").replace(/\.nsvc$/i, "")}_V7.nsvc`;
 }
 
-export async function exportNsvcProject() {
-  analyseWorkspace();
-  requireValid();
+export async function exportNsvcProject(format) {
+  analyseWorkspace(format);
+  requireValid(format);
   await reviewSave(await inSteps(openListSnapshotting()));
   page.status(() => L("Preparing NSVC export…", "جارٍ تجهيز تصدير NSVC…"), "busy");
   await saveNsvcFile(nsvcExportName());

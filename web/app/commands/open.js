@@ -1,76 +1,20 @@
 // Opening list files: the native open dialog and the one entry point that recognises a list by its bytes
-// and name and puts it into the workspace.
+// and name, reads it through its format's steps and has the workspace adopt it.
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
-import { parseXml } from "../workspace/xml.js";
-import { hasUnsavedChanges, rebuildModels } from "../workspace/models.js";
-import { openFavoritesList, openMainList, replacedByMainList, settleOpenedFile } from "../workspace/documents.js";
+import { hasUnsavedChanges } from "../workspace/models.js";
+import { adoptOpenedList } from "../workspace/documents.js";
 import { projectFormat } from "../workspace/formats.js";
-import { expandDeviceBitmaskFavoritesForEditing, looksLikeV4OrdinalFavorites } from "../workspace/favorite_reading.js";
 import { repairAsUndoStep } from "../workspace/repair.js";
 import { rememberSavedCopy } from "../workspace/saved_copy.js";
 import { openListSnapshotting } from "../workspace/list_snapshot.js";
+import { NSVC_FORMAT } from "../codecs/nsvc.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
 import { page } from "./port.js";
 import { openFileDialog } from "./host_api.js";
-import "./formats.js";
+import { formatSteps } from "./format_table.js";
 import { adapters } from "../workspace/page_scripts.js";
-
-function hasSection(doc, tag) {
-  return doc.getElementsByTagName(tag).length > 0;
-}
-
-function classifyXml(doc) {
-  if (hasSection(doc, "satellite") && hasSection(doc, "dvbs_video_list")) return "channel";
-  if (hasSection(doc, "fav_group") && hasSection(doc, "dvbs_video_list")) return "fav";
-  return null;
-}
-
-// Group numbers stored where masks belong: the user decides whether to keep them as numbers.
-async function favoritesEditingForm(doc) {
-  if (looksLikeV4OrdinalFavorites(doc)) {
-    const repair = await page.confirm(
-      L("Repair V4 favorite values", "إصلاح قيم مفضلة V4"),
-      L(
-        "This file appears to use group numbers instead of receiver bit masks. Repair it when saving or exporting?",
-        "يبدو أن هذا الملف يستخدم أرقام المجموعات بدلاً من أقنعة بت الجهاز. هل تريد إصلاحه عند الحفظ أو التصدير؟",
-      ),
-      { okLabel: L("Repair V4 file", "إصلاح ملف V4"), cancelLabel: L("Open as bitmask", "فتح كقناع بت"), primary: true },
-    );
-    if (repair) return { doc, mode: "legacy-v4-ordinal" };
-  }
-  expandDeviceBitmaskFavoritesForEditing(doc);
-  return { doc, mode: "receiver-bitmask" };
-}
-
-// What opening a file would replace ("channel", "fav" or "both") and the step that puts it into the
-// workspace. Nothing in the workspace changes until that step runs.
-function openedMainList(doc, name) {
-  return { replaces: replacedByMainList(), apply: () => openMainList(doc, name) };
-}
-
-function openedFavorites(doc, name) {
-  const holder = projectFormat().holder;
-  if (projectFormat().embeddedFavorites) {
-    throw new Error(`This ${holder} file already contains embedded favorites. A separate favorites XML is not used.`);
-  }
-  return {
-    replaces: "fav",
-    async apply() {
-      const favorites = await favoritesEditingForm(doc);
-      openFavoritesList(favorites.doc, name, favorites.mode);
-    },
-  };
-}
-
-function openedVelmoraXml(text, name) {
-  const doc = parseXml(text, name);
-  const kind = classifyXml(doc);
-  if (kind === "channel") return openedMainList(doc, name);
-  if (kind === "fav") return openedFavorites(doc, name);
-  throw new Error("This XML file is not a supported Velmora channel or favorites list.");
-}
 
 const UNSUPPORTED = "Unsupported file. Select Velmora XML, CHL, BIN, or NSVC; the application detects the format automatically.";
 
@@ -83,48 +27,28 @@ function holdsAnyRecord(text) {
   }
 }
 
-function openedTextFile(file, bytes) {
+// What opening the file replaces and how its list is read, by the format its bytes and name show.
+function openedFile(file, bytes, kind) {
+  const name = file.name || "";
+  if (adapters().hasSqliteSignature(bytes)) return formatSteps(NSVC_FORMAT).open({ file, name, bytes, kind });
   let decoded;
   try {
     decoded = adapters().inspectChannelListBytes(bytes);
   } catch {
     throw new Error("The selected channel-list encoding could not be read.");
   }
-  const format = adapters().detectFormat(decoded.text, file.name);
+  const format = adapters().detectFormat(decoded.text, name);
+  if (format.problem) throw new Error(format.problem);
   switch (format.id) {
-    case "velmora-xml":
-      return openedVelmoraXml(decoded.text, file.name);
     case "chl-json-stream":
-      if (format.problem) throw new Error(format.problem);
-      return {
-        replaces: "both",
-        apply: () => projectFormat(format.id).open({ file, name: file.name, bytes, text: decoded.text, decoded, format }),
-      };
+    case "velmora-xml":
+      return formatSteps(format.id).open({ file, name, bytes, decoded, format, kind });
     case "unknown-binary":
       if (!holdsAnyRecord(decoded.text)) throw new Error(UNSUPPORTED);
       throw new Error("This CHL/BIN variant is not readable yet. Please send this exact file for adapter verification.");
     default:
       throw new Error(UNSUPPORTED);
   }
-}
-
-function openedDatabase(file, bytes, kind) {
-  return {
-    replaces: "both",
-    async apply() {
-      if (kind === "fav") {
-        page.notify(
-          L(
-            "This database contains channels and embedded favorites; it will open as one project.",
-            "تحتوي قاعدة البيانات هذه على القنوات والمفضلة المضمنة؛ وستُفتح كمشروع واحد.",
-          ),
-          4200,
-        );
-      }
-      const nsvc = projectFormat("nsvc-sqlite");
-      await nsvc.open({ file, name: file.name || nsvc.defaultName, bytes });
-    },
-  };
 }
 
 // The repair on opening is one undo step; answers what it changed, for the status line, or "". The
@@ -144,7 +68,6 @@ function announceOpened(name, newMainList) {
     page.notify(L(`${name} opened · select the matching channel list`, `تم فتح ${name} · اختر قائمة القنوات المطابقة`));
     return;
   }
-  rebuildModels({ keepSelection: false });
   if (newMainList) rememberSavedCopy({ snapshot: openListSnapshotting({ fromMasks: !state.embeddedFavorites }), name });
   const repaired = repairOpened();
   const ms = repaired() ? 6500 : 2600;
@@ -190,10 +113,9 @@ export async function loadUserFile(file, kind = "auto") {
   if (bytes.length === 0) throw new Error("The file is empty.");
   const name = file.name || "";
   await page.progress(() => L(`Reading ${name}…`, `جارٍ قراءة ${name}…`), bytes.length > LONG_FILE_BYTES);
-  const opened = adapters().hasSqliteSignature(bytes) ? openedDatabase(file, bytes, kind) : openedTextFile(file, bytes);
+  const opened = openedFile(file, bytes, kind);
   if (!(await mayReplace(opened.replaces))) return false;
-  await opened.apply();
-  settleOpenedFile(opened.replaces);
+  adoptOpenedList(await opened.read());
   announceOpened(file.name || state.channelFileName, opened.replaces !== "fav");
   return true;
 }

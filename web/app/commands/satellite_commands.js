@@ -9,21 +9,14 @@ import { recordStep } from "../workspace/history.js";
 import { markDirty, rebuildModels } from "../workspace/models.js";
 import { addSatellite, addTransponder, appendInOrder, duplicateAfter, editAttributes, removeNodes, satelliteSection } from "../workspace/satellite_edits.js";
 import { filteredSatellites } from "../workspace/satellite_order.js";
+import { clearSelection, selectedNodes, selectNodes } from "../workspace/selection.js";
 
 // Marks the main list, brings the models up to date and selects `sat` (a node) and `tp` when given.
 function done(message, toast, { sat, tp, keepSelection = true } = {}) {
   markDirty("channel", message);
-  if (sat) {
-    state.selectedSatNodes = new Set([sat]);
-    state.satAnchor = sat;
-  }
-  if (tp) {
-    state.selectedTpNodes = new Set([tp]);
-    state.tpAnchor = tp;
-  }
-  rebuildModels({ keepSelection });
-  if (sat) state.selectedSatellite = state.satellites.find((model) => model.node === sat) ?? state.selectedSatellite;
-  if (tp) state.selectedTp = tp;
+  if (sat) selectNodes("sat", [sat]);
+  if (tp) selectNodes("tp", [tp]);
+  rebuildModels({ keepSelection, select: { sat, tp } });
   page.notify(toast);
 }
 
@@ -49,21 +42,21 @@ export function addSatelliteFlow() {
   done(() => L("Satellite added", "تمت إضافة القمر"), () => L("New satellite added", "تمت إضافة قمر جديد"), { sat: node });
 }
 
-// Deletes the still-present nodes of the selection held in `state[selection]` after the user agreed;
-// `texts` words the refusal, the question (given the count), the step and the message.
-async function deleteSelected(selection, texts, doneOptions) {
-  const nodes = Array.from(state[selection]).filter((node) => node.parentNode);
+// Deletes the still-present nodes of the list's selection ("sat" or "tp") after the user agreed; `texts`
+// words the refusal, the question (given the count), the step and the message.
+async function deleteSelected(list, texts, doneOptions) {
+  const nodes = Array.from(selectedNodes(list)).filter((node) => node.parentNode);
   if (!nodes.length) return refuse(texts.none);
   if (!(await page.confirm(texts.title, texts.question(nodes.length)))) return null;
   recordStep(texts.title, () => removeNodes(nodes));
-  state[selection].clear();
+  clearSelection(list);
   done(texts.done, texts.done, doneOptions);
   return true;
 }
 
 export function deleteSatellites() {
   return deleteSelected(
-    "selectedSatNodes",
+    "sat",
     {
       none: L("Select satellites to delete", "اختر أقماراً لحذفها"),
       title: L("Delete satellites", "حذف الأقمار"),
@@ -101,7 +94,7 @@ export function addTp(sat) {
 }
 
 export function deleteTps() {
-  return deleteSelected("selectedTpNodes", {
+  return deleteSelected("tp", {
     none: L("Select transponders to delete", "اختر ترددات لحذفها"),
     title: L("Delete transponders", "حذف الترددات"),
     question: (count) => L(`Delete ${count} selected transponder(s)? Channels are not deleted automatically.`, `حذف ${count} تردد محدد؟ لا تُحذف القنوات تلقائياً.`),

@@ -1,7 +1,6 @@
 // "Save + Backup" and "Export": repair, prepare and validate the lists, then write them in the project's
 // format through the native save dialog.
 import { L } from "./language.js";
-import { projectFormat } from "../workspace/formats.js";
 import { repairingWorkspace } from "../workspace/repair.js";
 import { isLongList } from "../workspace/models.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
@@ -9,7 +8,7 @@ import { page } from "./port.js";
 import { requireWorkspace } from "./preconditions.js";
 import { isCancel } from "./native_save.js";
 import { CHECK_STEP, NeedsReview, inSteps } from "./save_steps.js";
-import "./formats.js";
+import { formatSteps } from "./format_table.js";
 
 const COMMANDS = {
   save: {
@@ -38,7 +37,7 @@ async function runCommand(name, steps) {
   } catch (error) {
     if (isCancel(error)) return void page.status(() => L(...command.cancelled), "idle");
     if (error instanceof NeedsReview) {
-      analyseWorkspace();
+      analyseWorkspace(formatSteps());
       page.navigate("diagnostics");
       page.notify(L(...command.review) + error.message, 6500);
       page.status(() => L(...command.review) + error.message, "error");
@@ -70,7 +69,8 @@ export async function saveAll() {
   await runCommand("save", async () => {
     await page.progress(() => L("Checking the lists before saving…", "جارٍ فحص القوائم قبل الحفظ…"), isLongList(), CHECK_STEP);
     await repairBefore("save", false);
-    await projectFormat().save();
+    const format = formatSteps();
+    await format.save(format);
   });
 }
 
@@ -79,6 +79,7 @@ export async function exportDevicePair() {
   await runCommand("export", async () => {
     await page.progress(() => L("Checking the lists before exporting…", "جارٍ فحص القوائم قبل التصدير…"), isLongList(), CHECK_STEP);
     await repairBefore("export", true);
-    await projectFormat().export();
+    const format = formatSteps();
+    await format.export(format);
   });
 }

@@ -34,8 +34,9 @@ export async function inSteps(steps) {
 // Validation errors stop the command before anything is written; the user sees them in Diagnostics.
 export class NeedsReview extends Error {}
 
-export function requireValid(options) {
-  const validation = validateDocuments(options);
+// `format` is the format table's entry of the project: its container check is part of the validation.
+export function requireValid(format, options) {
+  const validation = validateDocuments(format.checkContainer, options);
   if (!validation.ok) throw new NeedsReview(validationText(validation.errors[0]));
 }
 

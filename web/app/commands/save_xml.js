@@ -65,7 +65,8 @@ async function preparedPair() {
   return prepared;
 }
 
-export async function saveXmlProject() {
+// `format` is the format table's entry, whose checks the validation runs.
+export async function saveXmlProject(format) {
   const prepared = state.favDoc ? await preparedPair() : null;
   if (prepared && (prepared.membershipChanges || prepared.duplicatesRemoved || prepared.movedFavorites)) {
     markDirty("both", () => L("Receiver-safe pair prepared before save", "تم تجهيز الزوج الآمن للجهاز قبل الحفظ"));
@@ -77,7 +78,7 @@ export async function saveXmlProject() {
   await pause();
   rebuildModels();
   await pause();
-  requireValid();
+  requireValid(format);
   const doc = prepared?.channelDoc ?? state.channelDoc;
   const channelText = prepared?.checkedChannel ?? writtenText(doc, proposedName("channel"));
   await pause();
@@ -116,11 +117,11 @@ export async function saveXmlProject() {
 }
 
 // The receiver loads the pair only under these two names.
-export async function exportXmlPair() {
+export async function exportXmlPair(format) {
   const prepared = await preparedPair();
   rebuildModels();
-  analyseWorkspace();
-  requireValid({ requirePair: true });
+  analyseWorkspace(format);
+  requireValid(format, { requirePair: true });
   await reviewSave(await writtenSnapshot(prepared.channelDoc), preparedNote(prepared));
   page.status(() => L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
   const point = savePoint();

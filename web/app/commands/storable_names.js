@@ -1,13 +1,13 @@
 // Names the open project's file can store. A Windows-1252 CHL/BIN file holds few characters beyond Latin
 // ones: a name it cannot store is refused when it is entered, not when the list is saved.
 import { state } from "../workspace/state.js";
-import { projectFormat } from "../workspace/formats.js";
+import { formatSteps } from "./format_table.js";
 import { L } from "./language.js";
 import { refuse } from "./preconditions.js";
 
 // {character, encoding} of the first character of the name the file cannot store, or null.
 function unstorable(name) {
-  return projectFormat().unstorableCharacter?.(String(name ?? ""), state.adapterMeta) ?? null;
+  return formatSteps().unstorableCharacter?.(String(name ?? ""), state.adapterMeta) ?? null;
 }
 
 export const storable = (name) => !unstorable(name);

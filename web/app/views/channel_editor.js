@@ -2,24 +2,15 @@
 import { state } from "../workspace/state.js";
 import { esc } from "./markup.js";
 import { favoriteMembershipLabel } from "../workspace/models.js";
-import { listedModel } from "../workspace/channel_models.js";
+import { editedChannel } from "../workspace/selection.js";
 import { L } from "../commands/language.js";
 import { fieldHtml, bindKeyboardButtons } from "./fields.js";
 
 const byId = (id) => document.getElementById(id);
 const TECHNICAL = ["network_id", "stream_id", "pmt", "pcr", "video", "audio", "video_type", "ca_type", "default_id", "lcn"];
 
-// The channel the pane edits: the selected one when exactly one is selected.
-function editedChannel() {
-  if (state.selectedChannelNodes.size !== 1) return null;
-  const [node] = state.selectedChannelNodes;
-  const model = listedModel(node);
-  return model?.node.parentNode ? model : null;
-}
-
 export function renderChannelEditor() {
   const model = editedChannel();
-  state.selectedChannel = model;
   const count = state.selectedChannelNodes.size;
   byId("channelInspectorTitle").textContent = model
     ? model.name

@@ -24,7 +24,7 @@ import {
 } from "../commands/channel_commands.js";
 import { registerView, currentView } from "./navigation.js";
 import { channelFilter, updateChannelTpSelect } from "./selects.js";
-import { selectSetWithMouse } from "./selection.js";
+import { addToSelection, clearSelection, selectNodes, selectWithPointer } from "../workspace/selection.js";
 import { showInspector } from "./panes.js";
 import { toast } from "./feedback.js";
 import { renderSatelliteDisplayName } from "./flag_pictures.js";
@@ -217,13 +217,11 @@ function onRowClick(event) {
   const model = rowModel(event.target);
   if (!model) return;
   if (event.target.closest("[data-position]")) {
-    state.selectedChannelNodes = new Set([model.node]);
-    state.channelAnchor = model.node;
+    selectNodes("channel", [model.node]);
     renderChannels();
     return void moveAndShow(moveSelectedMainChannelsToPosition({ nodes: [model.node] }));
   }
-  selectSetWithMouse(event, model.node, state.selectedChannelNodes, filteredChannels().map((m) => m.node), "channelAnchor");
-  state.selectedChannel = model;
+  selectWithPointer("channel", model.node, filteredChannels().map((m) => m.node), event);
   renderChannels();
 }
 
@@ -248,8 +246,7 @@ function onDragStart(event) {
   const model = rowModel(event.target);
   if (!model) return;
   if (!state.selectedChannelNodes.has(model.node)) {
-    state.selectedChannelNodes = new Set([model.node]);
-    state.channelAnchor = model.node;
+    selectNodes("channel", [model.node]);
   }
   const nodes = filteredChannels().filter((m) => state.selectedChannelNodes.has(m.node)).map((m) => m.node);
   drag = { kind: "channels", nodes };
@@ -289,8 +286,7 @@ function onDrop(event) {
 function onDoubleClick(event) {
   const model = rowModel(event.target);
   if (!model) return;
-  state.selectedChannelNodes = new Set([model.node]);
-  state.channelAnchor = model.node;
+  selectNodes("channel", [model.node]);
   renderChannels();
   showInspector("channelInspector");
 }
@@ -302,7 +298,7 @@ function satelliteAngle() {
 
 // Ctrl+A in the view: every row of the table joins the selection.
 export function selectAllChannels() {
-  for (const model of filteredChannels()) state.selectedChannelNodes.add(model.node);
+  addToSelection("channel", filteredChannels().map((model) => model.node));
   renderChannels();
 }
 
@@ -324,7 +320,7 @@ function bindControls() {
   const on = (id, type, handler) => byId(id).addEventListener(type, handler);
   on("channelTypeFilter", "change", (event) => {
     channelFilter.type = event.target.value;
-    state.selectedChannelNodes.clear();
+    clearSelection("channel");
     filtersChanged();
   });
   on("channelSatFilter", "change", (event) => {

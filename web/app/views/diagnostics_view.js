@@ -8,7 +8,7 @@ import { runDiagnostics } from "../commands/diagnostics.js";
 import { findingText } from "../commands/messages.js";
 import { validationLine } from "./feedback.js";
 import { VirtualList } from "./virtual_list.js";
-import { registerView } from "./navigation.js";
+import { currentView, registerView } from "./navigation.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -65,6 +65,12 @@ function drawDiagnostics(result) {
   validationLine(() => validationText(result));
 }
 
-// Opening the view analyses the lists when there is no result yet; the result comes back on the event.
-registerView("diagnostics", () => (state.diagnostics ? drawDiagnostics(state.diagnostics) : runDiagnostics()));
+// Drawing draws the result there is; the analysis draws its own when it comes back on the event.
+registerView("diagnostics", () => state.diagnostics && drawDiagnostics(state.diagnostics));
 onWorkspace("diagnostics-changed", drawDiagnostics);
+
+// The view shown without a result (just opened, or its lists replaced) asks for the analysis.
+export function analyseWhenShown() {
+  if (currentView() === "diagnostics" && !state.diagnostics) runDiagnostics();
+}
+onWorkspace("models-rebuilt", analyseWhenShown);

@@ -19,7 +19,7 @@ import {
 } from "../commands/favorite_commands.js";
 import { reorderNodeGroup } from "../commands/channel_commands.js";
 import { currentView, registerView } from "./navigation.js";
-import { selectSetWithMouse } from "./selection.js";
+import { clearSelection, selectedNodes, selectFavoriteGroup, selectNodes, selectWithPointer } from "../workspace/selection.js";
 import { status, toast } from "./feedback.js";
 import { bindFavoriteScroll, favScroll, mountFavoriteVirtualList, mounted, rowOf } from "./favorite_lists.js";
 import { favRowHeight } from "./display.js";
@@ -110,8 +110,8 @@ const redraw = () => {
 function onGroupClick(event) {
   const row = event.target.closest(".fav-group");
   if (!row) return;
-  state.selectedFavGroup = state.favGroups[Number(row.dataset.group)] ?? null;
-  state.selectedFavCurrentNodes.clear();
+  selectFavoriteGroup(state.favGroups[Number(row.dataset.group)] ?? null);
+  clearSelection("favCurrent");
   favScroll.current = 0;
   renderFavorites();
 }
@@ -121,13 +121,14 @@ function onListClick(event, mode) {
   if (!model) return;
   const list = mounted[mode];
   if (mode === "current" && event.target.closest("[data-position]")) {
-    state.selectedFavCurrentNodes = new Set([model.node]);
+    selectNodes("favCurrent", [model.node]);
     renderCurrent();
     const position = Number(event.target.closest("[data-position]").dataset.position);
     return void moveSelectedFavoriteChannelsToPosition({ nodes: [model.node], currentPosition: position, sort: view.currentSort }).then(afterMove);
   }
-  const set = mode === "current" ? state.selectedFavCurrentNodes : state.selectedFavAvailableNodes;
-  selectSetWithMouse(event, model.node, set, list.models.map((m) => m.node), mode === "current" ? "favCurrentAnchor" : "favAvailableAnchor");
+  const kind = mode === "current" ? "favCurrent" : "favAvailable";
+  selectWithPointer(kind, model.node, list.models.map((m) => m.node), event);
+  const set = selectedNodes(kind);
   if (mode === "available") byId("favAvailableBadge").textContent = L(`${set.size} selected`, `${set.size} محدد`);
   else {
     const count = set.size;
@@ -147,13 +148,11 @@ function afterMove(target) {
 function startRowDrag(event, mode) {
   const model = rowOf(event.target, mode);
   if (!model) return;
-  const set = mode === "current" ? state.selectedFavCurrentNodes : state.selectedFavAvailableNodes;
-  if (!set.has(model.node)) {
-    set.clear();
-    set.add(model.node);
-  }
+  const kind = mode === "current" ? "favCurrent" : "favAvailable";
+  if (!selectedNodes(kind).has(model.node)) selectNodes(kind, [model.node]);
+  const set = selectedNodes(kind);
   const nodes = mounted[mode].models.filter((m) => set.has(m.node)).map((m) => m.node);
-  drag = { kind: mode === "current" ? "favCurrent" : "favAvailable", nodes };
+  drag = { kind, nodes };
   event.dataTransfer.effectAllowed = "move";
   event.dataTransfer.setData("text/plain", String(nodes.length));
 }
@@ -164,8 +163,8 @@ function dropOnGroup(group, before = null) {
   const current = drag;
   drag = null;
   if (!current || !group) return;
-  const flow = current.kind === "favAvailable" ? addAvailableNodesToGroup(current.nodes, group, { before }) : current.kind === "favCurrent" ? moveFavNodesToGroup(current.nodes, group) : null;
-  flow?.then(redraw);
+  if (current.kind === "favAvailable") addAvailableNodesToGroup(current.nodes, group, { before });
+  else if (current.kind === "favCurrent") moveFavNodesToGroup(current.nodes, group);
 }
 
 function dropOnCurrentGroup(before = null) {
@@ -194,8 +193,7 @@ function bindDrops() {
     if (drag.kind === "favGroup") {
       const node = drag.node;
       drag = null;
-      reorderNodeGroup([node], group?.node, "favGroup");
-      return redraw();
+      return void reorderNodeGroup([node], group?.node, "favGroup");
     }
     dropOnGroup(group);
   });
@@ -229,14 +227,13 @@ function bindDrops() {
     const nodes = drag.nodes;
     drag = null;
     reorderNodeGroup(nodes, target.node, "fav");
-    redraw();
   });
   document.addEventListener("dragend", () => (drag = null));
 }
 
 function bindControls() {
   const on = (id, type, handler) => byId(id).addEventListener(type, handler);
-  const then = (flow) => Promise.resolve(flow).then(redraw);
+  // The flows draw through the models' rebuild.
   on("favGroupSort", "change", (event) => {
     view.groupSort = event.target.value;
     renderGroups();
@@ -245,25 +242,25 @@ function bindControls() {
     view.currentSort = event.target.value;
     renderCurrent();
   });
-  on("applyFavGroupSortBtn", "click", () => then(applyFavoriteGroupViewOrder(view.groupSort)));
-  on("applyFavCurrentSortBtn", "click", () => then(applyFavoriteCurrentViewOrder(view.currentSort)));
-  on("addFavGroupBtn", "click", () => then(addFavGroup()));
-  on("renameFavGroupBtn", "click", () => then(renameFavGroup()));
-  on("deleteFavGroupBtn", "click", () => then(deleteFavGroup()));
-  on("removeFavChannelsBtn", "click", () => then(removeSelectedFavChannels()));
+  on("applyFavGroupSortBtn", "click", () => applyFavoriteGroupViewOrder(view.groupSort));
+  on("applyFavCurrentSortBtn", "click", () => applyFavoriteCurrentViewOrder(view.currentSort));
+  on("addFavGroupBtn", "click", addFavGroup);
+  on("renameFavGroupBtn", "click", renameFavGroup);
+  on("deleteFavGroupBtn", "click", deleteFavGroup);
+  on("removeFavChannelsBtn", "click", removeSelectedFavChannels);
   on("moveFavChannelsBtn", "click", () => moveSelectedFavoriteChannelsToPosition({ sort: view.currentSort }).then(afterMove));
-  on("addSelectedToFavBtn", "click", () => then(addAvailableNodesToGroup(Array.from(state.selectedFavAvailableNodes), state.selectedFavGroup)));
+  on("addSelectedToFavBtn", "click", () => addAvailableNodesToGroup(Array.from(state.selectedFavAvailableNodes), state.selectedFavGroup));
   on("favAvailableSearch", "input", (event) => {
     view.search = event.target.value;
     renderAvailable();
   });
   on("favTypeFilter", "change", (event) => {
     view.type = event.target.value;
-    state.selectedFavAvailableNodes.clear();
+    clearSelection("favAvailable");
     renderAvailable();
   });
   on("favSatFilter", "change", () => {
-    state.selectedFavAvailableNodes.clear();
+    clearSelection("favAvailable");
     renderAvailable();
   });
 }

@@ -1,17 +1,16 @@
 // Dragging rows of a table of sibling elements (satellites, transponders) onto another row: the drag
-// carries the selected rows, a row not selected first becomes the only selection, and a drop is handed
-// the nodes and the row's node. A drag of another kind is not taken.
+// carries the selected rows of its list (`kind`: "sat" or "tp"), a row not selected first becomes the
+// only selection, and a drop is handed the nodes and the row's node. A drag of another kind is not taken.
+import { selectedNodes, selectNodes } from "../workspace/selection.js";
+
 let drag = null;
 
-export function bindNodeDrag(container, { kind, nodeAt, selection, inOrder, drop }) {
+export function bindNodeDrag(container, { kind, nodeAt, inOrder, drop }) {
   container.addEventListener("dragstart", (event) => {
     const node = nodeAt(event.target);
     if (!node) return;
-    const set = selection();
-    if (!set.has(node)) {
-      set.clear();
-      set.add(node);
-    }
+    if (!selectedNodes(kind).has(node)) selectNodes(kind, [node]);
+    const set = selectedNodes(kind);
     drag = { kind, nodes: inOrder().filter((n) => set.has(n)) };
     event.dataTransfer.effectAllowed = "move";
     event.dataTransfer.setData("text/plain", String(drag.nodes.length));

@@ -5,8 +5,8 @@ import { channelsByAngle, filteredSatellites } from "../workspace/satellite_orde
 import { L, plural } from "../commands/language.js";
 import { addSatelliteFlow, applySatellite, applySatelliteViewOrder, deleteSatellites, duplicateSatellite } from "../commands/satellite_commands.js";
 import { reorderNodeGroup } from "../commands/channel_commands.js";
-import { currentView, registerView } from "./navigation.js";
-import { selectSetWithMouse } from "./selection.js";
+import { registerView } from "./navigation.js";
+import { selectSatellite, selectWithPointer } from "../workspace/selection.js";
 import { showInspector } from "./panes.js";
 import { fieldHtml, bindKeyboardButtons } from "./fields.js";
 import { bindNodeDrag } from "./node_drag.js";
@@ -55,14 +55,11 @@ export function renderSatellites() {
   renderSatelliteEditor();
 }
 
-const redraw = () => {
-  if (currentView() === "satellites") renderSatellites();
-};
 const rowSatellite = (target) => shown[Number(target.closest?.("tr[data-row]")?.dataset.row)] ?? null;
 
 function bind() {
   const on = (id, type, handler) => byId(id).addEventListener(type, handler);
-  const then = (flow) => Promise.resolve(flow).then(redraw);
+  // The flows draw through the models' rebuild.
   on("satSearch", "input", (event) => {
     view.search = event.target.value;
     renderSatellites();
@@ -71,29 +68,27 @@ function bind() {
     view.sort = event.target.value;
     renderSatellites();
   });
-  on("applySatSortBtn", "click", () => then(applySatelliteViewOrder(view.search, view.sort)));
+  on("applySatSortBtn", "click", () => applySatelliteViewOrder(view.search, view.sort));
   on("satPropertiesBtn", "click", () => showInspector("satInspector"));
-  on("addSatBtn", "click", () => then(addSatelliteFlow()));
-  on("deleteSatBtn", "click", () => then(deleteSatellites()));
-  on("duplicateSatBtn", "click", () => then(duplicateSatellite()));
+  on("addSatBtn", "click", addSatelliteFlow);
+  on("deleteSatBtn", "click", deleteSatellites);
+  on("duplicateSatBtn", "click", duplicateSatellite);
   on("applySatBtn", "click", () =>
-    then(
-      applySatellite({
-        name: byId("satName").value.trim(),
-        angle: byId("satAngle").value.trim(),
-        diseqc: byId("satDiseqc").value.trim(),
-        lnb1: byId("satLnb1").value.trim(),
-        lnb2: byId("satLnb2").value.trim(),
-        selected: byId("satSelected").value,
-      }),
-    ),
+    applySatellite({
+      name: byId("satName").value.trim(),
+      angle: byId("satAngle").value.trim(),
+      diseqc: byId("satDiseqc").value.trim(),
+      lnb1: byId("satLnb1").value.trim(),
+      lnb2: byId("satLnb2").value.trim(),
+      selected: byId("satSelected").value,
+    }),
   );
   const body = byId("satBody");
   body.addEventListener("click", (event) => {
     const sat = rowSatellite(event.target);
     if (!sat) return;
-    selectSetWithMouse(event, sat.node, state.selectedSatNodes, shown.map((s) => s.node), "satAnchor");
-    state.selectedSatellite = sat;
+    selectWithPointer("sat", sat.node, shown.map((s) => s.node), event);
+    selectSatellite(sat);
     renderSatellites();
   });
   body.addEventListener("dblclick", (event) => {
@@ -102,12 +97,8 @@ function bind() {
   bindNodeDrag(body, {
     kind: "sat",
     nodeAt: (target) => rowSatellite(target)?.node ?? null,
-    selection: () => state.selectedSatNodes,
     inOrder: () => shown.map((s) => s.node),
-    drop: (nodes, target) => {
-      reorderNodeGroup(nodes, target, "channel");
-      redraw();
-    },
+    drop: (nodes, target) => reorderNodeGroup(nodes, target, "channel"),
   });
 }
 

@@ -1,5 +1,4 @@
 // The page: wires the shared controls, gives the commands their way to the page, and starts up.
-import { state } from "../workspace/state.js";
 import { resetWorkspace } from "../workspace/models.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
@@ -25,7 +24,7 @@ import { bindSaveReview, showSaveReview } from "./save_review_dialog.js";
 import "./picons_view.js";
 import { bindPageKeys } from "./keys.js";
 import { bindPaneButtons } from "./panes.js";
-import "./diagnostics_view.js";
+import { analyseWhenShown } from "./diagnostics_view.js";
 import { setView } from "./navigation.js";
 import { display } from "./display.js";
 import { loadUiSettings } from "./ui_settings.js";
@@ -56,11 +55,16 @@ providePort({
 // The automatic check waits a little, so that the page and a start-up file come first.
 const AUTOMATIC_UPDATE_CHECK_DELAY = 1400;
 
-// Opening the view already analyses when there was no result; the second run would only repeat it.
+// From the overview the lists are analysed again, whatever result there was.
 function analyseFromOverview() {
-  const before = state.diagnostics;
   setView("diagnostics");
-  if (state.diagnostics === before) runDiagnostics();
+  runDiagnostics();
+}
+
+// A tab's view; Diagnostics shown without a result analyses the lists.
+function showView(name) {
+  setView(name);
+  analyseWhenShown();
 }
 
 function onClick(id, handler) {
@@ -68,7 +72,7 @@ function onClick(id, handler) {
 }
 
 export function bind() {
-  for (const tab of document.querySelectorAll(".tab[data-view]")) tab.addEventListener("click", () => setView(tab.dataset.view));
+  for (const tab of document.querySelectorAll(".tab[data-view]")) tab.addEventListener("click", () => showView(tab.dataset.view));
   for (const id of ["openChannelBtn", "overviewOpenChannelBtn"]) onClick(id, () => pickXml("channel"));
   for (const id of ["openFavBtn", "overviewOpenFavBtn"]) onClick(id, () => pickXml("fav"));
   for (const id of ["createFavBtn", "overviewCreateFavBtn"]) onClick(id, () => createNewFavoritesList());

@@ -6,8 +6,8 @@ import { filteredTps } from "../workspace/satellite_order.js";
 import { L, plural } from "../commands/language.js";
 import { addTp, applyTp, deleteTps, duplicateTp } from "../commands/satellite_commands.js";
 import { reorderNodeGroup } from "../commands/channel_commands.js";
-import { currentView, registerView } from "./navigation.js";
-import { selectSetWithMouse } from "./selection.js";
+import { registerView } from "./navigation.js";
+import { clearSelection, selectSatellite, selectTransponder, selectWithPointer } from "../workspace/selection.js";
 import { showInspector } from "./panes.js";
 import { fieldHtml, bindKeyboardButtons } from "./fields.js";
 import { bindNodeDrag } from "./node_drag.js";
@@ -16,16 +16,24 @@ const byId = (id) => document.getElementById(id);
 const view = { search: "" };
 let shown = [];
 
-// The satellite chosen in the select, else the selected one, else the first; it becomes the selected one.
-export function selectedTpSatellite() {
+// The satellite chosen in the select, else the selected one, else the first.
+function shownSatellite() {
   const chosen = byId("tpSatSelect").value;
-  const sat = state.satellites.find((s) => s.uid === chosen) ?? state.selectedSatellite ?? state.satellites[0] ?? null;
-  state.selectedSatellite = sat;
-  return sat;
+  return state.satellites.find((s) => s.uid === chosen) ?? state.selectedSatellite ?? state.satellites[0] ?? null;
 }
 
-function renderTpEditor() {
-  const tp = state.selectedTp;
+// What the view does acts on the satellite it shows, which becomes the selected one, with a transponder
+// of its own or none.
+function takeShownSatellite() {
+  const sat = shownSatellite();
+  selectSatellite(sat);
+  if (!sat?.tps.includes(state.selectedTp)) selectTransponder(null);
+}
+
+// The transponder being edited: the selected one when it belongs to the satellite shown.
+const editedTp = (sat) => (sat?.tps.includes(state.selectedTp) ? state.selectedTp : null);
+
+function renderTpEditor(tp) {
   byId("applyTpBtn").disabled = !tp;
   byId("duplicateTpBtn").disabled = !tp;
   const form = byId("tpEditor");
@@ -42,8 +50,7 @@ function renderTpEditor() {
 }
 
 export function renderTransponders() {
-  const sat = selectedTpSatellite();
-  if (state.selectedTp && !sat?.tps.includes(state.selectedTp)) state.selectedTp = null;
+  const sat = shownSatellite();
   shown = filteredTps(sat, view.search);
   byId("tpVisibleCount").textContent = L(`${shown.length} ${plural(shown.length, "transponder", "transponders")}`, `${shown.length} تردد`);
   byId("tpBody").innerHTML = shown
@@ -57,20 +64,22 @@ export function renderTransponders() {
       );
     })
     .join("");
-  renderTpEditor();
+  renderTpEditor(editedTp(sat));
 }
 
-const redraw = () => {
-  if (currentView() === "transponders") renderTransponders();
-};
 const rowTp = (target) => shown[Number(target.closest?.("tr[data-row]")?.dataset.row)]?.tp ?? null;
 
 function bind() {
   const on = (id, type, handler) => byId(id).addEventListener(type, handler);
-  const then = (flow) => Promise.resolve(flow).then(redraw);
+  // The flows draw through the models' rebuild.
+  const run = (flow) => () => {
+    takeShownSatellite();
+    flow();
+  };
   on("tpSatSelect", "change", () => {
-    state.selectedTpNodes.clear();
-    state.selectedTp = null;
+    takeShownSatellite();
+    clearSelection("tp");
+    selectTransponder(null);
     renderTransponders();
   });
   on("tpSearch", "input", (event) => {
@@ -78,16 +87,17 @@ function bind() {
     renderTransponders();
   });
   on("tpPropertiesBtn", "click", () => showInspector("tpInspector"));
-  on("addTpBtn", "click", () => then(addTp(selectedTpSatellite())));
-  on("deleteTpBtn", "click", () => then(deleteTps()));
-  on("duplicateTpBtn", "click", () => then(duplicateTp()));
-  on("applyTpBtn", "click", () => then(applyTp({ freq: byId("tpFreq").value.trim(), sr: byId("tpSr").value.trim(), polar: byId("tpPol").value })));
+  on("addTpBtn", "click", run(() => addTp(state.selectedSatellite)));
+  on("deleteTpBtn", "click", run(deleteTps));
+  on("duplicateTpBtn", "click", run(duplicateTp));
+  on("applyTpBtn", "click", run(() => applyTp({ freq: byId("tpFreq").value.trim(), sr: byId("tpSr").value.trim(), polar: byId("tpPol").value })));
   const body = byId("tpBody");
   body.addEventListener("click", (event) => {
     const tp = rowTp(event.target);
     if (!tp) return;
-    selectSetWithMouse(event, tp, state.selectedTpNodes, shown.map((row) => row.tp), "tpAnchor");
-    state.selectedTp = tp;
+    takeShownSatellite();
+    selectWithPointer("tp", tp, shown.map((row) => row.tp), event);
+    selectTransponder(tp);
     renderTransponders();
   });
   body.addEventListener("dblclick", (event) => {
@@ -96,11 +106,10 @@ function bind() {
   bindNodeDrag(body, {
     kind: "tp",
     nodeAt: rowTp,
-    selection: () => state.selectedTpNodes,
     inOrder: () => shown.map((row) => row.tp),
     drop: (nodes, target) => {
+      takeShownSatellite();
       reorderNodeGroup(nodes, target, "channel");
-      redraw();
     },
   });
 }

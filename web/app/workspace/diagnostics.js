@@ -2,7 +2,7 @@
 import { state } from "./state.js";
 import { emitWorkspace } from "./events.js";
 import { attr, int } from "./helpers.js";
-import { projectFormat, extendFormat } from "./formats.js";
+import { projectFormat } from "./formats.js";
 import { markersOutOfStep } from "./favorite_markers.js";
 import { favoriteOccurrence } from "./favorite_matching.js";
 import { validateDocuments } from "./validation.js";
@@ -156,7 +156,8 @@ function pairFindings() {
   return found;
 }
 
-function chlFindings(issues, favorites) {
+// The findings of CHL/BIN and NSVC projects of their own, added to the others.
+export function chlFindings(issues, favorites) {
   issues.unshift(
     finding("good", "chlAdapter", {}, "ROUND-TRIP"),
   );
@@ -174,12 +175,9 @@ function chlFindings(issues, favorites) {
   }
 }
 
-function nsvcFindings(issues) {
+export function nsvcFindings(issues) {
   issues.unshift(finding("good", "nsvcAdapter", {}, "ROUND-TRIP"));
 }
-
-extendFormat("chl-json-stream", { findings: chlFindings });
-extendFormat("nsvc-sqlite", { findings: nsvcFindings });
 
 // The services the last receiver-safe save wrote once although the list holds them more than once.
 function savedOmissionFindings() {
@@ -188,8 +186,9 @@ function savedOmissionFindings() {
   return omitted.services.map((service) => finding("warning", "leftOut", { fileName: omitted.fileName, ...service }, "SAVED FILE"));
 }
 
-// The diagnostics result of the current lists; the models must be current.
-export function collectDiagnostics() {
+// The diagnostics result of the current lists; the models must be current. `format` holds the project
+// format's checks (the commands' format table): checkContainer, and findings of its own when it has them.
+export function collectDiagnostics(format) {
   const mains = state.tv.concat(state.radio);
   const favorites = state.favChannels;
   const counted = {
@@ -209,10 +208,10 @@ export function collectDiagnostics() {
   const multiGroup = multiGroupKeys();
   if (multiGroup > 0) issues.push(multiGroupFinding(multiGroup));
   if (state.favDoc && !state.embeddedFavorites) issues.push(...pairFindings());
-  projectFormat().findings?.(issues, favorites);
+  format.findings?.(issues, favorites);
   issues.push(...savedOmissionFindings());
 
-  const validation = validateDocuments();
+  const validation = validateDocuments(format.checkContainer);
   for (const error of validation.errors) issues.unshift(finding("error", "validationError", error, "Structure"));
   for (const warning of validation.warnings) issues.push(finding("warning", "validationWarning", warning, "Structure"));
   if (issues.length === 0) {
@@ -224,8 +223,8 @@ export function collectDiagnostics() {
 }
 
 // Analyses the open lists and keeps the result for the diagnostics view, which draws it on the event.
-export function analyseWorkspace() {
-  state.diagnostics = collectDiagnostics();
+export function analyseWorkspace(format) {
+  state.diagnostics = collectDiagnostics(format);
   emitWorkspace("diagnostics-changed", state.diagnostics);
   return state.diagnostics;
 }

@@ -1,18 +1,22 @@
-// The workspace's commands for its documents: opening or replacing a main or favourites list or a whole
+// The workspace's commands for its documents: adopting an opened main or favourites list or a whole
 // project, naming files, creating favourites. Everything outside the workspace changes documents,
 // file names and sources only through these.
 import { state } from "./state.js";
-import { beginProject, clearDirty, setProjectFormat } from "./models.js";
+import { beginProject, clearDirty, rebuildModels, setProjectFormat } from "./models.js";
+import { adoptSourceRecords, SourceRecords } from "./raw_store.js";
 import { clearHistory, noteCleanState, replaceDocumentInHistory } from "./history.js";
 import { emitWorkspace } from "./events.js";
 
-// What an open replaces: "channel", "fav" or "both". Embedded favourites belong to their project.
-export function replacedByMainList() {
+// What opening a list replaces ("channel", "fav" or "both"), asked before it is read. Embedded
+// favourites belong to their project.
+export function replacedByOpening(list) {
+  if (list.format) return "both";
+  if (!list.channelDoc) return "fav";
   return state.embeddedFavorites ? "both" : "channel";
 }
 
 // A Velmora XML main list; an open favourites list stays, embedded favourites go with their project.
-export function openMainList(doc, name) {
+function openMainList(doc, name) {
   if (state.embeddedFavorites) {
     state.favDoc = null;
     state.favFileName = "";
@@ -25,7 +29,7 @@ export function openMainList(doc, name) {
 }
 
 // A favourites list in editing form; `mode` says how its values were read ("receiver-bitmask", …).
-export function openFavoritesList(doc, name, mode) {
+function openFavoritesList(doc, name, mode) {
   state.favDoc = doc;
   state.favImportMode = mode;
   state.favFileName = name;
@@ -33,22 +37,23 @@ export function openFavoritesList(doc, name, mode) {
   state.favoriteOrderEdited = false;
 }
 
-// A converted list whose favourites are embedded in it, as the open project.
-export function openEmbeddedProject({ channelDoc, favDoc, meta }, fileName, formatId) {
+// A converted list whose favourites are embedded in it, as the open project, with its source records.
+function openEmbeddedProject({ channelDoc, favDoc, meta, records = new SourceRecords(), name, format }) {
   Object.assign(state, {
     channelDoc,
     favDoc,
-    channelFileName: fileName,
+    channelFileName: name,
     favFileName: "Embedded favorites",
     source: { channel: "file", fav: "embedded" },
     favoriteOrderEdited: false,
   });
-  setProjectFormat(formatId, meta);
+  adoptSourceRecords(records);
+  setProjectFormat(format, meta);
 }
 
-// After an open: only what belonged to the replaced file is forgotten, so the other list keeps its
-// changes and its undo steps; without another list nothing is left to undo.
-export function settleOpenedFile(replaces) {
+// Only what belonged to the replaced file is forgotten, so the other list keeps its changes and its undo
+// steps; without another list nothing is left to undo.
+function settleOpenedFile(replaces) {
   state.diagnostics = null;
   beginProject();
   if (replaces === "both" || (replaces === "channel" && !state.favDoc)) clearHistory();
@@ -56,6 +61,23 @@ export function settleOpenedFile(replaces) {
   clearDirty(replaces);
   noteCleanState();
   emitWorkspace("files-changed");
+}
+
+// Every opened list comes into the workspace here, in one of three forms, each with its file's `name`:
+//   {channelDoc}                          a Velmora XML main list
+//   {favDoc, mode}                        a Velmora XML favourites list in editing form (`mode` says how
+//                                         its values were read: "receiver-bitmask", …)
+//   {format, channelDoc, favDoc, meta, records}  a converted project with embedded favourites and the
+//                                         source records its codec read
+// Answers what the list replaced.
+export function adoptOpenedList(list) {
+  const replaces = replacedByOpening(list);
+  if (list.format) openEmbeddedProject(list);
+  else if (list.channelDoc) openMainList(list.channelDoc, list.name);
+  else openFavoritesList(list.favDoc, list.name, list.mode);
+  settleOpenedFile(replaces);
+  if (state.channelDoc) rebuildModels({ keepSelection: false });
+  return replaces;
 }
 
 // A new, empty favourites list beside the open main list (the caller records the undo step).

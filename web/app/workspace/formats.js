@@ -1,11 +1,5 @@
-// One description per project format: everything the workspace, the checks, the commands and the views
-// need to know of it. The codecs and commands add their steps when they load (`extendFormat`):
-//   checkContainer(project)  the validation's check that the project can be written in this format
-//   open(opened)        puts an opened file into the workspace
-//   save()              "Save + Backup"; export() "Export"
-//   findings(issues, favorites)  the diagnostics' own findings of the format
-//   linkNewTransponder(node, sat, record)  links a transponder added from a feed to the format's records
-//   unstorableCharacter(name, meta)  {character, encoding} of the first character the file cannot store, or null
+// One description per project format: what the workspace, the checks and the views need to know of it.
+// Its steps (open, save, export, its checks) are the commands' format table (commands/format_table.js).
 import { state } from "./state.js";
 
 // Masks are plain decimal numbers (null width) or a stored integer of a fixed width whose negative values wrap.
@@ -82,8 +76,4 @@ const FORMATS = {
 // The description of a format id, by default the open project's; an unknown id reads as no project.
 export function projectFormat(id = state.format) {
   return FORMATS[id] ?? FORMATS.none;
-}
-
-export function extendFormat(id, steps) {
-  Object.assign(FORMATS[id], steps);
 }

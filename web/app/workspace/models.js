@@ -2,7 +2,8 @@
 import { initialWorkspace, state } from "./state.js";
 import { emitWorkspace } from "./events.js";
 import { projectFormat } from "./formats.js";
-import { channelKey, listedModel } from "./channel_models.js";
+import { channelKey } from "./channel_models.js";
+import { clearSelections, findSelectionAgain, rememberSelection } from "./selection.js";
 import { currentModels } from "./model_updates.js";
 import { transponderDuplicateKey } from "./list_nodes.js";
 
@@ -19,55 +20,13 @@ export function pairReady() {
   return Boolean(state.channelDoc && state.favDoc);
 }
 
-export function findModelByNode(list, node) {
-  return list.find((model) => model.node === node) ?? null;
-}
-
-export function clearSelections() {
-  state.selectedSatNodes.clear();
-  state.selectedTpNodes.clear();
-  state.selectedChannelNodes.clear();
-  state.selectedFavAvailableNodes.clear();
-  state.selectedFavCurrentNodes.clear();
-  state.channelAnchor = null;
-  state.favAvailableAnchor = null;
-  state.favCurrentAnchor = null;
-}
-
-// The main list's model of a channel element, when the element is still in one of its lists.
-function listedChannel(node) {
-  const model = node ? listedModel(node) : null;
-  return model && (model.type === "tv" ? state.tv : state.radio)[model.index] === model ? model : null;
-}
-
-function defaultSatellite() {
-  return state.satellites.find((sat) => sat.selected) ?? state.satellites[0] ?? null;
-}
-
 // Brings the models up to the documents: only what changed since the last time, when that can be followed.
-export function rebuildModels({ keepSelection = true } = {}) {
+// `select` names what an edit made current ({sat, tp, group}), so the one drawing shows it.
+export function rebuildModels({ keepSelection = true, select } = {}) {
   if (!state.channelDoc) return;
-  const remembered = {
-    sat: state.selectedSatellite?.node,
-    tp: state.selectedTp,
-    channel: state.selectedChannel?.node,
-    group: state.selectedFavGroup?.node,
-  };
-
+  const remembered = rememberSelection(select);
   currentModels();
-
-  if (keepSelection) {
-    state.selectedSatellite = findModelByNode(state.satellites, remembered.sat) ?? defaultSatellite();
-    state.selectedTp = state.selectedSatellite?.tps.includes(remembered.tp) ? remembered.tp : null;
-    state.selectedChannel = listedChannel(remembered.channel);
-    state.selectedFavGroup = findModelByNode(state.favGroups, remembered.group) ?? state.favGroups[0] ?? null;
-  } else {
-    state.selectedSatellite = defaultSatellite();
-    state.selectedTp = null;
-    state.selectedChannel = null;
-    state.selectedFavGroup = state.favGroups[0] ?? null;
-    clearSelections();
-  }
+  findSelectionAgain(remembered, keepSelection);
   state.modelsVersion++;
   emitWorkspace("models-rebuilt");
 }

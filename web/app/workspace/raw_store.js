@@ -27,14 +27,30 @@ export function copyRecord(value) {
   return copy;
 }
 
-// Links the element to a copy of the record, keeping its id when it has one.
-export function setRaw(node, record) {
-  let id = node.getAttribute("orv_raw_id");
-  if (!id) {
-    id = `raw-${++counter}`;
-    node.setAttribute("orv_raw_id", id);
+// Source records read with one list, each linked to its element by the element's orv_raw_id. A codec
+// fills a set of its own as it reads a file; the workspace takes it over when it adopts the list.
+export class SourceRecords {
+  constructor() {
+    this.records = new Map();
+    this.counter = 0;
   }
-  records.set(id, copyRecord(record));
+
+  // Links the element to a copy of the record, keeping its id when it has one.
+  link(node, record) {
+    let id = node.getAttribute("orv_raw_id");
+    if (!id) {
+      id = `raw-${++this.counter}`;
+      node.setAttribute("orv_raw_id", id);
+    }
+    this.records.set(id, copyRecord(record));
+  }
+}
+
+// The records of the open lists.
+let store = new SourceRecords();
+
+export function setRaw(node, record) {
+  store.link(node, record);
 }
 
 // The element's source record, else the fallback, as a new object whose members may be replaced. Lists and
@@ -42,42 +58,20 @@ export function setRaw(node, record) {
 // export a third slower; frozen stored records slowed reading them as much.)
 export function readRaw(node, fallback = {}) {
   const id = node?.getAttribute ? node.getAttribute("orv_raw_id") : null;
-  const record = id ? records.get(id) : undefined;
+  const record = id ? store.records.get(id) : undefined;
   return { ...(record === undefined ? fallback : record) };
 }
 
-// Empties the store and restarts the ids at "raw-1"; returns what it held, so a failed open can put it back.
-export function clearRawStore() {
-  const previous = { records, counter };
-  records = new Map();
-  counter = 0;
+// The records of an adopted list become the open lists' records; answers those they replace.
+export function adoptSourceRecords(records) {
+  const previous = store;
+  store = records;
   return previous;
 }
 
-export function restoreRawStore(previous) {
-  ({ records, counter } = previous);
-}
-
-// Runs `convert` on an emptied store; when it fails, the store it replaced comes back.
-export function convertIntoFreshStore(convert) {
-  const previous = clearRawStore();
-  try {
-    return convert();
-  } catch (error) {
-    restoreRawStore(previous);
-    throw error;
-  }
-}
-
-// Runs `convert` on a store of its own and keeps the workspace's store as it was: for lists read only to be
-// looked at, whose source records nothing will write.
-export function convertAside(convert) {
-  const previous = clearRawStore();
-  try {
-    return convert();
-  } finally {
-    restoreRawStore(previous);
-  }
+// Empties the store, so ids restart at "raw-1"; answers what it held.
+export function clearRawStore() {
+  return adoptSourceRecords(new SourceRecords());
 }
 
 onWorkspace("workspace-reset", () => clearRawStore());

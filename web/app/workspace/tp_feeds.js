@@ -2,7 +2,6 @@
 // which are new on a satellite of the list, and which name no satellite of it; adding the new ones.
 import { state } from "./state.js";
 import { attr, int, setAttributes } from "./helpers.js";
-import { projectFormat } from "./formats.js";
 import { emitWorkspace } from "./events.js";
 
 // A new load replaces the one before entirely; the records keep no satellite: they are matched anew on
@@ -70,10 +69,9 @@ export function matchFeedRecords(records, satellites = state.satellites) {
   return { records: matched, counts };
 }
 
-// Appends a TP element per record to its satellite, in record order; the project's format links it to a
-// source record of its own where it keeps them.
-export function addFeedTransponders(records) {
-  const link = projectFormat().linkNewTransponder;
+// Appends a TP element per record to its satellite, in record order; `link(node, sat, record)`, where the
+// project's format keeps source records, gives each a record of its own.
+export function addFeedTransponders(records, link) {
   return records.map((record) => {
     const node = state.channelDoc.createElement("TP");
     setAttributes(node, [

@@ -1,7 +1,6 @@
 // Whether the open lists can be written: errors block saving and exporting, warnings never do.
 import { state } from "./state.js";
 import { attr, int, numberValue } from "./helpers.js";
-import { checkWritable } from "./xml_check.js";
 import { readRaw } from "./raw_store.js";
 import { projectFormat } from "./formats.js";
 import { currentProject } from "./documents.js";
@@ -15,11 +14,6 @@ import {
   transponderNodes,
 } from "./list_nodes.js";
 import { favoriteGroupNodes } from "./favorite_groups.js";
-
-function checkGeneratedXml({ channelDoc, favDoc }) {
-  checkWritable(channelDoc, "Generated channel XML");
-  if (favDoc) checkWritable(favDoc, "Generated favorites XML");
-}
 
 // A receiver placeholder row: the source row itself had no frequency or symbol rate.
 function isPlaceholderTp(tp, fields) {
@@ -116,7 +110,9 @@ function checkGroupCount(errors, warnings) {
   }
 }
 
-export function validateDocuments({ requirePair = false } = {}) {
+// `checkContainer(project)` is the project format's check that the lists can be written in it (the
+// commands' format table); it throws what stops them.
+export function validateDocuments(checkContainer, { requirePair = false } = {}) {
   const errors = new MessageList();
   const warnings = new MessageList();
   if (!state.channelDoc?.documentElement) {
@@ -127,7 +123,7 @@ export function validateDocuments({ requirePair = false } = {}) {
     checkChannels(errors, warnings);
     checkGroupCount(errors, warnings);
     try {
-      (projectFormat().checkContainer ?? checkGeneratedXml)(currentProject());
+      checkContainer(currentProject());
     } catch (error) {
       errors.add("container", { message: error.message });
     }

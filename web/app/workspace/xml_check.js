@@ -69,3 +69,9 @@ export function checkWritable(doc, label) {
   }
   if (scanner.colon) checkReadsBack(doc, serialize(doc), label);
 }
+
+// The validation's container check of a Velmora XML pair ({channelDoc, favDoc}): both can be written.
+export function checkXmlPair({ channelDoc, favDoc }) {
+  checkWritable(channelDoc, "Generated channel XML");
+  if (favDoc) checkWritable(favDoc, "Generated favorites XML");
+}
