@@ -179,25 +179,27 @@ function renderCounts(list) {
   button.textContent = markers && nodes.length > 1 ? L(`Delete ${nodes.length} Markers`, `حذف ${nodes.length} فواصل`) : L("Delete Marker", "حذف الفاصل");
 }
 
-// The search texts of the shown type's channels are made while the page is idle, a slice at a time, so
-// that the first keystroke of a search on a long list costs what the later ones do. A slice is short, so
-// that a scroll or a key arriving meanwhile waits for it no longer than for a frame's work.
-let searchWarmup = null;
+// The search texts of the shown type's channels are made while the page is idle once the search box
+// takes the focus, a short slice at a time, so that the first keystroke of a search on a long list costs
+// about what the later ones do. Not before: made while the table scrolls, the texts it keeps would make
+// the collector's pauses longer than a frame.
+let searchWarmup = false;
 function warmSearchTexts() {
-  if (searchWarmup !== null || typeof requestIdleCallback !== "function") return;
+  if (searchWarmup || typeof requestIdleCallback !== "function") return;
+  searchWarmup = true;
   let index = 0;
   const step = (deadline) => {
     const models = channelFilter.type === "radio" ? state.radio : state.tv;
     const end = performance.now() + 4;
     index = prepareSearchTexts(models, channelCountry, index, () => deadline.timeRemaining() > 1 && performance.now() < end);
-    searchWarmup = index < models.length ? requestIdleCallback(step) : null;
+    if (index < models.length) requestIdleCallback(step);
+    else searchWarmup = false;
   };
-  searchWarmup = requestIdleCallback(step);
+  requestIdleCallback(step);
 }
 
 export function renderChannels() {
   const list = filteredChannels();
-  warmSearchTexts();
   byId("channelTypeFilter").value = channelFilter.type;
   byId("channelSort").value = channelFilter.sort;
   renderChannelHead();
@@ -333,6 +335,7 @@ function bindControls() {
     channelFilter.tp = event.target.value;
     filtersChanged();
   });
+  on("channelSearch", "focus", warmSearchTexts);
   on("channelSearch", "input", (event) => {
     channelFilter.search = event.target.value;
     filtersChanged();
