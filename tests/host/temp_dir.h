@@ -1,14 +1,16 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with the object.
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <string>
 
 struct TempDir {
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-test-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
+    std::random_device seed;
+    auto base = std::filesystem::temp_directory_path();
+    // create_directory is false for a name that is taken: another one is tried.
+    do path = base / ("orv-test-" + std::to_string(seed()));
+    while (!std::filesystem::create_directory(path));
   }
   ~TempDir() { std::filesystem::remove_all(path); }
   TempDir(const TempDir&) = delete;
