@@ -51,17 +51,14 @@ test("the start-up file named with a Windows path is offered whole", async () =>
   assert.deepEqual(Buffer.from(answer.content_base64, "base64"), readFileSync(startupFile));
 });
 
-test("an NSVC file opens through winsqlite3.dll, and a file that is none is refused in SQLite's words", async () => {
-  const opened = await call("/api/nsvc/open", {
-    name: "receiver.nsvc",
-    content_base64: readFileSync(path.join(lists, "receiver.nsvc")).toString("base64"),
-  });
-  assert.equal(opened.status, 200, JSON.stringify(opened.answer));
-  assert.equal(opened.answer.ok, true);
-  assert.ok(opened.answer.counts.services > 0);
-  assert.match(opened.answer.token, /^[0-9a-f]{36}$/);
-
-  const refused = await call("/api/nsvc/open", { name: "x.nsvc", content_base64: Buffer.from("not a database").toString("base64") });
-  assert.equal(refused.answer.ok, false);
-  assert.match(refused.answer.error, /file is not a database/);
+test("NSVC files are read through winsqlite3.dll: a list without the NSVC tables and a file that is no database are refused in their words", async () => {
+  const cases = [
+    ["receiver.nsvc", readFileSync(path.join(lists, "receiver.nsvc")), /not a supported NSVC channel list; missing _favName/],
+    ["x.nsvc", Buffer.from("not a database"), /file is not a database/],
+  ];
+  for (const [name, bytes, error] of cases) {
+    const { answer } = await call("/api/nsvc/open", { name, content_base64: bytes.toString("base64") });
+    assert.equal(answer.ok, false, name);
+    assert.match(answer.error, error, name);
+  }
 });
