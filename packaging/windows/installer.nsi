@@ -1,6 +1,8 @@
 ; The Windows installer: orvanta.exe for the current user, a Start-menu entry, the channel-list
 ; files opening in Orvanta, and an uninstaller. makensis gets VERSION, EXE, README, ICON and OUTFILE.
 Unicode true
+; A 64-bit installer for a 64-bit program (and one that Wine's 64-bit loader runs in the tests).
+Target amd64-unicode
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
