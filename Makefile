@@ -29,7 +29,7 @@ package: build
 build-windows: setup
 	@scripts/windows_sources.sh $(WINDOWS_DIR)/sources
 	@cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(WINDOWS_DIR) -j$$(nproc)
+	@cmake --build $(WINDOWS_DIR) -j$$(nproc) --target orvanta host_windows_tests winsqlite3
 
 # The Windows packages: dist/Orvanta-<version>-windows-x64.zip and dist/Orvanta-<version>-windows-x64-setup.exe.
 windows: build-windows
@@ -39,8 +39,8 @@ windows: build-windows
 run: build
 	@scripts/run.sh $(BUILD_DIR)/orvanta
 
-test: build build-sanitized package
-	@scripts/test.sh $(BUILD_DIR) "" $(SANITIZE_DIR)
+test: build build-sanitized package build-windows
+	@scripts/test.sh $(BUILD_DIR) "" $(SANITIZE_DIR) $(WINDOWS_DIR)
 
 # One layer of the tests: host (CTest), sanitized (the host tests in the sanitizer build), web (pure
 # front-end code), e2e (the page in Chromium), desktop (Xvfb), package (the Debian package installed),

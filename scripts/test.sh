@@ -31,8 +31,7 @@ run e2e "browser tests (node:test + Chromium)" node tests/e2e/run.mjs
 run desktop "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24 -noreset" node --test --test-concurrency=1 tests/desktop/
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
 run package "Debian package (lintian, install, list types, removal)" tests/package/check.sh "dist/orvanta_${version}_amd64.deb"
-# Only when named, until the Windows build has passed it (make test-windows).
-[ "$only" != windows ] || run windows "host tests for Windows (Wine)" tests/windows/run.sh "$windows"
+run windows "host tests for Windows and its service (Wine)" tests/windows/run.sh "$windows"
 echo "== time of each layer"
 printf '%s\n' "${times[@]}"
 exit $status

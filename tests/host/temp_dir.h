@@ -12,7 +12,11 @@ struct TempDir {
     do path = base / ("orv-test-" + std::to_string(seed()));
     while (!std::filesystem::create_directory(path));
   }
-  ~TempDir() { std::filesystem::remove_all(path); }
+  // Windows keeps a file that is still open (a log) from being removed: what stays is left behind.
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   std::filesystem::path path;

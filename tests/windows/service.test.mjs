@@ -51,10 +51,11 @@ test("the start-up file named with a Windows path is offered whole", async () =>
   assert.deepEqual(Buffer.from(answer.content_base64, "base64"), readFileSync(startupFile));
 });
 
-test("NSVC files are read through winsqlite3.dll: a list without the NSVC tables and a file that is no database are refused in their words", async () => {
+// Only SQLite can tell that the sample lacks the NSVC tables; a file that is no database never reaches it.
+test("NSVC files are read through winsqlite3.dll, and refused in the same words as on Linux", async () => {
   const cases = [
     ["receiver.nsvc", readFileSync(path.join(lists, "receiver.nsvc")), /not a supported NSVC channel list; missing _favName/],
-    ["x.nsvc", Buffer.from("not a database"), /file is not a database/],
+    ["x.nsvc", Buffer.from("not a database"), /^the NSVC file is invalid or too large$/],
   ];
   for (const [name, bytes, error] of cases) {
     const { answer } = await call("/api/nsvc/open", { name, content_base64: bytes.toString("base64") });
