@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "backup_names.h"
 #include "common/files.h"
 #include "common/paths.h"
 #include "common/temporary_file.h"
@@ -18,7 +19,6 @@ namespace orv {
 namespace {
 
 constexpr int kLinkHopLimit = 40;  // as the kernel's own limit for a path
-constexpr int kBackupNameLimit = 1000;
 
 // Puts the rename on the disk. The target is already replaced by then, so a file system that
 // cannot flush a folder does not turn the save into a failure.
@@ -44,16 +44,6 @@ bool nothingToKeep(const std::string& path) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
   return !S_ISREG(st.st_mode);
-}
-
-// "<name>_backup_<stamp><ext>", then "<name>_backup_<stamp>-2<ext>" and on.
-std::string numberedBackupPath(const std::string& first, int number) {
-  if (number == 1) return first;
-  auto slash = first.rfind('/');
-  auto dot = first.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot < first.rfind("_backup_"))
-    dot = first.size();
-  return first.substr(0, dot) + "-" + std::to_string(number) + first.substr(dot);
 }
 
 }  // namespace
@@ -103,17 +93,6 @@ Result<void> atomicSaveUserFile(const std::string& path, std::string_view data) 
   return {};
 }
 
-std::string backupPathFor(const std::string& path, std::time_t when) {
-  auto slash = path.rfind('/');
-  auto dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
-  std::tm local{};
-  ::localtime_r(&when, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return path.substr(0, dot) + "_backup_" + stamp + path.substr(dot);
-}
-
 Result<std::string> writeBackupCopy(const std::string& path, std::time_t when) {
   auto target = resolveSaveTarget(path);
   if (!target) return std::unexpected(target.error());
@@ -127,17 +106,9 @@ Result<std::string> writeBackupCopy(const std::string& path, std::time_t when) {
   if (!tmp) return std::unexpected(tmp.error());
   if (auto copied = copyContent(original->fd.get(), *target, *tmp); !copied) return std::unexpected(copied.error());
   if (auto synced = tmp->sync(); !synced) return std::unexpected(synced.error());
-  const std::string first = backupPathFor(*target, when);
-  for (int number = 1; number <= kBackupNameLimit; ++number) {
-    std::string candidate = numberedBackupPath(first, number);
-    auto linked = tmp->linkNew(candidate);
-    if (!linked) return std::unexpected(linked.error());
-    if (*linked) {
-      syncFolder(folder);
-      return candidate;
-    }
-  }
-  return fail("every backup name from " + first + " on is taken");
+  auto placed = placeBackup(*tmp, backupPathFor(*target, when));
+  if (placed) syncFolder(folder);
+  return placed;
 }
 
 }  // namespace orv

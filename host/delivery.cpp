@@ -8,6 +8,7 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/json_reply.h"
+#include "folders.h"
 
 namespace orv {
 
@@ -143,11 +144,10 @@ void serveStartupFile(const std::string& path, httplib::Response& res) {
 
   auto bytes = readWholeFile(path, kStartupFileLimit);
   if (!bytes) return replyError(res, 400, bytes.error().message);
-  auto slash = path.rfind('/');
   replyJson(res, 200,
             json{{"ok", true},
                  {"available", true},
-                 {"name", path.substr(slash == std::string::npos ? 0 : slash + 1)},
+                 {"name", baseNameOf(path)},
                  {"content_base64", base64Encode(*bytes)}});
 }
 

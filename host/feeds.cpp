@@ -1,12 +1,11 @@
 #include "feeds.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "common/ip_address.h"
 #include "common/json_reply.h"
 #include "common/request_context.h"
 #include "common/request_fields.h"
@@ -38,12 +37,15 @@ bool blockedIPv4(const unsigned char* b) {
          (b[0] == 169 && b[1] == 254) || (b[0] == 224 && b[1] == 0 && b[2] == 0) || b[0] == 0;
 }
 
-bool blockedIPv6(const in6_addr& address) {
-  const unsigned char* b = address.s6_addr;
-  // An IPv4 address mapped (::ffff:a.b.c.d) or in the old compatible form (::a.b.c.d) is itself.
-  if (IN6_IS_ADDR_V4MAPPED(&address) || IN6_IS_ADDR_V4COMPAT(&address)) return blockedIPv4(b + 12);
-  return IN6_IS_ADDR_LOOPBACK(&address) || IN6_IS_ADDR_UNSPECIFIED(&address) || (b[0] & 0xFE) == 0xFC ||
-         (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) || (b[0] == 0xFF && b[1] == 0x02);
+bool blockedIPv6(const std::array<unsigned char, 16>& b) {
+  bool zeros10 = std::all_of(b.begin(), b.begin() + 10, [](unsigned char c) { return c == 0; });
+  bool zeros12 = zeros10 && b[10] == 0 && b[11] == 0;
+  std::uint32_t last = std::uint32_t{b[12]} << 24 | std::uint32_t{b[13]} << 16 | std::uint32_t{b[14]} << 8 | b[15];
+  // An IPv4 address mapped (::ffff:a.b.c.d) or in the old compatible form (::a.b.c.d, past ::1) is itself.
+  if ((zeros10 && b[10] == 0xFF && b[11] == 0xFF) || (zeros12 && last > 1)) return blockedIPv4(b.data() + 12);
+  bool unspecifiedOrLoopback = zeros12 && last <= 1;  // :: and ::1
+  return unspecifiedOrLoopback || (b[0] & 0xFE) == 0xFC || (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) ||
+         (b[0] == 0xFF && b[1] == 0x02);
 }
 
 struct ProviderRequest {
@@ -94,11 +96,9 @@ bool blockedDataSourceHost(std::string_view host) {
   std::string name = comparableHost(trimSpace(host));
   if (name == "localhost" || name.ends_with(".localhost")) return true;
   // Every numeric form the system's resolver reads as IPv4, as curl does: 127.1, 0x7f.0.0.1, 2130706433.
-  in_addr v4;
-  if (inet_aton(name.c_str(), &v4)) return blockedIPv4(reinterpret_cast<const unsigned char*>(&v4.s_addr));
-  in6_addr v6;
-  std::string address = name.substr(0, name.find('%'));  // without a zone
-  return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && blockedIPv6(v6);
+  if (auto v4 = numericIPv4(name)) return blockedIPv4(v4->data());
+  auto v6 = numericIPv6(name.substr(0, name.find('%')));  // without a zone
+  return v6 && blockedIPv6(*v6);
 }
 
 void handleFetchDataSource(const FeedsConfig& config, const httplib::Request& req, httplib::Response& res) {

@@ -1,10 +1,6 @@
 // Entry point: command line, log, loopback service, desktop shell, shutdown.
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "cmdline.h"
 #include "common/constants.h"
@@ -14,6 +10,7 @@
 #include "delivery.h"
 #include "desktop/desktop.h"
 #include "feeds.h"
+#include "host_process.h"
 #include "nativefiles.h"
 #include "nsvc/handlers.h"
 #include "service.h"
@@ -24,25 +21,6 @@
 using namespace orv;
 
 namespace {
-
-// Signals that end the program are taken by one thread, which ends the running dialogs and the
-// browser first, then lets the signal end the program as it would have.
-void endOnSignals() {
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-  std::thread([ending] {
-    int sig = 0;
-    while (sigwait(&ending, &sig) != 0) {
-    }
-    endRunningPrograms(kDialogEndGrace);
-    endBrowser();
-    std::signal(sig, SIG_DFL);
-    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
-    std::raise(sig);
-  }).detach();
-}
 
 void registerRoutes(Service& svc, const std::string& startupFile, WindowClose& windowClose) {
   FileDialogs dialogs{.owner = mainWindowHandle};
@@ -58,12 +36,16 @@ void registerRoutes(Service& svc, const std::string& startupFile, WindowClose& w
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  auto parsed = parseCommandLine(programArguments(argc, argv));
   if (parsed.exitStatus >= 0) {
     std::fputs(parsed.message.c_str(), stderr);
     return parsed.exitStatus;
   }
-  endOnSignals();  // before any other thread starts, so that all of them leave the signals to it
+  // Before any other thread starts, so that all of them leave the signals to it.
+  endOnRequest([] {
+    endRunningPrograms(kDialogEndGrace);
+    endBrowser();
+  });
   std::string startupFile = resolveStartupFile(parsed.line.positional);
   Logger& log = makeLogger(applicationCacheDir());
 
@@ -84,7 +66,7 @@ int main(int argc, char** argv) {
   if (parsed.line.noWindow) {
     std::printf("%s\n", started.c_str());
     std::fflush(stdout);
-    for (;;) ::pause();
+    waitForEnd();
   }
 
   if (auto shown = runDesktop(service.baseURL(), log, windowClose); !shown) {

@@ -20,11 +20,6 @@ namespace orv {
 
 namespace {
 
-std::string baseName(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The last element of a name that may be written with either separator ("C:\x\my list.chl").
 std::string lastElement(std::string_view name) {
   while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.remove_suffix(1);
@@ -106,7 +101,7 @@ Result<std::optional<SavedFile>> nativeSaveFile(const FileDialogs& dialogs, std:
   if (!chosen) return std::unexpected(chosen.error());
   if (!*chosen) return std::nullopt;
   const std::string& path = **chosen;
-  const std::string fileName = baseName(path);
+  const std::string fileName = baseNameOf(path);
   if (fileName.empty() || fileName == "." || fileName == "..")
     return fail("cannot save to " + path + ": it names a folder; choose a file name");
 
@@ -152,7 +147,7 @@ void serveOpenFile(const FileDialogs& dialogs, const httplib::Request& req, http
   rememberOpenDirectory(path);
   replyJson(res, 200,
             json{{"ok", true},
-                 {"name", baseName(path)},
+                 {"name", baseNameOf(path)},
                  {"path", path},
                  {"size", bytes->size()},
                  {"content_base64", base64Encode(*bytes)}});
@@ -168,7 +163,7 @@ void serveSaveFile(const FileDialogs& dialogs, httplib::Request& req, httplib::R
   replyJson(res, 200,
             json{{"ok", true},
                  {"path", (*saved)->path},
-                 {"name", baseName((*saved)->path)},
+                 {"name", baseNameOf((*saved)->path)},
                  {"backup_path", (*saved)->backupPath}});
 }
 

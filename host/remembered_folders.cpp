@@ -1,12 +1,8 @@
 #include "remembered_folders.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
+
+#include "folders.h"
 
 namespace orv {
 
@@ -17,21 +13,7 @@ std::string openFolder;  // guarded by openMutex
 std::mutex saveMutex;
 std::string saveFolder;  // guarded by saveMutex
 
-bool isFolder(const std::string& path) {
-  struct stat st{};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos; }
-
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  struct passwd pw{};
-  struct passwd* found = nullptr;
-  char buf[4096];
-  if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) return found->pw_dir;
-  return {};
-}
 
 void remember(std::mutex& mutex, std::string& folder, const std::string& filePath) {
   std::string dir = folderOf(filePath);
@@ -42,20 +24,12 @@ void remember(std::mutex& mutex, std::string& folder, const std::string& filePat
 
 }  // namespace
 
-std::string folderOf(const std::string& filePath) {
-  auto slash = filePath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  std::string dir = std::filesystem::path(filePath.substr(0, slash == 0 ? 1 : slash)).lexically_normal().string();
-  if (dir.size() > 1 && dir.ends_with('/')) dir.pop_back();
-  return dir.empty() ? "." : dir;
-}
-
 std::string defaultOpenDirectory() {
   std::lock_guard lock(openMutex);
   if (!isBlank(openFolder) && isFolder(openFolder)) return openFolder;
   std::string home = homeFolder();
   if (home.empty()) return {};
-  std::string downloads = (std::filesystem::path(home) / "Downloads").string();
+  std::string downloads = childPath(home, "Downloads");
   return isFolder(downloads) ? downloads : home;
 }
 

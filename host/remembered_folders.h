@@ -3,6 +3,8 @@
 // Each folder has a lock of its own; when both are needed the save lock is taken first.
 #include <string>
 
+#include "folders.h"
+
 namespace orv {
 
 // The remembered open folder when it still exists, else ~/Downloads when it exists, else the
@@ -16,8 +18,5 @@ std::string defaultSaveDirectory();
 // Remember the folder of a file just opened or saved; a path without a folder changes nothing.
 void rememberOpenDirectory(const std::string& filePath);
 void rememberSaveDirectory(const std::string& filePath);
-
-// The folder part of a path, cleaned: everything before the last "/"; "." when there is none.
-std::string folderOf(const std::string& filePath);
 
 }  // namespace orv

@@ -1,14 +1,12 @@
 #include "service.h"
 
-#include <sys/socket.h>
-
 #include <cerrno>
-#include <csignal>
 #include <limits>
 
 #include "common/connections.h"
 #include "common/constants.h"
 #include "common/files.h"
+#include "common/socket_ops.h"
 #include "common/json_reply.h"
 #include "request_body.h"
 
@@ -55,8 +53,7 @@ bool Service::Server::widenBacklog() { return ::listen(svr_sock_, SOMAXCONN) == 
 Result<std::unique_ptr<Service>> Service::listenLoopback(const ServiceLimits& limits) {
   std::unique_ptr<Service> svc(new Service);
   auto& server = svc->server_;
-  // A client that goes away amid an answer must not end the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  ignoreBrokenPipes();
   // Headers and body leave as separate writes; without this each answer waits for a delayed ACK.
   // Accepted sockets inherit the setting from the listener.
   server.set_tcp_nodelay(true);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs every test layer, or only the one named (host, sanitized, web, e2e, desktop, package); exits
-# non-zero when any fails. The sanitized layer runs the host tests of the sanitizer build named third;
-# the package layer installs and removes the package that make package wrote for this build.
+# Runs every test layer, or only the one named (host, sanitized, web, e2e, desktop, package, windows);
+# exits non-zero when any fails. The sanitized layer runs the host tests of the sanitizer build named
+# third; the package layer installs and removes the package that make package wrote for this build;
+# the windows layer runs the host tests of the Windows build named fourth under Wine.
 set -uo pipefail
 build=${1:-build}
 only=${2:-}
 sanitized=${3:-build-asan}
+windows=${4:-build-windows}
 cd "$(dirname "$0")/.."
 status=0
 times=()
@@ -29,6 +31,7 @@ run e2e "browser tests (node:test + Chromium)" node tests/e2e/run.mjs
 run desktop "desktop test (Xvfb)" xvfb-run -a -s "-screen 0 1280x800x24 -noreset" node --test --test-concurrency=1 tests/desktop/
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" 2>/dev/null)
 run package "Debian package (lintian, install, list types, removal)" tests/package/check.sh "dist/orvanta_${version}_amd64.deb"
+run windows "host tests for Windows and its service (Wine)" tests/windows/run.sh "$windows"
 echo "== time of each layer"
 printf '%s\n' "${times[@]}"
 exit $status

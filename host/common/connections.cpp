@@ -1,18 +1,11 @@
 #include "common/connections.h"
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-
-#include <fcntl.h>
-#include <poll.h>
-
 #include <algorithm>
 #include <list>
 #include <memory>
 #include <thread>
 
-#include "common/unique_fd.h"
+#include "common/socket_ops.h"
 
 namespace orv {
 
@@ -23,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 enum class Phase { head, busy, answered };
 
 struct Connection {
-  UniqueFd socket;  // our own descriptor of the socket, so a reused number is never cut
+  OwnSocket socket;
   Phase phase = Phase::head;
   Clock::time_point since = Clock::now();
   bool cut = false;
@@ -48,13 +41,12 @@ thread_local Connection* tlConnection = nullptr;
 
 void cut(Connection& c) {
   c.cut = true;
-  ::shutdown(c.socket.get(), SHUT_RDWR);
+  c.socket.shutBoth();
 }
 
 // An answered connection whose answer has left the socket entirely waits only for its client.
 bool waitsForClient(const Connection& c) {
-  int unsent = 0;
-  return c.phase == Phase::answered && ::ioctl(c.socket.get(), SIOCOUTQ, &unsent) == 0 && unsent == 0;
+  return c.phase == Phase::answered && c.socket.allSent();
 }
 
 // The oldest connection waiting for its client, else the oldest still sending a request head.
@@ -82,7 +74,7 @@ void watch() {
       // The library would wait for a next request; the client may be waiting for the end.
       if (c->ending && !c->finished && waitsForClient(*c)) {
         c->finished = true;
-        ::shutdown(c->socket.get(), SHUT_WR);
+        c->socket.shutSending();
       }
     }
   }
@@ -140,9 +132,8 @@ void endConnectionAfterAnswer() {
   tlConnection->ending = true;
 }
 
-bool admitConnection(int sock) {
-  auto conn = std::make_unique<Connection>();
-  conn->socket.reset(::fcntl(sock, F_DUPFD_CLOEXEC, 0));
+bool admitConnection(SocketNumber sock) {
+  auto conn = std::make_unique<Connection>(OwnSocket::duplicate(sock));
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   if (!conn->socket) {
@@ -173,8 +164,7 @@ bool connectionEnding() { return tlConnection && tlConnection->ending; }
 
 bool clientGone() {
   if (!tlConnection) return false;
-  pollfd p{tlConnection->socket.get(), POLLRDHUP, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+  return tlConnection->socket.peerGone();
 }
 
 }  // namespace orv

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <mutex>
 
+#include "common/socket_ops.h"
+
 namespace orv {
 
 // Every connection runs on a thread of its own, so a request that waits for minutes (a native
@@ -37,7 +39,7 @@ void endConnectionAfterAnswer();
 // connection's own thread.
 // Registers an accepted socket; false when there is no room (the socket must then be closed).
 // Makes room by closing the oldest idle connection when the cap or the descriptor limit is reached.
-bool admitConnection(int sock);
+bool admitConnection(SocketNumber sock);
 // Closes the oldest idle connection, when there is one: the descriptor limit was reached.
 void evictIdleConnection();
 // Bytes arrived on the current connection.

@@ -1,6 +1,5 @@
 #include "common/files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,13 +24,6 @@ Result<void> writeAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
-}
-
-Result<OpenedFile> openForReading(const std::string& path) {
-  OpenedFile file{UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))};
-  if (!file.fd) return fail("open " + path + ": " + systemReason(errno));
-  if (::fstat(file.fd.get(), &file.status) != 0) return fail("open " + path + ": " + systemReason(errno));
-  return file;
 }
 
 Result<std::string> readAtMost(int fd, const std::string& path, std::uintmax_t limit) {

@@ -1,13 +1,10 @@
 #include "common/log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <ctime>
 
 #include "common/constants.h"
+#include "common/log_file.h"
 #include "common/paths.h"
 
 namespace orv {
@@ -19,7 +16,7 @@ std::atomic<Logger*> programLogger{nullptr};
 std::string formatLogLine(std::string_view message) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  localTime(now, local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", &local);
   std::string line = "ORV ";
@@ -39,14 +36,8 @@ void Logger::write(std::string_view message) {
 
 Logger& makeLogger(const std::filesystem::path& cacheDir) {
   (void)makeFolders(cacheDir, 0755);  // a failure shows as the open failing below
-  std::FILE* out = nullptr;
-  int fd = ::open((cacheDir / kLogFileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd >= 0) out = ::fdopen(fd, "a");
-  if (!out) {
-    if (fd >= 0) ::close(fd);
-    out = stderr;
-  }
-  static Logger logger(out);
+  std::FILE* out = openLogFile(cacheDir / kLogFileName);
+  static Logger logger(out ? out : stderr);
   programLogger = &logger;
   return logger;
 }

@@ -7,38 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <memory>
-#include <random>
 
 #include "common/files.h"
+#include "common/temporary_names.h"
 
 namespace orv {
-
-namespace {
-
-constexpr std::string_view kPrefix = ".orv-save-";
-constexpr std::string_view kSuffix = ".tmp";
-
-std::string randomName() {
-  static thread_local std::mt19937_64 random([] {
-    std::random_device seed;
-    return static_cast<std::uint64_t>(seed()) << 32 | seed();
-  }());
-  return std::string(kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(random()) + std::string(kSuffix);
-}
-
-// The pid in one of our names, or 0.
-pid_t pidOfName(std::string_view name) {
-  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return 0;
-  name.remove_prefix(kPrefix.size());
-  pid_t pid = 0;
-  auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-  if (ec != std::errc() || end == name.data() || *end != '-') return 0;
-  return pid;
-}
-
-}  // namespace
 
 Result<TemporaryFile> TemporaryFile::create(const std::string& folder, mode_t mode, bool exactMode) {
   const std::string words = "create temporary file in " + folder;
@@ -47,7 +21,7 @@ Result<TemporaryFile> TemporaryFile::create(const std::string& folder, mode_t mo
   // Some file systems refuse unnamed files; a named one is the fallback.
   if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-      name = folder + "/" + randomName();
+      name = folder + "/" + randomTemporaryName(::getpid());
       fd.reset(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777));
       if (!fd && errno != EEXIST) break;
     }
@@ -70,7 +44,7 @@ Result<void> TemporaryFile::sync() {
 Result<void> TemporaryFile::nameIt() {
   std::string procPath = "/proc/self/fd/" + std::to_string(fd());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = folder_ + "/" + randomName();
+    std::string name = folder_ + "/" + randomTemporaryName(::getpid());
     if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       name_ = std::move(name);
       return {};
@@ -107,7 +81,7 @@ void removeStaleTemporaryFiles(const std::string& folder) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return;
   while (dirent* entry = ::readdir(dir.get())) {
-    pid_t pid = pidOfName(entry->d_name);
+    pid_t pid = static_cast<pid_t>(pidOfTemporaryName(entry->d_name));
     if (pid <= 0 || pid == ::getpid()) continue;
     if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
   }

@@ -2,53 +2,9 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-
-#include "common/ascii_case.h"
+#include "common/url_query.h"
 
 namespace orv {
-
-namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A form value as written in a query: "+" is a blank; a "%" without two hex digits stays itself.
-std::string queryUnescape(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      out += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::vector<std::pair<std::string, std::string>> splitQuery(std::string_view query) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  while (!query.empty()) {
-    auto amp = query.find('&');
-    std::string_view item = query.substr(0, amp);
-    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-    if (item.empty()) continue;
-    auto eq = item.find('=');
-    std::string_view key = item.substr(0, eq);
-    std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
-    pairs.emplace_back(queryUnescape(key), queryUnescape(value));
-  }
-  return pairs;
-}
-
-}  // namespace
 
 void URL::Free::operator()(Curl_URL* url) const { curl_url_cleanup(url); }
 
@@ -93,43 +49,7 @@ bool URL::hasUserInfo() const { return has(CURLUPART_USER) || has(CURLUPART_PASS
 bool URL::hasPort() const { return has(CURLUPART_PORT); }
 
 void URL::setQueryParameters(const std::vector<std::pair<std::string, std::string>>& parameters) {
-  auto pairs = splitQuery(part(CURLUPART_QUERY));
-  std::erase_if(pairs, [&](const auto& pair) {
-    return std::ranges::any_of(parameters, [&](const auto& p) { return p.first == pair.first; });
-  });
-  pairs.insert(pairs.end(), parameters.begin(), parameters.end());
-  std::ranges::stable_sort(pairs, {}, &std::pair<std::string, std::string>::first);
-  std::string query;
-  for (const auto& [key, value] : pairs) {
-    if (!query.empty()) query += '&';
-    query += queryEscape(key) + "=" + queryEscape(value);
-  }
-  curl_url_set(handle_.get(), CURLUPART_QUERY, query.c_str(), 0);
-}
-
-std::string queryEscape(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string comparableHost(std::string_view host) {
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  std::string name = lowered(host);
-  if (name.ends_with('.')) name.pop_back();
-  return name;
+  curl_url_set(handle_.get(), CURLUPART_QUERY, mergedQuery(part(CURLUPART_QUERY), parameters).c_str(), 0);
 }
 
 }  // namespace orv

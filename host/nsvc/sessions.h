@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "common/error.h"
@@ -23,6 +24,8 @@ struct NSVCSession {
 
 // 18 bytes from the system's cryptographic source as 36 lowercase hex digits.
 Result<std::string> newNSVCToken();
+// Random bytes as lower-case hexadecimal, for a token.
+std::string hexToken(std::span<const unsigned char> bytes);
 
 // Sessions in memory, each owning the folder named by its token under `root`.
 // Sessions are never changed after insertion, so callers read them without the lock.

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "nsvc/sqlite_library.h"
+
 namespace orv {
 
 namespace {
@@ -69,6 +71,7 @@ void winSQLiteDB::close() {
 }
 
 Result<winSQLiteDB> openWinSQLite(const std::string& path, std::chrono::milliseconds timeLimit) {
+  if (auto loaded = loadSQLite(); !loaded) return std::unexpected(loaded.error());
   sqlite3* handle = nullptr;
   // A connection never leaves the function that opened it, so SQLite need not lock it on every call.
   int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -98,7 +98,7 @@ inline const std::string kLatin = "\x05\xc4";                                   
 inline void writeDatabase(const fs::path& path, const Options& o = {}) {
   fs::remove(path);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
   auto sat = kSatColumns;
   if (!o.satReserved2) sat.pop_back();
   if (o.writeAheadLog) exec(db, "PRAGMA journal_mode=WAL");
@@ -156,7 +156,7 @@ inline void writeDatabase(const fs::path& path, const Options& o = {}) {
 inline std::vector<std::vector<std::string>> rows(const fs::path& path, const std::string& sql) {
   std::vector<std::vector<std::string>> out;
   sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* stmt = nullptr;
   EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << " in " << sql;
   while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs the host tests built for Windows under Wine, then the Windows service's API tests, in a Wine prefix of their own made in the
+# temporary folder and removed afterwards. The stand-in for the system's winsqlite3.dll goes into
+# the prefix's system folder, where the program looks for it.
+set -euo pipefail
+build=${1:?the Windows build folder}
+wine=/usr/lib/wine/wine64
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/orv-wine-XXXXXX")
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko: their installers would ask, and nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+finish() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap finish EXIT
+
+"$wine" wineboot --init >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
+cp "$build/tests/windows/winsqlite3.dll" "$prefix/drive_c/windows/system32/"
+"$wine" "$build/tests/windows/host_windows_tests.exe" --gtest_color=no 2>&1 | tr -d '\r'
+ORVANTA_EXE="$build/orvanta.exe" node --test "$(dirname "$0")"/*.test.mjs
