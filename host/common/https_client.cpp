@@ -12,9 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "common/ascii_case.h"
 #include "common/constants.h"
-#include "common/url.h"
+#include "common/https_rules.h"
 
 namespace orv {
 
@@ -97,22 +96,6 @@ curl_socket_t openCheckedSocket(void* state, curlsocktype, curl_sockaddr* addres
   }
   // Not inherited by the programs the host starts (dialogs, the browser).
   return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-}
-
-// "host:port" in lower case, the scheme's port when none is written; empty when it does not parse.
-std::string authority(std::string_view url) {
-  auto parsed = URL::parse(url);
-  if (!parsed) return {};
-  return lowered(parsed->host() + ":" + parsed->port());
-}
-
-// A line break inside a value would start a header of the value's choosing.
-bool holdsControlCharacter(std::string_view header) {
-  return std::ranges::any_of(header, [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; });
-}
-
-bool isRedirect(long status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 Error failure(CURLcode rc, const char* detail, const Transfer& t) {

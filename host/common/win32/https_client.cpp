@@ -15,8 +15,8 @@
 #include <optional>
 #include <thread>
 
-#include "common/ascii_case.h"
 #include "common/constants.h"
+#include "common/https_rules.h"
 #include "common/url.h"
 #include "common/win32/wide_text.h"
 
@@ -105,22 +105,6 @@ std::string absoluteTarget(const URL& base, const std::string& location) {
   std::string path = base.target();
   path = path.substr(0, path.find('?'));
   return origin + path.substr(0, path.rfind('/') + 1) + location;
-}
-
-// "host:port" in lower case, the scheme's port when none is written; empty when it does not parse.
-std::string authority(std::string_view url) {
-  auto parsed = URL::parse(url);
-  if (!parsed) return {};
-  return lowered(parsed->host() + ":" + parsed->port());
-}
-
-// A line break inside a value would start a header of the value's choosing.
-bool holdsControlCharacter(std::string_view header) {
-  return std::ranges::any_of(header, [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; });
-}
-
-bool isRedirect(long status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 struct HopAnswer {
