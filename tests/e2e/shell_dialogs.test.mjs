@@ -4,12 +4,16 @@ import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
 import { openWorkspacePage } from "./workspace_fixture.mjs";
 
-// One page for the file: before each test whatever dialog is open is closed and the answers forgotten.
+// One page for the file: before each test whatever dialog is open is closed, the focus let go (so a test
+// sees its own dialog take it) and the answers forgotten.
 const ctx = useServiceAndBrowser({
   openPage: openWorkspacePage,
   async resetPage(page) {
     await page.keyboard.press("Escape");
-    await page.evaluate(() => (window.answers = []));
+    await page.evaluate(() => {
+      document.activeElement?.blur();
+      window.answers = [];
+    });
   },
 });
 
