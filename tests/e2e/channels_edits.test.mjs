@@ -224,6 +224,21 @@ describe("moving to a position", () => {
     assert.equal(await text("toast"), "Channel moved to position 1");
   });
 
+  test("after a move the table shows the moved channel two rows below its top", async () => {
+    await showChannels(ctx.page, { channel: channelList({ tv: Array.from({ length: 300 }, (_, i) => `C${i + 1}`) }) });
+    await ctx.page.click(row(4));
+    await ctx.page.click("#moveSelectedChannelsBtn");
+    await ctx.page.fill("#positionInput", "200");
+    await ctx.page.click("#positionApply");
+    const moved = `#channelVirtualSpace .channel-row[data-row="199"]`;
+    await ctx.page.waitForSelector(moved);
+    const shown = await ctx.page.$eval(moved, (row) => ({
+      name: row.querySelector(".cell-name").textContent.trim(),
+      rowsAbove: Math.round(document.getElementById("channelScroll").scrollTop / row.offsetHeight),
+    }));
+    assert.deepEqual(shown, { name: "C5", rowsAbove: 197 });
+  });
+
   test("every reorder keeps each position's channel number, and undo gives the numbers back", async () => {
     const numbered = ten.map((name, i) => ({ name, lcn: String(i + 1) }));
     // Each as the page makes it: one undo step.

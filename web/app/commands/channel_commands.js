@@ -216,6 +216,7 @@ export async function moveMainChannelNodesToPosition(
   recordStep(`${title}: ${target}`, () => moveToPosition(nodes, target));
   const n = nodes.length;
   select(nodes);
+  page.showPosition("channel", target);
   done(
     "channel",
     () => L(`${n} channel(s) moved to receiver position ${target}`, `تم نقل ${n} قناة إلى الموقع ${target} في الجهاز`),

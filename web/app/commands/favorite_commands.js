@@ -135,6 +135,7 @@ export async function moveSelectedFavoriteChannelsToPosition({ nodes = state.sel
   order.splice(at, 0, ...chosen);
   recordStep(() => L(`Move ${n} favorite channel(s) to position ${target}`, `نقل ${n} قناة مفضلة إلى الموقع ${target}`), () => orderGroupRecords(group, type, order));
   selectNodes("favCurrent", chosen.map((model) => model.node));
+  page.showPosition("fav", target);
   done(
     "fav",
     () => L(`${n} channel(s) moved to position ${target} inside ${group.name}`, `تم نقل ${n} قناة إلى الموقع ${target} داخل ${group.name}`),

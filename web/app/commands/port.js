@@ -24,6 +24,9 @@ const port = {
   reviewSave: async (review) => true,
   // Shows a view by name.
   navigate(view) {},
+  // Where the next drawing of a list starts after a move: "channel" (in receiver order) or "fav", and the
+  // 1-based position of the first moved row; said before the edit, so that the list is drawn once.
+  showPosition(list, position) {},
   // An update check started (true) or ended (false).
   updateChecking(running) {},
   // Offers a newer version (the host's check answer).

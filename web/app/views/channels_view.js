@@ -221,20 +221,17 @@ function onRowClick(event) {
   if (event.target.closest("[data-position]")) {
     selectNodes("channel", [model.node]);
     renderChannels();
-    return void moveAndShow(moveSelectedMainChannelsToPosition({ nodes: [model.node] }));
+    return void moveSelectedMainChannelsToPosition({ nodes: [model.node] });
   }
   selectWithPointer("channel", model.node, filteredChannels().map((m) => m.node), event);
   renderChannels();
 }
 
 // After a move to a position: the list in receiver order, scrolled to just above the moved block.
-async function moveAndShow(moving) {
-  const moved = await moving;
-  if (!moved) return;
+export function showChannelPosition(position) {
   channelFilter.sort = "original";
   rows = null;
-  byId("channelScroll").scrollTop = Math.max(0, moved.target - 3) * rowHeight();
-  renderChannels();
+  byId("channelScroll").scrollTop = Math.max(0, position - 3) * rowHeight();
 }
 
 function onDragStart(event) {
@@ -349,8 +346,8 @@ function bindControls() {
   on("applyChannelSortBtn", "click", () => applyChannelViewOrder(filteredChannels(), channelFilter.sort));
   on("channelPropertiesBtn", "click", () => showInspector("channelInspector"));
   on("addChannelBtn", "click", () => addChannelTo(channelFilter.type, satelliteAngle()));
-  on("moveSelectedChannelsBtn", "click", () => moveAndShow(moveSelectedMainChannelsToPosition()));
-  on("moveChannelGroupBtn", "click", () => moveAndShow(moveSelectedMarkerGroupToPosition()));
+  on("moveSelectedChannelsBtn", "click", () => moveSelectedMainChannelsToPosition());
+  on("moveChannelGroupBtn", "click", () => moveSelectedMarkerGroupToPosition());
   on("makeMarkerBtn", "click", () => makeSelectedChannelMarker());
   on("deleteMarkerBtn", "click", () => deleteSelectedMarkers());
   on("duplicateChannelBtn", "click", () => duplicateSelectedChannels());

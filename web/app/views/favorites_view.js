@@ -18,7 +18,7 @@ import {
   renameFavGroup,
 } from "../commands/favorite_commands.js";
 import { reorderNodeGroup } from "../commands/channel_commands.js";
-import { currentView, registerView } from "./navigation.js";
+import { registerView } from "./navigation.js";
 import { clearSelection, selectedNodes, selectFavoriteGroup, selectNodes, selectWithPointer } from "../workspace/selection.js";
 import { status, toast } from "./feedback.js";
 import { bindFavoriteScroll, favScroll, mountFavoriteVirtualList, mounted, rowOf } from "./favorite_lists.js";
@@ -103,10 +103,6 @@ export function renderFavorites() {
   renderAvailable();
 }
 
-const redraw = () => {
-  if (currentView() === "favorites") renderFavorites();
-};
-
 function onGroupClick(event) {
   const row = event.target.closest(".fav-group");
   if (!row) return;
@@ -124,7 +120,7 @@ function onListClick(event, mode) {
     selectNodes("favCurrent", [model.node]);
     renderCurrent();
     const position = Number(event.target.closest("[data-position]").dataset.position);
-    return void moveSelectedFavoriteChannelsToPosition({ nodes: [model.node], currentPosition: position, sort: view.currentSort }).then(afterMove);
+    return void moveSelectedFavoriteChannelsToPosition({ nodes: [model.node], currentPosition: position, sort: view.currentSort });
   }
   const kind = mode === "current" ? "favCurrent" : "favAvailable";
   selectWithPointer(kind, model.node, list.models.map((m) => m.node), event);
@@ -139,10 +135,8 @@ function onListClick(event, mode) {
 }
 
 // After a move by position: the target the second visible row.
-function afterMove(target) {
-  if (target === null || target === undefined) return;
-  favScroll.current = Math.max(0, (target - 2) * favRowHeight());
-  redraw();
+export function showFavoritePosition(position) {
+  favScroll.current = Math.max(0, (position - 2) * favRowHeight());
 }
 
 function startRowDrag(event, mode) {
@@ -248,7 +242,7 @@ function bindControls() {
   on("renameFavGroupBtn", "click", renameFavGroup);
   on("deleteFavGroupBtn", "click", deleteFavGroup);
   on("removeFavChannelsBtn", "click", removeSelectedFavChannels);
-  on("moveFavChannelsBtn", "click", () => moveSelectedFavoriteChannelsToPosition({ sort: view.currentSort }).then(afterMove));
+  on("moveFavChannelsBtn", "click", () => moveSelectedFavoriteChannelsToPosition({ sort: view.currentSort }));
   on("addSelectedToFavBtn", "click", () => addAvailableNodesToGroup(Array.from(state.selectedFavAvailableNodes), state.selectedFavGroup));
   on("favAvailableSearch", "input", (event) => {
     view.search = event.target.value;

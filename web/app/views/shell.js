@@ -14,8 +14,8 @@ import { updateUndoButtons } from "./workspace_view.js";
 import { bindDialogs, chooseAction, confirmAction, requestFavoritePosition } from "./dialogs.js";
 import { askText, bindKeyboard, loadKeyboardMemory } from "./keyboard.js";
 import { bindFlagPictures } from "./flag_pictures.js";
-import "./channels_view.js";
-import "./favorites_view.js";
+import { showChannelPosition } from "./channels_view.js";
+import { showFavoritePosition } from "./favorites_view.js";
 import "./satellites_view.js";
 import "./transponders_view.js";
 import "./sources_view.js";
@@ -48,6 +48,7 @@ providePort({
   askText,
   reviewSave: showSaveReview,
   navigate: (view) => setView(view, true),
+  showPosition: (list, position) => (list === "fav" ? showFavoritePosition : showChannelPosition)(position),
   updateChecking: markUpdateCheck,
   offerUpdate: showUpdateModal,
 });
