@@ -3,10 +3,11 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { channelList, favoritesOf, listNames, openChannelsPage, showChannels } from "./channels_fixture.mjs";
 import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openChannelsPage, fresh: true });
+const ctx = useServiceAndBrowser({ openPage: openChannelsPage, resetPage: resetToStart });
 
 const text = (id) => ctx.page.textContent(`#${id}`);
 const row = (i) => `#channelVirtualSpace .channel-row[data-row="${i}"] .cell-name`;

@@ -3,10 +3,11 @@ import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { describe, test } from "node:test";
 import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 const HEADER = Buffer.from([0x4f, 0x52, 0x56, 0x01, 0, 0, 0, 2, 0x10, 0x20, 0x7f, 0x03, 0, 0, 0, 0]);

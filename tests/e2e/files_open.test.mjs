@@ -2,12 +2,13 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceWithDialogs } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { channelXml } from "../support/xml_lists.mjs";
 import { mainListXml } from "./workspace_fixture.mjs";
 import { openPage, pageTexts, pairFavXml, pairMainXml, utf16le } from "./files_fixture.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 const statusIs = (text) => ctx.page.waitForFunction((t) => document.getElementById("statusText").textContent === t, text);
@@ -103,11 +104,7 @@ describe("opening through the dialog", () => {
       ["confirmOk", "legacy-v4-ordinal", 5],
       ["confirmCancel", "receiver-bitmask", 7],
     ]) {
-      await ctx.page.reload();
-      await ctx.page.evaluate(async () => {
-        await (await import("/app.js")).ready;
-        window.S = (await import("/app/workspace/state.js")).state;
-      });
+      await resetToStart(ctx.page);
       dialogs.answer("v4.xml");
       await ctx.page.click("#openFavBtn");
       await ctx.page.waitForSelector("#confirmModal.open");

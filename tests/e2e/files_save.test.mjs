@@ -3,10 +3,11 @@ import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { describe, test } from "node:test";
 import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { favListXml, mainListXml } from "./workspace_fixture.mjs";
 import { channelRows, openPage, pageTexts, pairFavXml, pairMainXml } from "./files_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 
@@ -77,12 +78,8 @@ describe("Save + Backup", () => {
     assert.equal(backups.length, 1);
     assert.deepEqual(dialogs.read(backups[0]), original);
 
-    // Opened again and saved unedited, the pair is written byte for byte as before.
-    await ctx.page.reload();
-    await ctx.page.evaluate(async () => {
-      await (await import("/app.js")).ready;
-      window.S = (await import("/app/workspace/state.js")).state;
-    });
+    // Opened again in a new session and saved unedited, the pair is written byte for byte as before.
+    await resetToStart(ctx.page);
     for (const name of ["channel_list.xml", "fav_list.xml"]) {
       dialogs.answer(name);
       await ctx.page.click("#openChannelBtn");

@@ -3,13 +3,14 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { listContents } from "./list_contents.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { buildDatabase, dvb, lnbRow, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 const satelliteTexts = async () => (await listContents(ctx.page)).satellites;

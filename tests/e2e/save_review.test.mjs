@@ -2,11 +2,13 @@
 // the receiver-safe preparation removes, shown before anything is written; Cancel writes nothing.
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
-import { openWithStorage, useServiceWithDialogs } from "./harness.mjs";
-import { installModules } from "../support/page_modules.mjs";
+import { useServiceWithDialogs } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
+import { openWorkspacePage } from "./workspace_fixture.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 
-const ctx = useServiceWithDialogs();
+// The setting is read at each save, so one page serves every test.
+const ctx = useServiceWithDialogs({ openPage: openWorkspacePage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 // Thirty channels and a second record of the fifth service, which the receiver-safe file leaves out.
@@ -17,15 +19,13 @@ const FAV = favXml({ groups: groupsXml(["News"]), tv: [channelXml({ name: "TV 1"
 const shown = () => ctx.page.evaluate(() => document.getElementById("saveReviewModal").classList.contains("open"));
 
 async function openPair(reviewEverySave = false) {
-  const stored = reviewEverySave ? { "orv-save-review": JSON.stringify({ skipSmall: false }) } : {};
-  ctx.page = await openWithStorage(ctx.context, ctx.service.url, stored);
-  await installModules(ctx.page);
   await ctx.page.evaluate(
-    async ({ main, fav }) => {
+    async ({ main, fav, reviewEverySave }) => {
+      if (reviewEverySave) localStorage.setItem("orv-save-review", JSON.stringify({ skipSmall: false }));
       await W.loadUserFile(new File([main], "channel_list.xml"));
       await W.loadUserFile(new File([fav], "fav_list.xml"));
     },
-    { main: MAIN, fav: FAV },
+    { main: MAIN, fav: FAV, reviewEverySave },
   );
 }
 

@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { beforeEach, describe, test } from "node:test";
 import { useServiceWithDialogs, waitToast } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 import { baseRecords, compact } from "./chl_fixture.mjs";
@@ -24,7 +25,7 @@ async function openPage(context, url) {
   return page;
 }
 
-const ctx = useServiceWithDialogs({ openPage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 const tpCount = () => ctx.page.evaluate(() => W.state.channelDoc.getElementsByTagName("TP").length);

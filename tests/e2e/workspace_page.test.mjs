@@ -2,11 +2,12 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { favListXml, loadLists, mainListXml, openWorkspacePage, pageTexts } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (context, url) => openWorkspacePage(context, url, { fakeClock: true }),
-  fresh: "context",
+  resetPage: resetToStart,
 });
 
 const toastState = () =>
