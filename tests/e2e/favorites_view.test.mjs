@@ -74,6 +74,17 @@ describe("adding channels", () => {
     });
   }
 
+  test("a list opened in place of one as long offers its own channels to add", async () => {
+    const groups = [["News", "1"]];
+    await showFavorites({ channel: mainXml({ groups, tv: [service(1), service(2)] }), fav: favXml({ groups, tv: [service(1, { fav: "1" })] }) });
+    await showFavorites({ channel: mainXml({ groups, tv: [service(3), service(4)] }), fav: favXml({ groups, tv: [] }) });
+    assert.deepEqual(await ctx.page.$$eval("#availableFavList .fav-name", (names) => names.map((name) => name.textContent)), ["S3", "S4"]);
+    await ctx.page.click(availableRow(0));
+    await ctx.page.click("#addSelectedToFavBtn");
+    assert.equal(await text("toast"), "1 channel(s) added to News");
+    assert.deepEqual(await favRows(), ["S3:1"]);
+  });
+
   test("two main records of one service are added once, at the group's end, as one undo step", async () => {
     const groups = [["News", "1"], ["Sport", "2"]];
     await showFavorites({

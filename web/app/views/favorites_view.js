@@ -74,7 +74,8 @@ function availableModels() {
 }
 
 // The rows again with their current models, when they are still every channel of the type, each in its
-// list with the name and tuning it was sorted and shown by; else null.
+// list with the name and tuning it was sorted and shown by; else null. An element of a list opened
+// before keeps its model, but that model is no longer in the list.
 function sameRows(models) {
   const list = view.type === "radio" ? state.radio : state.tv;
   if (models.length !== list.length) return null;
@@ -82,7 +83,7 @@ function sameRows(models) {
   for (let i = 0; i < models.length; i++) {
     const old = models[i];
     const model = listedModel(old.node);
-    const same = model && model.parent === old.parent && model.name === old.name && model.angle === old.angle && model.freq === old.freq && model.polar === old.polar && model.sid === old.sid && model.hd === old.hd;
+    const same = model && list[model.index] === model && model.parent === old.parent && model.name === old.name && model.angle === old.angle && model.freq === old.freq && model.polar === old.polar && model.sid === old.sid && model.hd === old.hd;
     if (!same) return null;
     rows[i] = model;
   }
