@@ -8,6 +8,7 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "common/json_reply.h"
+#include "dialogs/dialogs.h"
 #include "folders.h"
 
 namespace orv {
@@ -136,6 +137,7 @@ void serveHealth(int port, httplib::Response& res) {
                  {"name", kProductTitle},
                  {"publisher", kPublisher},
                  {"desktop", true},
+                 {"platform", kDialogSystem},
                  {"port", port}});
 }
 

@@ -13,7 +13,7 @@ debs=(
   clang-16 libclang-rt-16-dev llvm-16
   nodejs npm curl
   dpkg-dev file lintian desktop-file-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
-  g++-mingw-w64-x86-64-posix wine64 nsis
+  g++-mingw-w64-x86-64-posix wine64 nsis xdotool
 )
 
 missing=()

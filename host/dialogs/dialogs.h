@@ -23,6 +23,9 @@ struct FileDialogRequest {
   unsigned long owner = 0;          // the window the dialog belongs to; 0 for none
 };
 
+// The system whose dialogs these are, "windows" or "linux": the page names them after it.
+extern const char* const kDialogSystem;
+
 // The chosen path, or nullopt when the user cancelled. A dialog that could not be shown or
 // failed gives "file dialog error: …". A save never returns an existing file the user was not
 // asked about.

@@ -130,6 +130,8 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
   return path + "." + extension;
 }
 
+const char* const kDialogSystem = "linux";
+
 Result<std::optional<std::string>> showOpenDialog(const FileDialogRequest& request) {
   return showDialog(request, DialogMode::open);
 }

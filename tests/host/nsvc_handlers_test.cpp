@@ -49,13 +49,13 @@ struct NSVCHandlers : testing::Test {
   std::vector<std::string> sessionFolders() {
     std::vector<std::string> names;
     if (fx::fs::exists(dir.path / "nsvc"))
-      for (const auto& e : fx::fs::directory_iterator(dir.path / "nsvc")) names.push_back(e.path().filename());
+      for (const auto& e : fx::fs::directory_iterator(dir.path / "nsvc")) names.push_back(e.path().filename().string());
     std::ranges::sort(names);
     return names;
   }
   std::vector<std::string> filesIn(const std::string& token) {
     std::vector<std::string> names;
-    for (const auto& e : fx::fs::directory_iterator(dir.path / "nsvc" / token)) names.push_back(e.path().filename());
+    for (const auto& e : fx::fs::directory_iterator(dir.path / "nsvc" / token)) names.push_back(e.path().filename().string());
     return names;
   }
 
@@ -97,11 +97,14 @@ TEST_F(NSVCHandlers, OpenAnswersTokenNameSnapshotAndCounts) {
 
   std::string token = answer["token"];
   auto folder = dir.path / "nsvc" / token;
+#ifndef _WIN32
+  // On Windows the folder under LOCALAPPDATA is the user's own: there are no modes to check.
   struct stat st{};
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat((folder / "original.nsvc").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
   EXPECT_EQ(readWholeFile((folder / "original.nsvc").string(), orv::kOpenFileLimit).value_or(""), fixtureBytes());
 }
 

@@ -81,7 +81,7 @@ TEST_F(NSVCSave, WriteAheadLogDatabaseIsWholeInItsMainFile) {
   auto alone = dir.path / "alone.nsvc";
   fx::fs::copy_file(output, alone);
   std::vector<std::string> files;
-  for (const auto& e : fx::fs::directory_iterator(dir.path)) files.push_back(e.path().filename());
+  for (const auto& e : fx::fs::directory_iterator(dir.path)) files.push_back(e.path().filename().string());
   std::ranges::sort(files);
   EXPECT_EQ(files, (std::vector<std::string>{"alone.nsvc", "export.nsvc", "original.nsvc"}));
   EXPECT_EQ(fx::rows(alone, "SELECT sat_name FROM _satInfo WHERE id=1"), Rows{{"text:Renamed"}});

@@ -122,7 +122,7 @@ TEST(NSVCSchema, NamesTheMissingTablesSorted) {
     fx::TempDir dir;
     auto path = dir.path / "x.nsvc";
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &raw), SQLITE_OK);
     fx::exec(raw, c.create);
     sqlite3_close(raw);
     auto snap = readNSVCSnapshot(path.string());

@@ -41,7 +41,7 @@ httplib::Client client(const ServiceProcess& sp) {
 TEST(Service, HealthAnswersEveryMethodAlike) {
   auto sp = ServiceProcess::start();
   auto c = client(sp);
-  std::string expected = "{\"desktop\":true,\"name\":\"Orvanta V" ORVANTA_VERSION "\",\"ok\":true,\"port\":" +
+  std::string expected = "{\"desktop\":true,\"name\":\"Orvanta V" ORVANTA_VERSION "\",\"ok\":true,\"platform\":\"linux\",\"port\":" +
                          std::to_string(sp.port) + ",\"publisher\":\"Velmora\",\"version\":\"" ORVANTA_VERSION "\"}\n";
   httplib::Result answers[] = {c.Get("/api/health"), c.Post("/api/health", "", "text/plain"),
                                c.Put("/api/health", "x", "text/plain"), c.Delete("/api/health"),

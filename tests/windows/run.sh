@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the host tests built for Windows under Wine, then the Windows service's API tests, in a Wine prefix of their own made in the
-# temporary folder and removed afterwards. The stand-in for the system's winsqlite3.dll goes into
-# the prefix's system folder, where the program looks for it.
+# Runs the host tests built for Windows under Wine, then the Windows service's API and dialog tests
+# under Xvfb, in a Wine prefix of their own made in the temporary folder and removed afterwards. The
+# stand-in for the system's winsqlite3.dll goes into the prefix's system folder, where the program
+# looks for it.
 set -euo pipefail
 build=${1:?the Windows build folder}
 wine=/usr/lib/wine/wine64
@@ -19,4 +20,7 @@ trap finish EXIT
 /usr/lib/wine/wineserver -w
 cp "$build/tests/windows/winsqlite3.dll" "$prefix/drive_c/windows/system32/"
 "$wine" "$build/tests/windows/host_windows_tests.exe" --gtest_color=no 2>&1 | tr -d '\r'
-ORVANTA_EXE="$build/orvanta.exe" node --test "$(dirname "$0")"/*.test.mjs
+# The dialogs show on a display of their own; file names in Arabic and accented letters pass between
+# Linux and Wine in UTF-8.
+LC_ALL=C.UTF-8 ORVANTA_EXE="$build/orvanta.exe" xvfb-run -a -s "-screen 0 1280x800x24" \
+  node --test "$(dirname "$0")"/*.test.mjs

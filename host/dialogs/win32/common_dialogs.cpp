@@ -87,6 +87,8 @@ Result<std::optional<std::string>> show(const FileDialogRequest& request, bool s
 
 }  // namespace
 
+const char* const kDialogSystem = "windows";
+
 Result<std::optional<std::string>> showOpenDialog(const FileDialogRequest& request) { return show(request, false); }
 
 Result<std::optional<std::string>> showSaveDialog(const FileDialogRequest& request) { return show(request, true); }

@@ -2,6 +2,7 @@
 import { state } from "../workspace/state.js";
 import { L } from "./language.js";
 import { page } from "./port.js";
+import { openingFileSelector } from "./platform_texts.js";
 import { refuse, requireWorkspace } from "./preconditions.js";
 import { openListSnapshot } from "../workspace/list_snapshot.js";
 import { compareLists } from "../workspace/list_compare.js";
@@ -17,7 +18,7 @@ export function compareWithReference(reference) {
 // The other list chosen in the open dialog and compared; null when nothing was compared.
 export async function compareWith() {
   if (!requireWorkspace(L("compare lists", "مقارنة القوائم"))) return null;
-  page.status(() => L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
+  page.status(openingFileSelector, "busy");
   try {
     const reference = await pickReferenceList();
     if (!reference) return void page.status(() => L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");

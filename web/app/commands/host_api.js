@@ -2,6 +2,9 @@
 // host's JSON as it stands; callers word the failures.
 import { getJson, postJson } from "./host.js";
 
+// The running service: its name, version, port and the system it runs on.
+export const health = () => getJson("/api/health");
+
 // The native open dialog; `kind` "channel" or "favorite".
 export const openFileDialog = (kind) => postJson("/api/open-file", { kind });
 

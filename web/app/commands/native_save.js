@@ -1,6 +1,7 @@
 // Saving through the host's native save dialog.
 import { bytesToBase64 } from "../codecs/bytes.js";
 import { saveFile } from "./host_api.js";
+import { fileNotSaved } from "./platform_texts.js";
 
 // The user closed the dialog: the command ends without a message. NSVC saves raise the same kind.
 export function cancelError() {
@@ -16,7 +17,7 @@ export function isCancel(error) {
 async function nativeSave(request) {
   const reply = await saveFile(request);
   if (reply.cancelled) throw cancelError();
-  if (!reply.ok) throw new Error(reply.error || "The file could not be saved.");
+  if (!reply.ok) throw new Error(reply.error || fileNotSaved());
   return reply;
 }
 

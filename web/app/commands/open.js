@@ -13,6 +13,7 @@ import { base64ToFile } from "../codecs/bytes.js";
 import { repairSummary } from "./messages.js";
 import { page } from "./port.js";
 import { openFileDialog } from "./host_api.js";
+import { fileNotOpened, openingFileSelector } from "./platform_texts.js";
 import { formatSteps } from "./format_table.js";
 import { adapters } from "../workspace/page_scripts.js";
 
@@ -123,11 +124,11 @@ export async function loadUserFile(file, kind = "auto") {
 // The native open dialog for "Open File" (any kind) or "Open Favorites" (kind "fav").
 export async function pickXml(kind) {
   const favorites = kind === "fav";
-  page.status(() => L("Opening file selector…", "جارٍ فتح نافذة اختيار الملفات…"), "busy");
+  page.status(openingFileSelector, "busy");
   try {
     const reply = await openFileDialog(favorites ? "favorite" : "channel");
     if (reply.cancelled) return void page.status(() => L("File selection cancelled", "تم إلغاء اختيار الملف"), "idle");
-    if (!reply.ok) throw new Error(reply.error || "The selected file could not be opened.");
+    if (!reply.ok) throw new Error(reply.error || fileNotOpened());
     const opened = await loadUserFile(base64ToFile(reply.content_base64, reply.name), favorites ? "fav" : "auto");
     if (!opened) page.status(() => L(`Open cancelled · ${reply.name} was not opened`, `تم إلغاء الفتح · لم يُفتح ${reply.name}`), "idle");
   } catch (error) {

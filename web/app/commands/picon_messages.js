@@ -1,5 +1,6 @@
 // Picon failures in the page's language: a refused ZIP archive or entry by its code, anything else as it is.
 import { L } from "./language.js";
+import { cannotInflate } from "./platform_texts.js";
 
 const ARABIC = {
   "no-end": () => "لم يُعثر على سجل نهاية ملف ZIP.",
@@ -8,7 +9,6 @@ const ARABIC = {
   entry: ({ name }) => `عنصر ZIP غير صالح: ${name}`,
   "entry-overflow": ({ name }) => `عنصر ZIP غير صالح: ${name} (يتجاوز حجمه المعلن عند فك الضغط)`,
   "entry-damaged": ({ name }) => `عنصر ZIP غير صالح: ${name} (بياناته المضغوطة تالفة)`,
-  "no-inflate": () => "محرك المتصفح هذا لا يستطيع فك ضغط ملفات ZIP. افتح المجلد المستخرج بدلاً من ذلك.",
   method: ({ method, name }) => `طريقة ضغط ZIP غير مدعومة ${method} في ${name}`,
   "unsafe-name": ({ name }) => `رُفض عنصر ZIP ‏${name}: اسمه يقود إلى خارج مجلد الأرشيف.`,
   outside: ({ name }) => `رُفض عنصر ZIP ‏${name}: بياناته تقع خارج الأرشيف.`,
@@ -21,6 +21,7 @@ const ARABIC = {
 };
 
 export function piconErrorText(error) {
+  if (error?.name === "ZipError" && error.code === "no-inflate") return cannotInflate();
   const arabic = error?.name === "ZipError" ? ARABIC[error.code]?.(error.params) : null;
   return arabic ? L(error.message, arabic) : String(error?.message ?? error);
 }

@@ -6,6 +6,7 @@ import { listSnapshot } from "../workspace/list_snapshot.js";
 import { chlProjectDocs } from "../codecs/chl.js";
 import { base64ToFile } from "../codecs/bytes.js";
 import { openFileDialog } from "./host_api.js";
+import { fileNotOpened } from "./platform_texts.js";
 import { readNsvcList } from "./nsvc_files.js";
 import { page } from "./port.js";
 import { adapters } from "../workspace/page_scripts.js";
@@ -36,6 +37,6 @@ export async function readReferenceList(file) {
 export async function pickReferenceList() {
   const reply = await openFileDialog("channel");
   if (reply.cancelled) return null;
-  if (!reply.ok) throw new Error(reply.error || "The selected file could not be opened.");
+  if (!reply.ok) throw new Error(reply.error || fileNotOpened());
   return readReferenceList(base64ToFile(reply.content_base64, reply.name));
 }

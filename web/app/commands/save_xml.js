@@ -7,6 +7,7 @@ import { markPairSaved } from "../workspace/documents.js";
 import { adoptWrittenMainList, preparingDevicePair, recordSaveOmissions } from "../workspace/receiver_pair.js";
 import { analyseWorkspace } from "../workspace/diagnostics.js";
 import { page } from "./port.js";
+import { openingPairSaveDialogs, openingSaveDialog } from "./platform_texts.js";
 import { pause } from "./host.js";
 import { adoptName, inSteps, leftOutLine, making, proposedName, requireValid, savedDone, writeXml, writtenText } from "./save_steps.js";
 import { textCheck } from "./checked_text.js";
@@ -84,7 +85,7 @@ export async function saveXmlProject(format) {
   await pause();
   const written = await writtenSnapshot(doc);
   await reviewSave(written, preparedNote(prepared));
-  page.status(() => L("Opening save dialog…", "جارٍ فتح نافذة الحفظ…"), "busy");
+  page.status(openingSaveDialog, "busy");
   await pause();
   // Neither file is written before both texts passed their checks.
   await prepared?.checkedFav.content;
@@ -123,7 +124,7 @@ export async function exportXmlPair(format) {
   analyseWorkspace(format);
   requireValid(format, { requirePair: true });
   await reviewSave(await writtenSnapshot(prepared.channelDoc), preparedNote(prepared));
-  page.status(() => L("Opening save dialogs for the receiver-safe pair…", "جارٍ فتح نوافذ الحفظ للزوج الآمن للجهاز…"), "busy");
+  page.status(openingPairSaveDialogs, "busy");
   const point = savePoint();
   await prepared.checkedFav.content;
   const channelReply = await writeXml("channel_list.xml", prepared.checkedChannel, true);

@@ -2,6 +2,7 @@
 import { resetWorkspace } from "../workspace/models.js";
 import { providePort } from "../commands/port.js";
 import { loadStartupFile } from "../commands/startup.js";
+import { learnPlatform } from "../commands/platform_texts.js";
 import { checkForUpdates } from "../commands/update_check.js";
 import { listenForWindowClose } from "../commands/window_close.js";
 import { pickXml } from "../commands/open.js";
@@ -117,5 +118,6 @@ export async function init() {
   setTimeout(() => checkForUpdates({ manual: false }), AUTOMATIC_UPDATE_CHECK_DELAY);
   // Only the page in the application window has a window to close.
   if (new URLSearchParams(location.search).has("desktop_session")) listenForWindowClose();
-  await loadStartupFile();
+  // The texts that name the system are right from the first command on.
+  await Promise.all([learnPlatform(), loadStartupFile()]);
 }
