@@ -162,6 +162,11 @@ describe("checking", () => {
       { name: "the host's failure", check: { status: 502, body: { ok: false, error: "update server returned HTTP 404" } }, told: "update server returned HTTP 404" },
       { name: "an answer that is not JSON", check: { status: 500, body: "<html>" }, told: "Update server is unavailable." },
     ];
+    // The automatic check of the start first comes and ends: a check asked while one runs does nothing.
+    page.host.check = cases[0].check;
+    await page.clock.runFor(1400);
+    await page.locator("#checkUpdatesBtn:not(.busy)").waitFor();
+    assert.equal(page.host.checks.length, 1);
     for (const { name, check: answer, told } of cases) {
       page.host.check = answer;
       await check(false);
