@@ -2,7 +2,6 @@
 // from, with selection, dragging between the panes and the group and channel sorts.
 import { state } from "../workspace/state.js";
 import { channelCountry } from "../workspace/channel_country.js";
-import { listedModel } from "../workspace/channel_models.js";
 import { esc } from "./markup.js";
 import { availableFavModels, groupRecordCounts, selectedFavCurrentModels, sortedFavoriteGroups } from "../workspace/favorite_order.js";
 import { L, plural } from "../commands/language.js";
@@ -19,7 +18,7 @@ import {
 } from "../commands/favorite_commands.js";
 import { reorderNodeGroup } from "../commands/channel_commands.js";
 import { registerView } from "./navigation.js";
-import { clearSelection, selectedNodes, selectFavoriteGroup, selectNodes, selectWithPointer } from "../workspace/selection.js";
+import { clearSelection, listedChannel, selectedNodes, selectFavoriteGroup, selectNodes, selectWithPointer } from "../workspace/selection.js";
 import { status, toast } from "./feedback.js";
 import { bindFavoriteScroll, favScroll, mountFavoriteVirtualList, mounted, rowOf } from "./favorite_lists.js";
 import { favRowHeight } from "./display.js";
@@ -75,15 +74,15 @@ function availableModels() {
 
 // The rows again with their current models, when they are still every channel of the type, each in its
 // list with the name and tuning it was sorted and shown by; else null. An element of a list opened
-// before keeps its model, but that model is no longer in the list.
+// before keeps its model, but that model is no longer listed.
 function sameRows(models) {
   const list = view.type === "radio" ? state.radio : state.tv;
   if (models.length !== list.length) return null;
   const rows = new Array(models.length);
   for (let i = 0; i < models.length; i++) {
     const old = models[i];
-    const model = listedModel(old.node);
-    const same = model && list[model.index] === model && model.parent === old.parent && model.name === old.name && model.angle === old.angle && model.freq === old.freq && model.polar === old.polar && model.sid === old.sid && model.hd === old.hd;
+    const model = listedChannel(old.node);
+    const same = model && model.parent === old.parent && model.name === old.name && model.angle === old.angle && model.freq === old.freq && model.polar === old.polar && model.sid === old.sid && model.hd === old.hd;
     if (!same) return null;
     rows[i] = model;
   }

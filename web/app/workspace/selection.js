@@ -96,7 +96,7 @@ export function selectFavoriteGroup(group) {
 }
 
 // The main list's model of a channel element, when the element is still in one of its lists.
-function listedChannel(node) {
+export function listedChannel(node) {
   const model = node ? listedModel(node) : null;
   return model && (model.type === "tv" ? state.tv : state.radio)[model.index] === model ? model : null;
 }
