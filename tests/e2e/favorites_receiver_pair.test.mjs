@@ -13,7 +13,7 @@ function prepare() {
   return ctx.page.evaluate(() => {
     try {
       const p = W.prepareDevicePair();
-      if (p.channelPieces.join("") !== W.serialize(p.channelDoc) || p.favPieces.join("") !== W.serialize(p.favDoc)) return { error: "the texts are not the documents" };
+      if (W.piecesText(p.channelPieces) !== W.serialize(p.channelDoc) || W.piecesText(p.favPieces) !== W.serialize(p.favDoc)) return { error: "the texts are not the documents" };
       return {
         main: W.rows(p.channelDoc, "dvbs_video_list"),
         mainRadio: W.rows(p.channelDoc, "dvbs_radio_list"),
@@ -58,7 +58,7 @@ describe("placing favourites", () => {
     });
     const result = await ctx.page.evaluate(() => {
       const first = W.prepareDevicePair();
-      const text = first.channelPieces.join("");
+      const text = W.piecesText(first.channelPieces);
       W.adoptWrittenMainList(first);
       const adopted = W.serialize(W.state.channelDoc) === text;
       // Edits after the save: a rename, and a favourite that leaves its group (its mask changes).
@@ -68,7 +68,7 @@ describe("placing favourites", () => {
       return {
         adopted,
         sameDocument: first.channelDoc !== W.state.channelDoc && second.channelDoc === W.state.channelDoc,
-        texts: second.channelPieces.join("") === W.serialize(second.channelDoc) && second.favPieces.join("") === W.serialize(second.favDoc),
+        texts: W.piecesText(second.channelPieces) === W.serialize(second.channelDoc) && W.piecesText(second.favPieces) === W.serialize(second.favDoc),
         main: W.rows(second.channelDoc, "dvbs_video_list"),
       };
     });

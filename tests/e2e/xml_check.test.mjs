@@ -167,3 +167,54 @@ test("a text checked beside the page gets the same verdicts, against the documen
   }, mainListXml({ tv: 5 }));
   assert.deepEqual(results, [true, "L is not valid XML.", "L does not read back as written.", true, "L is not valid XML."]);
 });
+
+test("record lines the checker holds from one text to the next give the same verdicts and texts as lines sent whole", async () => {
+  const results = await ctx.page.evaluate(async () => {
+    const { textCheck } = await import("/app/commands/checked_text.js");
+    const record = (name) => `<a n="${name}" />`;
+    // A writer's piece: its lines, and the record text of each line that is a record.
+    const piece = (names, { open = false, close = false, indent = "  " } = {}) => {
+      const lines = open ? ["<?xml version='1.0' encoding='UTF-8' standalone='no' ?>", "<L>"] : [];
+      const records = [];
+      for (const name of names) {
+        records[lines.length] = name.startsWith("<") ? name : record(name);
+        lines.push(indent + records[lines.length]);
+      }
+      if (close) lines.push("</L>");
+      return { lines, records };
+    };
+    const documentOf = (count) => W.parseXml(`<L>${"<a/>".repeat(count)}</L>`, "T");
+    const check = async (count, pieces) => {
+      const text = textCheck(documentOf(count), "T");
+      for (const p of pieces) text.add(p);
+      try {
+        return JSON.parse(`"${await (await text.end().content).blob.text()}"`);
+      } catch (error) {
+        return error.message;
+      }
+    };
+    const first = await check(3, [piece(["x", "y"], { open: true }), piece(["z"], { close: true })]);
+    return [
+      first,
+      // Held lines again, one line edited, a new order, another indentation.
+      await check(3, [piece(["z", "y"], { open: true }), piece(["x 2"], { close: true })]),
+      await check(2, [piece(["y"], { open: true, indent: "    " }), piece(["z"], { close: true })]),
+      // A held line counts as the element it is: one record too many does not read back.
+      await check(2, [piece(["x", "y", "z"], { open: true, close: true })]),
+      // A held line outside the root element, and a line that is no element, fail wherever they stand.
+      await check(1, [piece(["x"]), piece([], { open: true, close: true })]),
+      await check(1, [piece(["<a n='1'"], { open: true, close: true })]),
+      await check(1, [piece(["<a n='1'"], { open: true, close: true })]),
+    ];
+  });
+  const declaration = "<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n";
+  assert.deepEqual(results, [
+    `${declaration}<L>\n  <a n="x" />\n  <a n="y" />\n  <a n="z" />\n</L>\n`,
+    `${declaration}<L>\n  <a n="z" />\n  <a n="y" />\n  <a n="x 2" />\n</L>\n`,
+    `${declaration}<L>\n    <a n="y" />\n  <a n="z" />\n</L>\n`,
+    "T does not read back as written.",
+    "T is not valid XML.",
+    "T is not valid XML.",
+    "T is not valid XML.",
+  ]);
+});

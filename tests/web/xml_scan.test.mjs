@@ -46,3 +46,48 @@ test("the whole-text scan answers counts and refuses what is not XML", () => {
   assert.deepEqual(Object.fromEntries(scanText(TEXTS[1]).counts), { LIST: 1, pad: 1, a: 3 });
   for (const text of TEXTS.slice(3)) assert.throws(() => scanText(text), Malformed, text);
 });
+
+test("records scanned apart and placed in a text give the verdict of the whole text", () => {
+  const RECORDS = [
+    ['<a x="1" />', '<a x="2" />', "<b>t &amp; u</b>"],
+    ['<a x="1" />', '<p:a x="1" />'],
+    ['<a x="1" q:y="2" />'],
+    ['<a x="1" x="2" />'],
+    ['<a x="1">'],
+    ["<a/><a/>"],
+    ["text <a/> &lt; more"],
+    ["<a>]]></a>"],
+    ["</a>"],
+    ['<a x="&bad;" />'],
+  ];
+  for (const records of RECORDS) {
+    const head = `<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\n<LIST>\n`;
+    const whole = verdict((scanner) => scanner.feed(`${head}${records.map((r) => `  ${r}\n`).join("")}</LIST>\n`, true));
+    const placed = verdict((scanner) => {
+      // Each record held on its own first, as a checker holds lines from one text to the next.
+      const held = records.map((record) => {
+        try {
+          return new Scanner().fragment(`  ${record}\n`);
+        } catch (error) {
+          return error;
+        }
+      });
+      scanner.feed(head);
+      for (const line of held) {
+        if (line instanceof Error) throw line;
+        scanner.place(line);
+      }
+      scanner.feed("</LIST>\n");
+    });
+    assert.deepEqual(placed, whole, records.join(" "));
+  }
+});
+
+test("a placed record stands only inside the root element", () => {
+  const record = new Scanner().fragment('<a x="1" />\n');
+  for (const before of ["", "<L/>\n", "<L>\n  <b"]) {
+    const scanner = new Scanner();
+    scanner.feed(before);
+    assert.throws(() => scanner.place(record), Malformed, JSON.stringify(before));
+  }
+});

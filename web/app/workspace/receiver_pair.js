@@ -2,7 +2,7 @@
 // the chosen favourite order, the favourites file in receiver form; verified before anyone writes it.
 import { state } from "./state.js";
 import { attr, finish } from "./helpers.js";
-import { copyWithoutContent, ensureSection, serializingPieces } from "./xml.js";
+import { copyWithoutContent, ensureSection, piecesText, serializingPieces } from "./xml.js";
 import { checkReadsBack } from "./xml_check.js";
 import { rawChannelKey } from "./channel_models.js";
 import { keysNow } from "./model_updates.js";
@@ -280,7 +280,7 @@ function* preparingMainList(plan, keysOfOpen) {
 // The check of a text made in pieces that it reads back, at once.
 function readBackCheck(doc, label) {
   const pieces = [];
-  return { add: (piece) => pieces.push(piece), end: () => checkReadsBack(doc, pieces.join(""), label) };
+  return { add: (piece) => pieces.push(piece), end: () => checkReadsBack(doc, piecesText(pieces), label) };
 }
 
 // Normalises the workspace pair, then builds and verifies the receiver-safe documents: the open main

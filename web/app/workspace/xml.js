@@ -108,7 +108,7 @@ function writeElement(node, indent, lines, records) {
   const record = node.firstChild === null && node.namespaceURI === null ? (records?.known?.(node) ?? writeRecord(node)) : null;
   if (record !== null) {
     records?.wrote?.(node, record);
-    lines.push(indent + record);
+    lines.pushRecord(indent, record);
     return;
   }
   const line = startTag(node, indent);
@@ -151,35 +151,46 @@ function* writingElement(node, indent, lines, records, depth) {
   lines.push(indent + "</" + node.nodeName + ">");
 }
 
-// The text in pieces of a step's worth of lines, each ending with a line break: a long list's text
-// joined or handed on in one go is one long task.
+// The text in pieces of a step's worth of lines, each line ending with a line break: a long list's text
+// joined or handed on in one go is one long task. A piece is its lines, not yet joined, with the record
+// text of each line that is a record's when the writer keeps records' lines (a record's line is its
+// indentation and that text): a checker that already holds a record's line needs only its place.
 class Pieces {
   lines = [];
+  records = [];
   pieces = [];
-  constructor(onPiece) {
+  constructor(onPiece, keepsRecords) {
     this.onPiece = onPiece;
+    this.keepsRecords = keepsRecords;
   }
   push(line) {
     this.lines.push(line);
   }
+  pushRecord(indent, record) {
+    if (this.keepsRecords) this.records[this.lines.length] = record;
+    this.lines.push(indent + record);
+  }
   cut() {
-    this.lines.push("");
-    const piece = this.lines.join("\n");
+    const piece = { lines: this.lines, records: this.records };
     this.pieces.push(piece);
     this.onPiece?.(piece);
     this.lines = [];
+    this.records = [];
   }
 }
 
+// The text of pieces, or of some of a piece's lines.
+export const linesText = (lines) => (lines.length ? lines.join("\n") + "\n" : "");
+export const piecesText = (pieces) => pieces.map((piece) => linesText(piece.lines)).join("");
+
 // The receiver's form: fixed declaration, two-blank indentation, one element per line, in steps (a
 // generator) so that a caller can let the page draw while a long list is written; answers the text's
-// pieces (see Pieces), each one flat string and not a rope of many lines held by undo.
-// `records.known(node)` gives the line of a record already written (or undefined), `records.wrote(node,
-// line)` receives each record's line; `onPiece(piece)` receives each piece as it is made.
+// pieces (see Pieces). `records.known(node)` gives the line of a record already written (or undefined),
+// `records.wrote(node, line)` receives each record's line; `onPiece(piece)` receives each piece as it is made.
 export function* serializingPieces(doc, records = null, onPiece = null) {
   const root = doc && doc.documentElement;
   if (!root) throw new Error("XML document has no root element.");
-  const text = new Pieces(onPiece);
+  const text = new Pieces(onPiece, records !== null);
   text.push(DECLARATION);
   yield* writingElement(root, "", text, records, 0);
   text.cut();
@@ -187,7 +198,7 @@ export function* serializingPieces(doc, records = null, onPiece = null) {
 }
 
 // The text in one go.
-export const serialize = (doc, records = null) => finish(serializingPieces(doc, records)).join("");
+export const serialize = (doc, records = null) => piecesText(finish(serializingPieces(doc, records)));
 
 // A copy of a document in which the first element of each named tag is copied without its content: far
 // cheaper than a whole copy when that content is about to be replaced.

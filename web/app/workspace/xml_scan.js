@@ -120,6 +120,36 @@ export class Scanner {
     this.rest = text.slice(at);
   }
 
+  // Content of its own, such as one record's line, scanned as if inside an element, with this scanner's
+  // names and attribute lists but apart from its text: {counts, colon}, what it adds to a text it is
+  // placed in; throws Malformed.
+  fragment(text) {
+    const within = [this.counts, this.open, this.roots, this.rest, this.started];
+    // The open element "" stands for the one the content is placed in: no end tag can close it.
+    this.counts = new Map();
+    this.open = [""];
+    this.roots = 1;
+    this.rest = "";
+    this.started = true;
+    try {
+      this.feed(text, true);
+      if (this.open.length !== 1 || this.rest.includes("<")) fail();
+      checkText(this.rest, true);
+      // Names are checked once, so whether this text has one with a colon is read from the text.
+      return { counts: this.counts, colon: text.replace(VALUES, "").includes(":") };
+    } finally {
+      [this.counts, this.open, this.roots, this.rest, this.started] = within;
+    }
+  }
+
+  // Content scanned before stands here, inside the root element, between two tags.
+  place({ counts, colon }) {
+    if (!this.started) this.feed("", true);
+    if (!this.open.length || !BLANK.test(this.rest)) fail();
+    for (const [name, count] of counts) this.counts.set(name, (this.counts.get(name) ?? 0) + count);
+    if (colon) this.colon = true;
+  }
+
   // After the last piece: element name → how many the text holds; throws Malformed.
   finish() {
     this.feed("", true);
