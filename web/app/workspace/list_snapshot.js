@@ -147,43 +147,42 @@ export function listSnapshotting({ channelDoc, favDoc = null }) {
 
 export const listSnapshot = (docs) => finish(listSnapshotting(docs));
 
-const LOCKED = LISTS.map(([, selector]) => `${selector}[locked="1"]`).join(", ");
-
 // The open list as plain data, from its models: nothing is read from the documents again but the
-// satellites, the groups and which records are locked. Memberships come from the favourites list, or
-// `fromMasks` from the main list's own masks, as its file holds them. What it reads is taken now; the
-// answer is the steps (a generator) that make the snapshot from it, now or later: models are made
-// anew, never changed, when their records change.
+// satellites, the groups and which records of models without an entry yet are locked. Memberships come
+// from the favourites list, or `fromMasks` from the main list's own masks, as its file holds them. What
+// it reads is taken now; the answer is the steps (a generator) that make the snapshot from it, now or
+// later: models are made anew, never changed, when their records change.
 export function openListSnapshotting({ fromMasks = false } = {}) {
   currentModels();
   const lists = [["tv", state.tv.slice()], ["radio", state.radio.slice()]];
   const fromFavorites = Boolean(state.favDoc) && !fromMasks;
   const memberships = fromFavorites ? new Map(state.favMembershipIndex) : null;
-  const locked = new Set(state.channelDoc.querySelectorAll(LOCKED));
-  return snapshotting(frameOf(state.channelDoc, fromFavorites ? state.favDoc : state.channelDoc), lists, (context) => {
-    const entries = entriesFor(fromFavorites, context.groups);
-    return (model, type) => {
-      const groups = memberships ? (memberships.get(model.key) ?? NONE) : null;
-      const cached = entries.get(model);
-      if (cached && cached.memberships === groups) return { ...cached.entry };
-      const entry = channelEntry(
-        {
-          node: model.node,
-          type,
-          name: model.name,
-          angle: model.angle,
-          freq: int(model.freq),
-          sr: int(model.sr),
-          polar: normalizePolar(model.polar),
-          sid: int(model.sid),
-          locked: locked.has(model.node),
-        },
-        groups ?? context.groupsOfMask(model.fav || "0"),
-        context,
-      );
-      entries.set(model, { entry, memberships: groups });
-      return { ...entry };
-    };
+  const frame = frameOf(state.channelDoc, fromFavorites ? state.favDoc : state.channelDoc);
+  const entries = entriesFor(fromFavorites, frame.groups);
+  // An entry made before holds its record's lock, which has not changed since: its model would be new.
+  const locked = new Set();
+  for (const [, models] of lists) for (const model of models) if (!entries.has(model) && model.locked) locked.add(model.node);
+  return snapshotting(frame, lists, (context) => (model, type) => {
+    const groups = memberships ? (memberships.get(model.key) ?? NONE) : null;
+    const cached = entries.get(model);
+    if (cached && cached.memberships === groups) return { ...cached.entry };
+    const entry = channelEntry(
+      {
+        node: model.node,
+        type,
+        name: model.name,
+        angle: model.angle,
+        freq: int(model.freq),
+        sr: int(model.sr),
+        polar: normalizePolar(model.polar),
+        sid: int(model.sid),
+        locked: cached ? cached.entry.locked : locked.has(model.node),
+      },
+      groups ?? context.groupsOfMask(model.fav || "0"),
+      context,
+    );
+    entries.set(model, { entry, memberships: groups });
+    return { ...entry };
   });
 }
 
