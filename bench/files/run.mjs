@@ -3,9 +3,10 @@
 // - open: both files through the page's open entry point (decode, parse, models, repair on open);
 // - save: Ctrl+S after one rename until both files are written (the fake save dialog answers at once),
 //   review included, with the longest task the page's main thread ran meanwhile; the first save after
-//   opening apart.
+//   opening apart;
+// - open again: the pair as the program saved it, which a repair on open leaves as it is.
 // Run: node bench/files/run.mjs [sizes…]  (ORVANTA_BIN picks the program)
-import { existsSync, rmSync, statSync } from "node:fs";
+import { existsSync, readFileSync, rmSync, statSync } from "node:fs";
 import { launchBrowser, startService } from "../../tests/e2e/harness.mjs";
 import { installModules } from "../../tests/support/page_modules.mjs";
 import { fakeDialogs } from "../../tests/support/fake_dialogs.mjs";
@@ -82,8 +83,19 @@ async function benchSize(browser, service, dialogs, count) {
   const first = await saveOnce(page, dialogs, 0);
   const saves = [];
   for (let i = 1; i <= RUNS; i++) saves.push(await saveOnce(page, dialogs, i));
+  // The pair as the program wrote it is in the receiver's form, as a list taken from a receiver is: its
+  // open has nothing to repair, where the generated pair's has duplicate favourites and markers out of step.
+  const [savedChannelXml, savedFavXml] = ["channel_list.xml", "fav_list.xml"].map((name) => readFileSync(dialogs.file(name), "utf8"));
+  const reopened = await page.evaluate(openInPage, { channelXml: savedChannelXml, favXml: savedFavXml, runs: RUNS });
   await page.close();
-  return { ...opened, save: median(saves.map((s) => s.ms)), longest: Math.max(...saves.map((s) => s.longest)), first: first.ms, firstLongest: first.longest };
+  return {
+    ...opened,
+    reopened,
+    save: median(saves.map((s) => s.ms)),
+    longest: Math.max(...saves.map((s) => s.longest)),
+    first: first.ms,
+    firstLongest: first.longest,
+  };
 }
 
 const ms = (v) => `${v.toFixed(0).padStart(7)} ms`;
@@ -97,6 +109,7 @@ try {
     const r = await benchSize(browser, service, dialogs, count);
     console.log(`\n${count.toLocaleString("en")} channels (median of ${RUNS})`);
     row("open both files", r.open, r.floor, `${(r.open / r.floor).toFixed(2)}× (goal ≤ 1.5×)`);
+    row("open both files as the program saved them", r.reopened.open, r.reopened.floor, `${(r.reopened.open / r.reopened.floor).toFixed(2)}× (goal ≤ 1.5×)`);
     row("Ctrl+S after a rename until both are written", r.save, r.floor, `${(r.save / r.floor).toFixed(2)}× (goal ≤ 1×); first save ${r.first.toFixed(0)} ms`);
     console.log(`  ${"longest main-thread task while saving".padEnd(44)}${ms(r.longest)}   goal  100 ms; first save ${r.firstLongest.toFixed(0)} ms`);
   }
