@@ -99,5 +99,19 @@ describe("the channel number and satellite columns", () => {
       await ctx.page.selectOption("#channelSort", mode);
       assert.deepEqual(await drawnNames(ctx.page), expected, mode);
     }
+    // C moved to the top takes the first position's number, and the others theirs: the column and its
+    // sort show the numbers the records hold now.
+    await ctx.page.selectOption("#channelSort", "original");
+    await ctx.page.evaluate(async () => {
+      const { reorderChannels } = await import("/app/commands/channel_commands.js");
+      const { state } = await import("/app/workspace/state.js");
+      reorderChannels([state.tv[2].node], state.tv[0].node);
+    });
+    assert.deepEqual(
+      (await cells()).map(([name, lcn]) => `${name} ${lcn}`),
+      ["C 30", "A 4", "B 12"],
+    );
+    await ctx.page.selectOption("#channelSort", "lcn");
+    assert.deepEqual(await drawnNames(ctx.page), ["A", "B", "C"]);
   });
 });
