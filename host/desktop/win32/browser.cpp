@@ -114,6 +114,11 @@ Result<void> embedBrowserWindow(const User32& f, HWND window) {
   f.SetWindowLongPtrW(window, GWL_EXSTYLE, (f.GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
   f.SetParent(window, main);
   if (f.GetParent(window) != main) return fail("Windows could not attach the Velmora interface to the EXE window");
+  // The main window's thread keeps sharing the browser's input, so that the focus set on the
+  // browser's surface stays there and keys typed in the window go to it. Parted again, the main
+  // window's thread would have no focus, and keys would come to the main window as system keys
+  // (WM_SYSKEYDOWN), which the browser does not type.
+  f.AttachThreadInput(f.GetWindowThreadProcessId(main, nullptr), f.GetWindowThreadProcessId(window, nullptr), TRUE);
   shellWindows().browser = window;
   f.SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
@@ -171,12 +176,8 @@ HWND browserInputSurface(const User32& f) {
 void focusBrowserInputSurface(const User32& f) {
   HWND target = browserInputSurface(f);
   if (!target) return;
-  DWORD own = ::GetCurrentThreadId();
-  DWORD theirs = f.GetWindowThreadProcessId(target, nullptr);
-  bool attached = own && theirs && own != theirs && f.AttachThreadInput(own, theirs, TRUE);
   f.SetForegroundWindow(shellWindows().main);
   f.SetFocus(target);
-  if (attached) f.AttachThreadInput(own, theirs, FALSE);
 }
 
 void cleanupBrowser() {
