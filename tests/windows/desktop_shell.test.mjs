@@ -114,11 +114,17 @@ async function startWindow(browsers) {
     // session value carries the program's Windows process id.
     close: () => run(wine, ["taskkill", "/pid", app.session.split("-")[2]]),
     resize: (width, height) => run("xdotool", ["windowsize", app.main, String(width), String(height)]),
-    // The window closes, the browser's processes (it and its helper) end with it, and the program exits.
+    // Ends the program at once, leaving it no chance to end the browser: as Windows ends a program
+    // (taskkill /f), or as its Linux process dies.
+    kill: (how) => (how === "windows" ? run(wine, ["taskkill", "/f", "/pid", app.session.split("-")[2]]) : proc.kill("SIGKILL")),
+    exited: () => app.until(() => proc.exitCode !== null || proc.signalCode !== null, "the program to exit"),
+    // The browser's processes: it and its helper.
+    browserEnded: () => app.until(() => processesWith(app.session).length === 0, "the browser's processes to end"),
+    // The window closes, the browser's processes end with it, and the program exits.
     async assertEndsWithTheBrowser() {
-      await app.until(() => proc.exitCode !== null || proc.signalCode !== null, "the program to exit");
+      await app.exited();
       assert.equal(proc.exitCode, 0);
-      await app.until(() => processesWith(app.session).length === 0, "the browser's processes to end");
+      await app.browserEnded();
     },
     dispose() {
       proc.kill("SIGKILL");
@@ -214,4 +220,22 @@ describe("closing over unsaved changes", { concurrency: 1 }, () => {
     await post("/api/window/close-answer", { close: true });
     await app.assertEndsWithTheBrowser();
   });
+});
+
+// A program that crashes or is killed cannot end the browser itself: the browser's processes must
+// end with it all the same, else they run on off screen and the next start on the same profile hands
+// its page over to them.
+describe("a program ended at once", { concurrency: 1 }, () => {
+  for (const how of ["windows", "linux"]) {
+    test(`ended by ${how === "windows" ? "Windows (taskkill /f)" : "its Linux process's end"}, it takes the browser and its helper with it`, async () => {
+      const app = await startWindow([edge]);
+      try {
+        await app.kill(how);
+        await app.exited();
+        await app.browserEnded();
+      } finally {
+        app.dispose();
+      }
+    });
+  }
 });
