@@ -28,6 +28,7 @@ constexpr LONG_PTR kStyleSet = WS_CHILD | WS_VISIBLE;
 
 std::mutex browserMutex;
 pid_t browserPid = 0;  // guarded by browserMutex
+bool closing = false;  // guarded by browserMutex: set by cleanupBrowser, after which nothing is started
 
 std::wstring environment(const wchar_t* name) {
   wchar_t buf[MAX_PATH];
@@ -144,7 +145,9 @@ Result<void> launchAndEmbedBrowser(const User32& f, const std::string& pageURL, 
   std::vector<std::string> argv{fromWide(browser->wstring())};
   for (auto& arg : browserArguments(pageURL, fromWide(profile.wstring()))) argv.push_back(std::move(arg));
   {
+    // Starting under the lock means a browser is either ended by cleanupBrowser or never started.
     std::lock_guard lock(browserMutex);
+    if (closing) return {};  // the window closed first
     auto pid = spawnProgram(argv, true);
     if (!pid) return std::unexpected(wrapError("cannot start the embedded Velmora engine", pid.error()));
     browserPid = *pid;
@@ -153,6 +156,7 @@ Result<void> launchAndEmbedBrowser(const User32& f, const std::string& pageURL, 
 
   auto until = std::chrono::steady_clock::now() + kSearchLimit;
   while (std::chrono::steady_clock::now() < until) {
+    if (shellClosing()) return {};
     Search search{&f, toWide(sessionTitle)};
     f.EnumWindows(enumWindowProc, reinterpret_cast<LPARAM>(&search));
     if (search.found) {
@@ -180,10 +184,16 @@ void focusBrowserInputSurface(const User32& f) {
   f.SetFocus(target);
 }
 
+bool shellClosing() {
+  std::lock_guard lock(browserMutex);
+  return closing;
+}
+
 void cleanupBrowser() {
   pid_t pid = 0;
   {
     std::lock_guard lock(browserMutex);
+    closing = true;
     pid = std::exchange(browserPid, 0);
   }
   if (pid) endProcessGroup(pid, kBrowserEndGrace);
