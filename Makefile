@@ -24,12 +24,13 @@ package: build
 	@cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/cpack >/dev/null
 	@ls dist/orvanta_*_amd64.deb
 
-# The Windows program, cross-built with mingw-w64 into a static orvanta.exe, and the host tests for
-# Windows that Wine runs; the libraries Debian ships no Windows build of are gathered first.
+# The Windows program, cross-built with mingw-w64 into a static orvanta.exe, and the host tests and
+# the stand-in browser for Windows that Wine runs; the libraries Debian ships no Windows build of are
+# gathered first.
 build-windows: setup
 	@scripts/windows_sources.sh $(WINDOWS_DIR)/sources
 	@cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(WINDOWS_DIR) -j$$(nproc) --target orvanta host_windows_tests winsqlite3
+	@cmake --build $(WINDOWS_DIR) -j$$(nproc) --target orvanta host_windows_tests winsqlite3 browser_standin
 
 # The Windows packages: dist/Orvanta-<version>-windows-x64.zip and dist/Orvanta-<version>-windows-x64-setup.exe.
 windows: build-windows

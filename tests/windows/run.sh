@@ -20,7 +20,8 @@ trap finish EXIT
 /usr/lib/wine/wineserver -w
 cp "$build/tests/windows/winsqlite3.dll" "$prefix/drive_c/windows/system32/"
 "$wine" "$build/tests/windows/host_windows_tests.exe" --gtest_color=no 2>&1 | tr -d '\r'
-# The dialogs show on a display of their own; file names in Arabic and accented letters pass between
-# Linux and Wine in UTF-8.
-LC_ALL=C.UTF-8 ORVANTA_EXE="$build/orvanta.exe" xvfb-run -a -s "-screen 0 1280x800x24" \
-  node --test "$(dirname "$0")"/*.test.mjs
+# The dialogs and the windows show on a display of their own, kept up between the programs that use
+# it, one test file at a time, as each gives the keyboard to its windows; file names in Arabic and
+# accented letters pass between Linux and Wine in UTF-8.
+LC_ALL=C.UTF-8 ORVANTA_EXE="$build/orvanta.exe" ORVANTA_BROWSER_STANDIN="$build/tests/windows/browser_standin.exe" \
+  xvfb-run -a -s "-screen 0 1280x800x24 -noreset" node --test --test-concurrency=1 "$(dirname "$0")"/*.test.mjs

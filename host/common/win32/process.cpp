@@ -1,6 +1,7 @@
 // Programs on Windows: started by CreateProcessW with a command line quoted as the C runtime reads
 // it. A program that leads a group of its own runs in a job object, so that ending the group ends
-// every process it started, whatever became of their parents.
+// every process it started, whatever became of their parents, and so that the group ends with this
+// process however that ends.
 #include "common/process.h"
 
 #include <windows.h>
@@ -58,6 +59,21 @@ std::wstring quoted(const std::wstring& arg) {
   return out + L"\"";
 }
 
+// A job whose processes end when its last handle closes: ours, which Windows closes when this process
+// ends, crashed or killed too; else the group would run on without it.
+HANDLE newGroupJob() {
+  HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (job && !::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    DWORD err = ::GetLastError();
+    ::CloseHandle(job);
+    ::SetLastError(err);
+    return nullptr;
+  }
+  return job;
+}
+
 }  // namespace
 
 // The file dialogs run inside the process on Windows: runProgram starts nothing there to end.
@@ -71,7 +87,7 @@ Result<pid_t> spawnProgram(const std::vector<std::string>& argv, bool ownProcess
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   HANDLE job = nullptr;
-  if (ownProcessGroup && !(job = ::CreateJobObjectW(nullptr, nullptr)))
+  if (ownProcessGroup && !(job = newGroupJob()))
     return fail(argv[0] + ": " + windowsReason(::GetLastError()));
   // No handle of ours is inherited; a group starts suspended until it is in its job.
   DWORD flags = CREATE_UNICODE_ENVIRONMENT | (job ? CREATE_SUSPENDED : 0);
@@ -107,7 +123,7 @@ void endProcessGroup(pid_t leader, std::chrono::milliseconds grace) {
 
 void reapInBackground(pid_t pid) {
   Started program = forget(pid);
-  if (program.job) ::CloseHandle(program.job);
+  // A group's job stays open: closing it would end the group now instead of with this process.
   if (program.process) ::CloseHandle(program.process);
 }
 

@@ -28,6 +28,7 @@ constexpr LONG_PTR kStyleSet = WS_CHILD | WS_VISIBLE;
 
 std::mutex browserMutex;
 pid_t browserPid = 0;  // guarded by browserMutex
+bool closing = false;  // guarded by browserMutex: set by cleanupBrowser, after which nothing is started
 
 std::wstring environment(const wchar_t* name) {
   wchar_t buf[MAX_PATH];
@@ -114,6 +115,11 @@ Result<void> embedBrowserWindow(const User32& f, HWND window) {
   f.SetWindowLongPtrW(window, GWL_EXSTYLE, (f.GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
   f.SetParent(window, main);
   if (f.GetParent(window) != main) return fail("Windows could not attach the Velmora interface to the EXE window");
+  // The main window's thread keeps sharing the browser's input, so that the focus set on the
+  // browser's surface stays there and keys typed in the window go to it. Parted again, the main
+  // window's thread would have no focus, and keys would come to the main window as system keys
+  // (WM_SYSKEYDOWN), which the browser does not type.
+  f.AttachThreadInput(f.GetWindowThreadProcessId(main, nullptr), f.GetWindowThreadProcessId(window, nullptr), TRUE);
   shellWindows().browser = window;
   f.SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
@@ -139,7 +145,9 @@ Result<void> launchAndEmbedBrowser(const User32& f, const std::string& pageURL, 
   std::vector<std::string> argv{fromWide(browser->wstring())};
   for (auto& arg : browserArguments(pageURL, fromWide(profile.wstring()))) argv.push_back(std::move(arg));
   {
+    // Starting under the lock means a browser is either ended by cleanupBrowser or never started.
     std::lock_guard lock(browserMutex);
+    if (closing) return {};  // the window closed first
     auto pid = spawnProgram(argv, true);
     if (!pid) return std::unexpected(wrapError("cannot start the embedded Velmora engine", pid.error()));
     browserPid = *pid;
@@ -148,6 +156,7 @@ Result<void> launchAndEmbedBrowser(const User32& f, const std::string& pageURL, 
 
   auto until = std::chrono::steady_clock::now() + kSearchLimit;
   while (std::chrono::steady_clock::now() < until) {
+    if (shellClosing()) return {};
     Search search{&f, toWide(sessionTitle)};
     f.EnumWindows(enumWindowProc, reinterpret_cast<LPARAM>(&search));
     if (search.found) {
@@ -171,18 +180,20 @@ HWND browserInputSurface(const User32& f) {
 void focusBrowserInputSurface(const User32& f) {
   HWND target = browserInputSurface(f);
   if (!target) return;
-  DWORD own = ::GetCurrentThreadId();
-  DWORD theirs = f.GetWindowThreadProcessId(target, nullptr);
-  bool attached = own && theirs && own != theirs && f.AttachThreadInput(own, theirs, TRUE);
   f.SetForegroundWindow(shellWindows().main);
   f.SetFocus(target);
-  if (attached) f.AttachThreadInput(own, theirs, FALSE);
+}
+
+bool shellClosing() {
+  std::lock_guard lock(browserMutex);
+  return closing;
 }
 
 void cleanupBrowser() {
   pid_t pid = 0;
   {
     std::lock_guard lock(browserMutex);
+    closing = true;
     pid = std::exchange(browserPid, 0);
   }
   if (pid) endProcessGroup(pid, kBrowserEndGrace);

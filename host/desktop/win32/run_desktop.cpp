@@ -167,6 +167,8 @@ Result<void> runDesktop(const std::string& baseURL, Logger& log, WindowClose& wi
   auto launched = promise.get_future();
   std::thread([&f, pageURL, sessionTitle, &log, main = *main, promise = std::move(promise)]() mutable {
     auto result = launchAndEmbedBrowser(f, pageURL, sessionTitle, log);
+    // A failure caused by the window closing first is no failure of the launch.
+    if (!result && shellClosing()) result = {};
     bool failed = !result.has_value();
     promise.set_value(std::move(result));
     if (failed) f.PostMessageW(main, WM_CLOSE, 0, 0);

@@ -25,7 +25,8 @@ ShellWindows& shellWindows();
 // Fits the browser window to the main window's client area.
 void resizeBrowser(const User32& f);
 
-// Finds the browser, starts it on the page and embeds its window; run on the launch thread.
+// Finds the browser, starts it on the page and embeds its window; run on the launch thread. Once the
+// shell is closing it starts nothing and ends quietly.
 Result<void> launchAndEmbedBrowser(const User32& f, const std::string& pageURL, const std::string& sessionTitle, Logger& log);
 
 // The browser's input surface, else its window; null before embedding.
@@ -34,7 +35,11 @@ HWND browserInputSurface(const User32& f);
 // Gives the browser's input surface the keyboard focus.
 void focusBrowserInputSurface(const User32& f);
 
-// Ends the browser's process tree and forgets its window.
+// True once cleanupBrowser has run.
+bool shellClosing();
+
+// Ends the browser's process tree and forgets its window. Later calls find nothing to end, and no
+// browser is started any more.
 void cleanupBrowser();
 
 }  // namespace orv::win32
