@@ -2,13 +2,14 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 import { faultyPair, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (context, url) => openDiagnosticsPage(context, url, { fakeClock: true }),
-  fresh: "context",
+  resetPage: resetToStart,
 });
 
 const drawn = () =>

@@ -3,11 +3,12 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 import { favXml, mainXml, openFavoritesPage, service } from "./favorites_fixture.mjs";
 import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openFavoritesPage, fresh: true });
+const ctx = useServiceAndBrowser({ openPage: openFavoritesPage, resetPage: resetToStart });
 
 const text = (id) => ctx.page.textContent(`#${id}`);
 const groupRow = (name) => `#favGroupList .fav-group:has(.fav-group-name:text-is("${name}"))`;
