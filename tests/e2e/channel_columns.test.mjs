@@ -1,12 +1,12 @@
-// The Channels view's columns: resizing, choosing and moving them, and the optional ones. They change the
-// page's display settings, which a page cannot take back to its start, so each test has a page of its own.
+// The Channels view's columns: resizing, choosing and moving them, and the optional ones.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { channelList, drawnNames, openChannelsPage, showChannels } from "./channels_fixture.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openChannelsPage, fresh: true });
+const ctx = useServiceAndBrowser({ openPage: openChannelsPage, resetPage: resetToStart });
 
 describe("columns", () => {
   const width = (id) =>

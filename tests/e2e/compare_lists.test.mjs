@@ -3,11 +3,12 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceWithDialogs } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { openWorkspacePage } from "./workspace_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage: openWorkspacePage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage: openWorkspacePage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 const tp = (index, freq) => ({ Type: "tp", Index: index, SatIndex: 0, Freq: freq, SR: 22000, Pol: "H", FEC: "3/4", msIsid: 0, msTp: 0, plsNumber: 0 });

@@ -2,13 +2,14 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { ASTRA, channelXml, favXml, groupsXml, listXml } from "../support/xml_lists.mjs";
 import { faultyPair, openDiagnosticsPage, toastText } from "./diagnostics_fixture.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 
 const ctx = useServiceAndBrowser({
   openPage: (context, url) => openDiagnosticsPage(context, url, { fakeClock: true }),
-  fresh: "context",
+  resetPage: resetToStart,
 });
 
 const drawn = () =>
@@ -102,6 +103,20 @@ describe("drawing", () => {
     const last = await rows();
     assert.ok(last.length < 60);
     assert.equal(last.at(-1), lastFinding);
+  });
+
+  test("in a tall window a long result after a short one draws every row in view", async () => {
+    await ctx.page.setViewportSize({ width: 1920, height: 1440 });
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: [channelXml({ name: "One" })] }) });
+    await ctx.page.click("#overviewAnalyzeBtn");
+    const lost = Array.from({ length: 80 }, (_, i) => channelXml({ name: `Lost ${i}`, service_id: String(i), freq: "1" }));
+    await loadLists(ctx.page, { channel: listXml({ satellites: ASTRA, tv: lost }) });
+    await ctx.page.click("#overviewAnalyzeBtn");
+    const { drawnBottom, shownBottom } = await ctx.page.evaluate(() => ({
+      drawnBottom: document.querySelector("#diagnosticList .diagnostic-item:last-child").getBoundingClientRect().bottom,
+      shownBottom: Math.min(document.getElementById("diagnosticScroller").getBoundingClientRect().bottom, innerHeight),
+    }));
+    assert.ok(drawnBottom >= shownBottom, `rows drawn down to ${drawnBottom}, the list shown down to ${shownBottom}`);
   });
 
   test("finding texts are drawn as text, not markup", async () => {

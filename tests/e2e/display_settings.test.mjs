@@ -1,50 +1,18 @@
-// Display settings: zoom of the application frame, reading density, splitters and their storage.
+// Display settings changed on the page: zoom of the application frame, reading density, the window's size
+// and splitters, each stored as it changes. What a new page reads from storage is display_storage's.
 import assert from "node:assert/strict";
 import { beforeEach, describe, test } from "node:test";
-import { openWithStorage, useServiceAndBrowser } from "./harness.mjs";
-import { installModules } from "../support/page_modules.mjs";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { channelList, showChannels } from "./channels_fixture.mjs";
-import { favListXml, loadLists, mainListXml } from "./workspace_fixture.mjs";
+import { favListXml, loadLists, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
+import { dragSplitter, rootVariable, storedSettings, zoomShown } from "./display_fixture.mjs";
 
-const KEY = "orv-v714-ui";
-const ctx = useServiceAndBrowser();
-
-// A fresh page started with exactly `stored` (key → record, or a text as it is) in local storage.
-async function startWith(stored = {}) {
-  const texts = Object.entries(stored).map(([key, value]) => [key, typeof value === "string" ? value : JSON.stringify(value)]);
-  ctx.page = await openWithStorage(ctx.context, ctx.service.url, Object.fromEntries(texts));
-  await installModules(ctx.page);
-}
-
-async function reload() {
-  await ctx.page.reload();
-  await installModules(ctx.page);
-}
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, resetPage: resetToStart });
 
 const nextFrames = () => ctx.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-const stored = () => ctx.page.evaluate((key) => JSON.parse(localStorage.getItem(key)), KEY);
-const rootVariable = (name) => ctx.page.evaluate((name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim(), name);
-
-// What the page shows of the zoom: the number, the button, the variable, and the frame's box on the screen.
-const zoomShown = () =>
-  ctx.page.evaluate(() => {
-    const box = document.getElementById("app").getBoundingClientRect();
-    return {
-      zoom: W.display.uiZoom,
-      button: document.getElementById("zoomLevelBtn").textContent,
-      variable: getComputedStyle(document.documentElement).getPropertyValue("--ui-zoom").trim(),
-      fillsWindow: Math.abs(box.width - innerWidth) < 1 && Math.abs(box.height - innerHeight) < 1,
-    };
-  });
 
 describe("zoom", () => {
-  beforeEach(() => startWith());
-
-  test("starts at 95 % with the frame scaled to fill the window", async () => {
-    assert.deepEqual(await zoomShown(), { zoom: 95, button: "95%", variable: "0.95", fillsWindow: true });
-    assert.equal(await ctx.page.isVisible("#toast"), false, "the start-up zoom shows no toast");
-  });
-
   test("a value becomes a multiple of 5 from 80 to 125", async () => {
     const cases = [
       [97, 95],
@@ -57,7 +25,7 @@ describe("zoom", () => {
     ];
     for (const [value, zoom] of cases) {
       await ctx.page.evaluate((value) => W.applyUiZoom(value), value);
-      const shown = await zoomShown();
+      const shown = await zoomShown(ctx.page);
       assert.deepEqual(shown, { zoom, button: `${zoom}%`, variable: String(zoom / 100), fillsWindow: true }, `value ${value}`);
       assert.equal(await ctx.page.textContent("#toast"), `Zoom ${zoom}%`);
     }
@@ -82,8 +50,8 @@ describe("zoom", () => {
     ];
     for (const [step, zoom] of steps) {
       await step();
-      assert.equal((await zoomShown()).zoom, zoom);
-      assert.equal((await stored()).uiZoom, zoom);
+      assert.equal((await zoomShown(ctx.page)).zoom, zoom);
+      assert.equal((await storedSettings(ctx.page)).uiZoom, zoom);
     }
     assert.deepEqual(await ctx.page.evaluate(() => window.passed), [true, true, true, true, true], "every zoom key was held back");
     assert.equal(await ctx.page.evaluate(() => visualViewport.scale * devicePixelRatio), 1, "the browser's own zoom is untouched");
@@ -109,7 +77,6 @@ describe("zoom", () => {
 describe("reading density", () => {
   // A window tall enough for the density's own row heights (a short one takes denser rows).
   beforeEach(async () => {
-    await startWith();
     await ctx.page.setViewportSize({ width: 1280, height: 900 });
     await ctx.page.waitForFunction(() => !W.display.shortWindow);
   });
@@ -133,7 +100,7 @@ describe("reading density", () => {
       await ctx.page.click("#readingModeBtn");
       assert.deepEqual(await shown(), { density, rowVariable: height, button, drawnRow: height });
       assert.equal(await ctx.page.textContent("#toast"), `Reading mode: ${name}`);
-      assert.equal((await stored()).density, density);
+      assert.equal((await storedSettings(ctx.page)).density, density);
     }
   });
 
@@ -150,8 +117,6 @@ describe("reading density", () => {
 });
 
 describe("window size", () => {
-  beforeEach(() => startWith());
-
   test("a short window keeps the tabs on one line, folds the summary and shows a dozen channel rows; a tall one the density's rows", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: Array.from({ length: 80 }, (_, i) => `C${i}`) }) });
     // [width, height, zoom, language, row height, whole rows at least, summary shown]
@@ -192,102 +157,20 @@ describe("window size", () => {
   });
 });
 
-describe("stored settings at start", () => {
-  const defaultOrder = () => ctx.page.evaluate(() => W.initialColumns().map((c) => c.id));
-  const loaded = () =>
-    ctx.page.evaluate(() => ({
-      density: W.display.density,
-      zoom: W.display.uiZoom,
-      inspector: getComputedStyle(document.documentElement).getPropertyValue("--inspector-w").trim(),
-    }));
-
-  test("density, zoom and pane widths by the key they were stored under", async () => {
-    const cases = [
-      ["this release", { [KEY]: { density: "compact", uiZoom: 110, inspector: "420px" } }, { density: "compact", zoom: 110, inspector: "420px" }],
-      ["an older release: large is ultra, the zoom is not used", { "orv-v07-ui": { density: "large", uiZoom: 110 } }, { density: "ultra", zoom: 95, inspector: "360px" }],
-      ["the newest older key first", { "orv-v05-ui": { density: "compact" }, "orv-v09-ui": { density: "comfortable", inspector: "300px" } }, { density: "comfortable", zoom: 95, inspector: "300px" }],
-      ["this release's key before the older ones", { [KEY]: { density: "compact" }, "orv-v09-ui": { density: "comfortable" } }, { density: "compact", zoom: 95, inspector: "360px" }],
-      ["a record that does not parse", { [KEY]: "{density" }, { density: "ultra", zoom: 95, inspector: "360px" }],
-      ["a width that is not a length", { [KEY]: { inspector: "wide" } }, { density: "ultra", zoom: 95, inspector: "360px" }],
-    ];
-    for (const [name, storage, expected] of cases) {
-      await startWith(storage);
-      assert.deepEqual(await loaded(), expected, name);
-    }
-  });
-
-  test("a stored column list is used only when it names every column of the table", async () => {
-    await startWith();
-    const table = await ctx.page.evaluate(() => W.initialColumns());
-    const [first, second, ...rest] = table;
-    const reordered = [second, first, { ...rest[0], w: 400, visible: false }, ...rest.slice(1)];
-    const cases = [
-      ["reordered, widened and hidden", reordered, reordered.map((c) => [c.id, c.w, c.visible])],
-      ["one unknown id and one column missing", [...table.slice(0, -1), { ...first, id: "rating" }], null],
-      ["an unknown id besides every column", [{ ...first, id: "rating" }, ...reordered], reordered.map((c) => [c.id, c.w, c.visible])],
-      ["a column twice and one missing", [first, ...table.slice(0, -1)], null],
-      ["not a list", { name: 300 }, null],
-    ];
-    for (const [name, columns, expected] of cases) {
-      await startWith({ [KEY]: { columns } });
-      const shown = await ctx.page.evaluate(() => W.display.columns.map((c) => [c.id, c.w, c.visible]));
-      assert.deepEqual(shown, expected ?? table.map((c) => [c.id, c.w, c.visible]), name);
-      if (!expected) assert.deepEqual(shown.map(([id]) => id), await defaultOrder());
-    }
-  });
-
-  test("settings changed on the page survive a reload", async () => {
-    await startWith();
-    await showChannels(ctx.page, { channel: channelList({ tv: ["A"] }) });
-    await ctx.page.click("#zoomInBtn");
-    await ctx.page.click("#readingModeBtn");
-    await ctx.page.evaluate(() => {
-      W.setColumnVisible("audio", true);
-      W.moveColumn("sid", "name");
-    });
-    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', -50);
-    const before = await stored();
-    assert.deepEqual(
-      [before.schema, before.uiZoom, before.density, before.inspector, before.satInspector, before.tpInspector, before.favLeft, before.favRight],
-      [714, 100, "compact", "410px", "340px", "330px", "250px", "410px"],
-    );
-    const columnsBefore = await ctx.page.evaluate(() => W.display.columns);
-
-    await reload();
-    assert.deepEqual(await zoomShown(), { zoom: 100, button: "100%", variable: "1", fillsWindow: true });
-    assert.equal(await ctx.page.evaluate(() => document.body.dataset.density), "compact");
-    assert.deepEqual(await ctx.page.evaluate(() => W.display.columns), columnsBefore);
-    assert.equal(await rootVariable("--inspector-w"), "410px");
-  });
-});
-
-// Presses near the splitter's top (its middle may be below the window), moves `dx` screen pixels and releases.
-async function dragSplitter(selector, dx) {
-  const box = await ctx.page.locator(selector).boundingBox();
-  const x = box.x + box.width / 2;
-  const y = box.y + 20;
-  await ctx.page.mouse.move(x, y);
-  await ctx.page.mouse.down();
-  await ctx.page.mouse.move(x + dx, y, { steps: 5 });
-  await ctx.page.mouse.up();
-}
-
 describe("splitters", () => {
-  beforeEach(() => startWith());
-
   const paneWidth = (id) => ctx.page.$eval(id, (pane) => pane.offsetWidth);
 
   test("at 125 % the channel properties pane widens by 80 pixels for 100 on the screen, up to 680", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: ["A"] }) });
     await ctx.page.evaluate(() => W.applyUiZoom(125, { silent: true }));
     const start = await paneWidth("#channelInspector");
-    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', -100);
+    await dragSplitter(ctx.page, '.pane-splitter[data-resize="channelInspector"]', -100);
     assert.equal(await paneWidth("#channelInspector"), start + 80);
-    assert.equal(await rootVariable("--inspector-w"), `${start + 80}px`);
-    assert.equal((await stored()).inspector, `${start + 80}px`);
-    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', -600);
+    assert.equal(await rootVariable(ctx.page, "--inspector-w"), `${start + 80}px`);
+    assert.equal((await storedSettings(ctx.page)).inspector, `${start + 80}px`);
+    await dragSplitter(ctx.page, '.pane-splitter[data-resize="channelInspector"]', -600);
     assert.equal(await paneWidth("#channelInspector"), 680);
-    await dragSplitter('.pane-splitter[data-resize="channelInspector"]', 900);
+    await dragSplitter(ctx.page, '.pane-splitter[data-resize="channelInspector"]', 900);
     assert.equal(await paneWidth("#channelInspector"), 260);
   });
 
@@ -300,11 +183,11 @@ describe("splitters", () => {
     ];
     for (const [view, pane, variable, width] of cases) {
       await ctx.page.evaluate((view) => W.setView(view, true), view);
-      await dragSplitter(`.pane-splitter[data-resize="${pane}"]`, -40);
-      assert.equal(await rootVariable(variable), width, pane);
+      await dragSplitter(ctx.page, `.pane-splitter[data-resize="${pane}"]`, -40);
+      assert.equal(await rootVariable(ctx.page, variable), width, pane);
       assert.equal(`${await paneWidth(`#${pane}`)}px`, width);
     }
-    assert.equal(await rootVariable("--inspector-w"), "360px");
+    assert.equal(await rootVariable(ctx.page, "--inspector-w"), "360px");
   });
 
   test("the favourite splitters move their panes the way the mouse goes, within their bounds", async () => {
@@ -320,10 +203,10 @@ describe("splitters", () => {
       ["right", 600, "--fav-right", "260px"],
     ];
     for (const [side, dx, variable, width] of cases) {
-      await dragSplitter(`.fav-splitter[data-fav-split="${side}"]`, dx);
-      assert.equal(await rootVariable(variable), width, `${side} by ${dx}`);
+      await dragSplitter(ctx.page, `.fav-splitter[data-fav-split="${side}"]`, dx);
+      assert.equal(await rootVariable(ctx.page, variable), width, `${side} by ${dx}`);
     }
-    const record = await stored();
+    const record = await storedSettings(ctx.page);
     assert.deepEqual([record.favLeft, record.favRight], ["190px", "260px"]);
   });
 });

@@ -3,12 +3,13 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { channelRows, openPage } from "./files_fixture.mjs";
 import { favXml, mainXml, service } from "./favorites_fixture.mjs";
 import { channel, compact } from "./chl_fixture.mjs";
 import { buildDatabase, dvb, favRow, lnbRow, query, satRow, svcRow, tpRow } from "./nsvc_fixture.mjs";
 
-const ctx = useServiceWithDialogs({ openPage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 const availableRow = (i) => `#availableFavList .fav-row[data-row="${i}"] .fav-name`;

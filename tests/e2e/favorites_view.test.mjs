@@ -3,11 +3,12 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { loadLists } from "./workspace_fixture.mjs";
 import { favXml, mainXml, openFavoritesPage, service } from "./favorites_fixture.mjs";
 import { typeInKeyboard } from "./keyboard_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openFavoritesPage, fresh: true });
+const ctx = useServiceAndBrowser({ openPage: openFavoritesPage, resetPage: resetToStart });
 
 const text = (id) => ctx.page.textContent(`#${id}`);
 const groupRow = (name) => `#favGroupList .fav-group:has(.fav-group-name:text-is("${name}"))`;
@@ -226,5 +227,27 @@ describe("groups", () => {
     const groupsNow = await ctx.page.evaluate(() => [W.groupRows(W.state.favDoc), W.groupRows(W.state.channelDoc)]);
     assert.deepEqual(groupsNow, [["Daily News:1"], ["Daily News:1"]]);
     assert.equal(await text("toast"), "Favorite group renamed");
+  });
+});
+
+describe("a new session", () => {
+  test("the next pair's lists start at their top, not where the old pair's lists were scrolled", async () => {
+    const groups = [["News", "1"]];
+    const pair = (first) => {
+      const sids = Array.from({ length: 200 }, (_, i) => first + i);
+      return { channel: mainXml({ groups, tv: sids.map((sid) => service(sid)) }), fav: favXml({ groups, tv: sids.map((sid) => service(sid, { fav: "1" })) }) };
+    };
+    const lists = ["#currentFavList", "#availableFavList"];
+    await showFavorites(pair(1));
+    for (const list of lists) await ctx.page.$eval(list, (element) => (element.scrollTop = element.scrollHeight));
+    await ctx.page.waitForFunction(() => W.favScroll.current > 0 && W.favScroll.available > 0);
+
+    await ctx.page.click("#newSessionBtn");
+    await ctx.page.waitForFunction(() => W.currentView() === "overview");
+    await showFavorites(pair(1001));
+    const tops = await ctx.page.evaluate((lists) => lists.map((list) => document.querySelector(list).scrollTop), lists);
+    assert.deepEqual(tops, [0, 0]);
+    assert.equal(await ctx.page.textContent(`${currentRow(0)} .fav-name`), "S1001");
+    assert.equal(await ctx.page.textContent(`${availableRow(0)} .fav-name`), "S1001");
   });
 });

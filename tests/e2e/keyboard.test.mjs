@@ -3,12 +3,13 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceWithDialogs, statusStarts } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { openPage } from "./files_fixture.mjs";
 import { channelList } from "./channels_fixture.mjs";
 import { keyboardReady } from "./keyboard_fixture.mjs";
 import { installModules } from "../support/page_modules.mjs";
 
-const ctx = useServiceWithDialogs({ openPage });
+const ctx = useServiceWithDialogs({ openPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 const row = (i) => `#channelVirtualSpace .channel-row[data-row="${i}"] .cell-name`;
@@ -85,6 +86,7 @@ describe("typing through the keyboard", () => {
   });
 
   test("Make Marker takes the name typed on the keys; Escape cancels it and page keys stay out", async () => {
+    await openList();
     const history = () => ctx.page.evaluate(() => W.state.history.length);
     const before = await history();
     await ctx.page.click(row(1));

@@ -1,16 +1,13 @@
 // The page in English and Arabic: static texts, direction, stored choice, run-time texts and the country search.
 import assert from "node:assert/strict";
-import { beforeEach, describe, test } from "node:test";
-import { openWithStorage, useServiceAndBrowser } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { channelList, drawnNames, showChannels } from "./channels_fixture.mjs";
+import { openWorkspacePage } from "./workspace_fixture.mjs";
 
-const ctx = useServiceAndBrowser();
-
-async function startWith(language) {
-  ctx.page = await openWithStorage(ctx.context, ctx.service.url, language ? { "orv-v7-language": language } : {});
-  await installModules(ctx.page);
-}
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, resetPage: resetToStart });
 
 // Every text the switch touches, with the page's direction and language.
 const shownTexts = () =>
@@ -31,8 +28,6 @@ const shownTexts = () =>
 const hasArabic = (text) => /[\u0600-\u06ff]/.test(text);
 
 describe("switching the language", () => {
-  beforeEach(() => startWith(null));
-
   test("Arabic turns every table text, tab, placeholder and sort option, and English restores them exactly", async () => {
     const english = await shownTexts();
     assert.equal(english.root, "en ltr ");
@@ -54,7 +49,10 @@ describe("switching the language", () => {
 
   test("the stored choice starts the page in Arabic, and English comes back as the page was written", async () => {
     const english = await shownTexts();
-    await startWith("ar");
+    // The choice is read only when a page starts.
+    await ctx.page.evaluate(() => localStorage.setItem("orv-v7-language", "ar"));
+    await ctx.page.reload();
+    await installModules(ctx.page);
     assert.equal((await shownTexts()).root, "ar rtl rtl");
     assert.equal(hasArabic(await ctx.page.textContent("#statusText")), true, "the first status line is drawn in Arabic");
     await ctx.page.click("#langBtn");
@@ -72,8 +70,6 @@ describe("switching the language", () => {
 });
 
 describe("run-time texts and countries", () => {
-  beforeEach(() => startWith(null));
-
   test("counts, the shown view and findings are drawn again in the new language", async () => {
     await showChannels(ctx.page, { channel: channelList({ tv: ["One", "One"] }) });
     await ctx.page.click('.tab[data-view="diagnostics"]');

@@ -2,13 +2,14 @@
 // English, and switching back brings back exactly the English the page showed.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
-import { openWithStorage, useServiceWithDialogs } from "./harness.mjs";
-import { installModules } from "../support/page_modules.mjs";
+import { useServiceWithDialogs } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
 import { channelList, favoritesOf } from "./channels_fixture.mjs";
 import { loadZip, picture } from "./picons_fixture.mjs";
+import { openWorkspacePage } from "./workspace_fixture.mjs";
 
-const ctx = useServiceWithDialogs();
+const ctx = useServiceWithDialogs({ openPage: openWorkspacePage, resetPage: resetToStart });
 
 const TV = ["BBC One", "Das Erste"];
 const RADIO = ["Radio Max"];
@@ -90,11 +91,6 @@ async function checkBothWays(step, { open = async () => {}, close = async () => 
   await close();
 }
 
-async function openPage() {
-  ctx.page = await openWithStorage(ctx.context, ctx.service.url);
-  await installModules(ctx.page);
-}
-
 async function openPair() {
   const channel = channelList({ tv: TV, radio: RADIO });
   const fav = favoritesOf({ tv: [{ name: "BBC One", service_id: "100", fav: "1" }] });
@@ -127,7 +123,6 @@ const dialog = (modal, opener, cancel) => ({
 
 describe("every view in Arabic and back", () => {
   test("no view, pane, menu or dialog keeps English words, and English returns exactly", async () => {
-    await openPage();
     await checkBothWays("the page before a list is open");
     await openPair();
     // Each view as the user leaves it after a few clicks, then the dialogs opened from it.
@@ -195,7 +190,6 @@ describe("every view in Arabic and back", () => {
   });
 
   test("the status and check lines say their last message again in the new language", async () => {
-    await openPage();
     await openPair();
     const lines = () => Promise.all(["#statusText", "#validationState"].map((id) => ctx.page.textContent(id)));
     // What the user did, and the status line it leaves in English.

@@ -3,21 +3,27 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser, waitToast } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { zipArchive } from "../support/zip_archive.mjs";
 import { CHANNELS, countObjectUrls, drawnRows, loadZip, picture, summaryCards } from "./picons_fixture.mjs";
 
-// The channels loaded, with the page's object URLs counted from its start.
+// The page's object URLs counted from its start.
 async function openPiconsPage(context, url) {
   const page = await context.newPage();
   await page.addInitScript(countObjectUrls);
   await page.goto(url);
   await installModules(page);
-  await page.evaluate((channel) => W.loadLists({ channel }), CHANNELS);
   return page;
 }
 
-const ctx = useServiceAndBrowser({ openPage: openPiconsPage, fresh: true });
+// Every test starts with the channels loaded.
+async function resetWithChannels(page) {
+  await resetToStart(page);
+  await page.evaluate((channel) => W.loadLists({ channel }), CHANNELS);
+}
+
+const ctx = useServiceAndBrowser({ openPage: openPiconsPage, resetPage: resetWithChannels });
 
 const files = () => drawnRows(ctx.page).then((rows) => rows.map((row) => row.file));
 const liveUrls = () => ctx.page.evaluate(() => window.liveObjectUrls());

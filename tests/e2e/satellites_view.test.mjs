@@ -3,10 +3,11 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { loadLists, openWorkspacePage } from "./workspace_fixture.mjs";
 import { channelXml, listXml } from "../support/xml_lists.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, fresh: true });
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, resetPage: resetToStart });
 
 const SATS = [
   `<sat name="Hotbird" angle="13.0E" LNB="9750" LNB2="10600" DiSeqc="0" selected="1"><TP freq="10992" symbolrate="27500" polar="V"/></sat>`,

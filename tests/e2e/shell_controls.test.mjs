@@ -5,13 +5,20 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, beforeEach, describe, test } from "node:test";
 import { startService, useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { loadLists, mainListXml, openWorkspacePage } from "./workspace_fixture.mjs";
 
-const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, fresh: true });
+// The tests' own markup is marked, and goes before the next test.
+async function resetPage(page) {
+  await page.evaluate(() => document.querySelectorAll(".test-markup").forEach((element) => element.remove()));
+  await resetToStart(page);
+}
+
+const ctx = useServiceAndBrowser({ openPage: openWorkspacePage, resetPage });
 
 // Adds markup to a view section, as a list view would have it.
 const addMarkup = (html) =>
-  ctx.page.evaluate((html) => document.getElementById("view-channels").insertAdjacentHTML("beforeend", html), html);
+  ctx.page.evaluate((html) => document.getElementById("view-channels").insertAdjacentHTML("beforeend", `<div class="test-markup">${html}</div>`), html);
 
 const options = (id) =>
   ctx.page.evaluate((id) => {
@@ -86,6 +93,7 @@ describe("typing in editor fields", () => {
     await ctx.page.evaluate(() => {
       const editor = document.createElement("div");
       editor.id = "editor";
+      editor.className = "test-markup";
       editor.innerHTML = W.fieldHtml("channelName", "Name", "BBC", { keyboard: true });
       document.body.append(editor);
       W.bindKeyboardButtons(editor);
@@ -104,6 +112,7 @@ describe("typing in editor fields", () => {
   test("isTextEntryTarget knows where typing goes", async () => {
     const results = await ctx.page.evaluate(() => {
       const box = document.createElement("div");
+      box.className = "test-markup";
       box.innerHTML = `<input id="t1"><input id="t2" type="file"><input id="t3" type="checkbox"><textarea id="t4"></textarea>
         <select id="t5"><option id="t6">A</option></select><div id="t7" contenteditable="true"><b id="t8">x</b></div>
         <button id="t9">B</button><div id="t10"></div>`;

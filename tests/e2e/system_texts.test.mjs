@@ -1,8 +1,9 @@
 // The texts that name the system's own dialogs: Windows' where the host's health answer says Windows,
 // none elsewhere. The dialog routes are answered by the test, held until it has read the waiting text.
 import assert from "node:assert/strict";
-import { describe, test } from "node:test";
+import { after, before, beforeEach, describe, test } from "node:test";
 import { useServiceAndBrowser } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { installModules } from "../support/page_modules.mjs";
 import { mainListXml } from "./workspace_fixture.mjs";
 
@@ -23,12 +24,12 @@ const SYSTEMS = {
   },
 };
 
-const ctx = useServiceAndBrowser({ fresh: "context", openPage: (context) => context.newPage() });
+const ctx = useServiceAndBrowser();
 
-// The page with the health answer's platform replaced by `platform`; the Linux program's own answer
+// A page with the health answer's platform replaced by `platform`; the Linux program's own answer
 // says "linux".
 async function openAs(platform) {
-  const { page } = ctx;
+  const page = await ctx.context.newPage();
   await page.route(/\/api\/health$/, async (route) => {
     const answer = await (await route.fetch()).json();
     await route.fulfill({ json: { ...answer, platform } });
@@ -52,10 +53,15 @@ async function holdRoute(page, path) {
 
 const statusIs = (page, text) => page.waitForFunction((t) => document.getElementById("statusText").textContent === t, text);
 
-describe("texts that name the system", () => {
-  for (const [platform, texts] of Object.entries(SYSTEMS)) {
-    test(`on ${platform}: the open dialog's waiting text, in both languages, and a failure without an error`, async () => {
-      const page = await openAs(platform);
+// The page learns its system when it starts: the tests of one system share a page.
+for (const [platform, texts] of Object.entries(SYSTEMS)) {
+  describe(`texts that name the system on ${platform}`, () => {
+    let page;
+    before(async () => (page = await openAs(platform)));
+    beforeEach(() => resetToStart(page));
+    after(() => page.close());
+
+    test("the open dialog's waiting text, in both languages, and a failure without an error", async () => {
       const answer = await holdRoute(page, "/api/open-file");
       await page.click("#openChannelBtn");
       await statusIs(page, texts.opening);
@@ -66,8 +72,7 @@ describe("texts that name the system", () => {
       await statusIs(page, texts.notOpened);
     });
 
-    test(`on ${platform}: the save dialog's waiting text and a failure without an error`, async () => {
-      const page = await openAs(platform);
+    test("the save dialog's waiting text and a failure without an error", async () => {
       await page.evaluate((channel) => W.loadLists({ channel }), mainListXml());
       const answer = await holdRoute(page, "/api/save-file");
       await page.keyboard.press("Control+s");
@@ -75,5 +80,5 @@ describe("texts that name the system", () => {
       answer();
       await statusIs(page, texts.notSaved);
     });
-  }
-});
+  });
+}

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import { describe, test } from "node:test";
 import { statusStarts, useServiceWithDialogs } from "./harness.mjs";
+import { resetToStart } from "./page_reset.mjs";
 import { mainListXml } from "./workspace_fixture.mjs";
 import { pageTexts } from "./files_fixture.mjs";
 import { installModules } from "../support/page_modules.mjs";
@@ -29,7 +30,7 @@ async function openWindowPage(context, url) {
   return page;
 }
 
-const ctx = useServiceWithDialogs({ openPage: openWindowPage, fresh: true });
+const ctx = useServiceWithDialogs({ openPage: openWindowPage, resetPage: resetToStart });
 const { dialogs } = ctx;
 
 async function openEditedList() {
@@ -62,12 +63,14 @@ describe("closing the window", () => {
     assert.equal(await ctx.page.isVisible("#confirmModal"), false);
 
     const reports = [];
-    ctx.page.on("request", (request) => request.url().endsWith("/api/window/unsaved") && reports.push(request.postDataJSON()));
+    const report = (request) => request.url().endsWith("/api/window/unsaved") && reports.push(request.postDataJSON());
+    ctx.page.on("request", report);
     for (const step of ['W.markDirty("channel", "edited")', 'W.clearDirty()', 'W.markDirty("fav", "edited")', "W.resetWorkspace()"]) {
       const reported = ctx.page.waitForResponse("**/api/window/unsaved");
       await ctx.page.evaluate(step);
       await reported;
     }
+    ctx.page.off("request", report);
     assert.deepEqual(reports, [{ unsaved: true }, { unsaved: false }, { unsaved: true }, { unsaved: false }]);
   });
 

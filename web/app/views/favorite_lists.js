@@ -4,10 +4,12 @@ import { esc } from "./markup.js";
 import { isMarker } from "../workspace/markers.js";
 import { L } from "../commands/language.js";
 import { favRowHeight } from "./display.js";
+import { onWorkspace } from "../workspace/events.js";
 
 const BEYOND = 8;
-// Scroll positions by list ("current", "available").
+// Scroll positions by list ("current", "available"); a new session's lists start at their top.
 export const favScroll = { current: 0, available: 0 };
+onWorkspace("workspace-reset", () => Object.assign(favScroll, { current: 0, available: 0 }));
 // What each list shows now, for its event handlers.
 export const mounted = { current: null, available: null };
 

@@ -30,10 +30,12 @@ export class VirtualList {
     this.element.innerHTML = html;
   }
 
-  // New items where the list is scrolled now.
+  // New items where the list is scrolled now. Their whole space is laid out first, so that a scroller
+  // whose height follows its content has its height for them when the rows in view are counted.
   update(items) {
     this.items = items;
     this.drawn = null;
+    this.element.style.paddingBottom = `${items.length * this.pitch}px`;
     this.draw();
   }
 
