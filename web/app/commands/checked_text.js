@@ -2,7 +2,7 @@
 // part of the save request, in a worker while the page goes on (with the save review, say). Nothing is
 // written before its check has passed.
 import { checkSameCounts, elementCounts, parsedCounts } from "../workspace/xml_check.js";
-import { linesText } from "../workspace/xml.js";
+import { linesText, piecesText } from "../workspace/xml.js";
 import { EncodedString } from "./json_slices.js";
 
 let worker = null;
@@ -68,8 +68,6 @@ function itemsOf(piece) {
   return { items, hold };
 }
 
-const textOf = (pieces) => pieces.map((piece) => (typeof piece === "string" ? piece : linesText(piece.lines))).join("");
-
 // `{ add(piece), end() }`: the text is handed on piece by piece as the writer makes it (a piece of the
 // writer's, or a piece of text), so that no task copies a long text at once and the check starts as soon
 // as the last piece is made. `end()` answers `{ content }`: `content` resolves to what the save request
@@ -96,7 +94,7 @@ export function textCheck(doc, label) {
       const content = reply.then((reply) => {
         if (reply.malformed) throw new Error(`${label} is not valid XML.`);
         if (reply.error) throw new Error(reply.error);
-        checkSameCounts(expected, reply.colon ? parsedCounts(textOf(pieces), label) : reply.counts, label);
+        checkSameCounts(expected, reply.colon ? parsedCounts(piecesText(pieces), label) : reply.counts, label);
         return new EncodedString(reply.blob);
       });
       // A save cancelled before it writes never asks for the content.

@@ -61,8 +61,7 @@ function note(record, touched) {
     // A model holds no channel number: a record renumbered, as every record a move passes is, keeps it.
     if (node.nodeName === "channel" && LISTS.has(node.parentNode?.nodeName)) {
       if (record.attributeName !== "lcn") side.nodes.add(node);
-    }
-    else if (node.nodeName === "sat" || node.nodeName === "TP") touched.satellites = true;
+    } else if (node.nodeName === "sat" || node.nodeName === "TP") touched.satellites = true;
     else if (node.nodeName === "fav") touched.groups = true;
     return true;
   }

@@ -179,9 +179,9 @@ class Pieces {
   }
 }
 
-// The text of pieces, or of some of a piece's lines.
+// The text of pieces (the writer's, or pieces of text), or of some of a piece's lines.
 export const linesText = (lines) => (lines.length ? lines.join("\n") + "\n" : "");
-export const piecesText = (pieces) => pieces.map((piece) => linesText(piece.lines)).join("");
+export const piecesText = (pieces) => pieces.map((piece) => (typeof piece === "string" ? piece : linesText(piece.lines))).join("");
 
 // The receiver's form: fixed declaration, two-blank indentation, one element per line, in steps (a
 // generator) so that a caller can let the page draw while a long list is written; answers the text's
